@@ -1,0 +1,168 @@
+#include "platform/text/gbk.h"
+
+#include <iconv.h>
+
+#include <cerrno>
+#include <stdexcept>
+
+#include "platform/text/utf8_sequence.h"
+
+namespace platform::text {
+namespace {
+
+using detail::SequenceKind;
+
+// One iconv descriptor per thread and direction; GBK is stateless, so a
+// descriptor can be reused for every call without resetting.
+class Converter {
+ public:
+  Converter(const char* to, const char* from) : cd_(iconv_open(to, from)) {
+    if (cd_ == reinterpret_cast<iconv_t>(-1)) {
+      throw std::runtime_error(std::string("iconv_open ") + from + " -> " + to + " failed");
+    }
+  }
+  ~Converter() { iconv_close(cd_); }
+  Converter(const Converter&) = delete;
+  Converter& operator=(const Converter&) = delete;
+  iconv_t handle() const { return cd_; }
+
+ private:
+  iconv_t cd_;
+};
+
+iconv_t to_gbk() {
+  thread_local Converter converter("GBK", "UTF-8");
+  return converter.handle();
+}
+
+iconv_t from_gbk() {
+  thread_local Converter converter("UTF-8", "GBK");
+  return converter.handle();
+}
+
+// GBK form of one valid UTF-8 character, or "?" when GBK has none.
+void append_gbk_char(std::string_view ch, std::string& out) {
+  char buffer[8];
+  char* in = const_cast<char*>(ch.data());
+  std::size_t in_left = ch.size();
+  char* dst = buffer;
+  std::size_t out_left = sizeof buffer;
+  if (iconv(to_gbk(), &in, &in_left, &dst, &out_left) == static_cast<std::size_t>(-1) || in_left != 0) {
+    out.push_back('?');
+    return;
+  }
+  out.append(buffer, static_cast<std::size_t>(dst - buffer));
+}
+
+// Walks the UTF-8 text character by character and hands each one's GBK form
+// to the visitor together with the end offset of the character; the visitor
+// returns false to stop.
+template <typename Visitor>
+void walk_utf8(std::string_view utf8, Visitor visit) {
+  std::string piece;
+  std::size_t pos = 0;
+  while (pos < utf8.size()) {
+    piece.clear();
+    const unsigned char lead = static_cast<unsigned char>(utf8[pos]);
+    std::size_t length = 1;
+    if (lead < 0x80) {
+      piece.push_back(static_cast<char>(lead));
+    } else {
+      const auto seq = detail::utf8_sequence_at(utf8, pos);
+      if (seq.kind == SequenceKind::incomplete_at_end) return;
+      if (seq.kind == SequenceKind::invalid) {
+        piece.push_back('?');
+      } else {
+        length = seq.length;
+        append_gbk_char(utf8.substr(pos, length), piece);
+      }
+    }
+    pos += length;
+    if (!visit(piece, pos)) return;
+  }
+}
+
+// Length of the GBK character starting at pos: 2 for a lead byte with a
+// following byte, 0 for a lead byte at the very end, otherwise 1.
+std::size_t gbk_char_length(std::string_view gbk, std::size_t pos) {
+  const unsigned char b = static_cast<unsigned char>(gbk[pos]);
+  if (b >= 0x81 && b <= 0xFE) return pos + 1 < gbk.size() ? 2 : 0;
+  return 1;
+}
+
+}  // namespace
+
+std::string utf8_to_gbk(std::string_view utf8) {
+  std::string out;
+  out.reserve(utf8.size());
+  walk_utf8(utf8, [&](const std::string& piece, std::size_t) {
+    out += piece;
+    return true;
+  });
+  return out;
+}
+
+std::string gbk_to_utf8(std::string_view gbk) {
+  std::string out;
+  out.reserve(gbk.size() * 3 / 2 + 4);
+  std::size_t pos = 0;
+  while (pos < gbk.size()) {
+    const unsigned char b = static_cast<unsigned char>(gbk[pos]);
+    if (b < 0x80) {
+      out.push_back(static_cast<char>(b));
+      ++pos;
+      continue;
+    }
+    const std::size_t length = gbk_char_length(gbk, pos);
+    if (length == 0) break;  // lone lead byte at the end: incomplete, dropped
+    char buffer[8];
+    char* in = const_cast<char*>(gbk.data() + pos);
+    std::size_t in_left = length;
+    char* dst = buffer;
+    std::size_t out_left = sizeof buffer;
+    if (iconv(from_gbk(), &in, &in_left, &dst, &out_left) != static_cast<std::size_t>(-1) && in_left == 0) {
+      out.append(buffer, static_cast<std::size_t>(dst - buffer));
+      pos += length;
+    } else {
+      // Not a GBK character: the first byte becomes "?" and the next byte is
+      // looked at afresh (it may be plain ASCII).
+      iconv(from_gbk(), nullptr, nullptr, nullptr, nullptr);
+      out.push_back('?');
+      ++pos;
+    }
+  }
+  return out;
+}
+
+std::size_t gbk_length(std::string_view utf8) {
+  std::size_t total = 0;
+  walk_utf8(utf8, [&](const std::string& piece, std::size_t) {
+    total += piece.size();
+    return true;
+  });
+  return total;
+}
+
+std::string cut_gbk(std::string_view utf8, std::size_t max_bytes) {
+  std::size_t total = 0;
+  std::size_t end = 0;
+  walk_utf8(utf8, [&](const std::string& piece, std::size_t char_end) {
+    if (total + piece.size() > max_bytes) return false;
+    total += piece.size();
+    end = char_end;
+    return true;
+  });
+  return std::string(utf8.substr(0, end));
+}
+
+std::string cut_gbk_bytes(std::string_view gbk, std::size_t max_bytes) {
+  std::size_t pos = 0;
+  while (pos < gbk.size()) {
+    const std::size_t length = gbk_char_length(gbk, pos);
+    if (length == 0 || pos + length > max_bytes) break;
+    pos += length;
+  }
+  return std::string(gbk.substr(0, pos));
+}
+
+}  // namespace platform::text
