@@ -1,0 +1,37 @@
+#pragma once
+// Command-line options of the demo web server.
+//
+//   --port N                 port on 127.0.0.1 (0 picks a free one)
+//   --data DIR               demo data folder
+//   --package PATH           folder or file served as the update package
+//   --announce-version X     the descriptor names X (needs --package)
+//   --fail PATH              answer PATH with 404 (repeatable)
+//   --stall PATH             accept PATH and send nothing (repeatable)
+//   --cut PATH               announce the full length, send half, close (repeatable)
+//   --quit-after SECONDS     stop by itself after that time
+
+#include <cstdint>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace tools::demo_web {
+
+inline constexpr int default_port = 18080;
+
+struct ServerOptions {
+  int port = default_port;
+  std::string data_folder;  // empty: the default beside the program
+  std::string package;      // empty: no package
+  std::string announce_version;
+  std::set<std::string> fail_paths, stall_paths, cut_paths;
+  std::optional<double> quit_after_seconds;
+};
+
+// Throws std::invalid_argument with a message that names the bad option.
+ServerOptions parse_server_options(const std::vector<std::string>& args);
+
+std::string server_usage();
+
+}  // namespace tools::demo_web
