@@ -1,0 +1,73 @@
+#include "platform/media/speaker.h"
+
+#include "platform/media/journal_sink.h"
+#include "platform/media/utf8_cut.h"
+
+#include <espeak-ng/speak_lib.h>
+
+#include <mutex>
+#include <string>
+
+namespace platform::media {
+namespace {
+
+// espeak-ng keeps its state in globals: one lock serialises every use.
+std::mutex& engine_mutex() {
+    static std::mutex* mutex = new std::mutex;  // never destroyed: speech may run at exit
+    return *mutex;
+}
+
+struct Utterance {
+    PcmOutput* output = nullptr;
+    bool streaming = false;
+};
+
+int on_samples(short* samples, int count, espeak_EVENT* events) {
+    auto* utterance = static_cast<Utterance*>(events ? events->user_data : nullptr);
+    if (!utterance || !samples || count <= 0 || !utterance->streaming) return 0;
+    if (!utterance->output->write({reinterpret_cast<const std::int16_t*>(samples), static_cast<std::size_t>(count)}))
+        utterance->streaming = false;  // the device failed: the rest is made and dropped
+    return 0;
+}
+
+// Sets the engine up on first use; the sample rate, or 0 when unavailable.
+// Called with the engine lock held.
+int engine_sample_rate() {
+    static int rate = [] {
+        const int sample_rate = espeak_Initialize(AUDIO_OUTPUT_SYNCHRONOUS, 200, nullptr, espeakINITIALIZE_DONT_EXIT);
+        if (sample_rate <= 0) return 0;
+        espeak_SetSynthCallback(on_samples);
+        if (espeak_SetVoiceByName("cmn") != EE_OK && espeak_SetVoiceByName("zh") != EE_OK) return 0;
+        espeak_SetParameter(espeakVOLUME, 100, 0);
+        return sample_rate;
+    }();
+    return rate;
+}
+
+}  // namespace
+
+Speaker::Speaker(std::unique_ptr<PcmOutput> output)
+    : output_(output ? std::move(output) : make_null_output()) {}
+
+bool Speaker::speak(std::string_view utf8_text) {
+    const std::string text(cut_characters(utf8_text, max_characters));
+    if (text.empty()) return true;
+    write_journal("speak", text);
+
+    std::lock_guard lock(engine_mutex());
+    const int rate = engine_sample_rate();
+    if (rate == 0) return false;
+    Utterance utterance{output_.get(), output_->start(rate)};
+    const bool started = utterance.streaming;
+    // Plain text: no SSML flag, no phoneme input; UTF-8 characters.
+    const espeak_ERROR result = espeak_Synth(text.c_str(), text.size() + 1, 0, POS_CHARACTER, 0,
+                                             espeakCHARS_UTF8, nullptr, &utterance);
+    espeak_Synchronize();
+    if (started) {
+        if (utterance.streaming) output_->finish();
+        else output_->cancel();
+    }
+    return result == EE_OK;
+}
+
+}  // namespace platform::media

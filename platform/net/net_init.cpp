@@ -1,0 +1,14 @@
+#include "platform/net/net_init.h"
+
+#include <curl/curl.h>
+
+#include <mutex>
+
+namespace platform::net {
+
+void initialise() {
+    static std::once_flag once;
+    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+}  // namespace platform::net
