@@ -1,0 +1,32 @@
+#pragma once
+// Field splitting of protocol texts.
+//
+// Fields are separated by "|" (and, in two places, a part of the text ends at
+// "&"). Empty fields do not exist: consecutive separators count as one, and
+// leading separators are skipped, as with a tokenizer that skips empty tokens.
+
+#include <optional>
+#include <string_view>
+
+namespace tolvane::shell {
+
+class FieldReader {
+ public:
+  explicit FieldReader(std::string_view text) : rest_(text) {}
+
+  // The next non-empty field up to `separator`; the separator that ends it is
+  // consumed. nullopt when only separators (or nothing) remain.
+  std::optional<std::string_view> Next(char separator = '|');
+
+  // Everything not read yet, as it stands (possibly empty).
+  std::string_view Rest() const { return rest_; }
+
+ private:
+  std::string_view rest_;
+};
+
+// Reads a field made of decimal digits only, at most 18 of them (so the value
+// fits); anything else (sign, blank, letter, empty) gives nullopt.
+std::optional<long long> ParseDigits(std::string_view field);
+
+}  // namespace tolvane::shell

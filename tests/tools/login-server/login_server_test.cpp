@@ -1,0 +1,327 @@
+#include <signal.h>
+
+#include <condition_variable>
+#include <deque>
+#include <fstream>
+#include <unistd.h>
+#include <gtest/gtest.h>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "client/shell/outgoing_lines.h"
+#include "client/shell/server_message.h"
+#include "client/shell/server_session.h"
+#include "login_server_process.h"
+
+namespace tolvane::shell {
+namespace {
+
+using namespace std::chrono_literals;
+
+const std::string kAliceMd5 = "7abdccbea8473767e91378e37850d296";  // alice123
+const std::string kBobMd5 = "3782b671390b01a8b68fe05e8a6ad00b";    // bob456
+const std::string kCarolMd5 = "cd06ee7a049f1c342ccd6c0e6575d8b8";  // carol789
+const std::string kDaveMd5 = "409db99b8a3b6ab171c78efdb010f038";   // dave000
+
+std::vector<std::string> Args(std::vector<std::string> extra) {
+  std::vector<std::string> args = {"--accounts", TOLVANE_TEST_SOURCE_DIR "/../../../tools/login-server/accounts.txt"};
+  args.insert(args.end(), extra.begin(), extra.end());
+  return args;
+}
+
+// A client made of the real session core: it records every message and the end.
+class Client {
+ public:
+  explicit Client(int port) {
+    session_ = ServerSession::Create({[this](const std::string& m) { Push(m); },
+                                      [this](SessionEnd end) {
+                                        std::lock_guard lock(mutex_);
+                                        end_ = end;
+                                        changed_.notify_all();
+                                      }});
+    const auto connected = session_->Connect("127.0.0.1", static_cast<std::uint16_t>(port));
+    EXPECT_TRUE(connected) << connected.error;
+    EXPECT_TRUE(session_->StartReceiving());
+  }
+  ~Client() {
+    session_->Shutdown();
+    WaitForEnd();
+  }
+
+  void Login(const std::string& name, const std::string& md5) {
+    const auto lines = ComposeLoginLines(name, md5);
+    ASSERT_TRUE(lines);
+    ASSERT_TRUE(session_->Send(lines->login));
+    ASSERT_TRUE(session_->Send(lines->check));
+  }
+  bool Send(const std::optional<std::string>& wire) { return wire && session_->Send(*wire); }
+
+  // The next message, in order; nullopt after a generous wait.
+  std::optional<std::string> Next(std::chrono::seconds limit = 30s) {
+    std::unique_lock lock(mutex_);
+    if (!changed_.wait_for(lock, limit, [&] { return !messages_.empty() || end_; }) || messages_.empty()) {
+      return std::nullopt;
+    }
+    std::string message = messages_.front();
+    messages_.pop_front();
+    return message;
+  }
+  // The event of the next message, which must give one.
+  template <typename Event>
+  Event NextAs() {
+    const auto message = Next();
+    EXPECT_TRUE(message) << "no message";
+    if (!message) return {};
+    const auto event = ParseServerMessage(*message);
+    EXPECT_TRUE(event && std::holds_alternative<Event>(*event)) << "unexpected message " << *message;
+    if (!event || !std::holds_alternative<Event>(*event)) return {};
+    return std::get<Event>(*event);
+  }
+  // Skips heartbeats and returns the next other message.
+  std::optional<std::string> NextNotHeartbeat() {
+    while (auto message = Next()) {
+      if (*message != "8|2") return message;
+    }
+    return std::nullopt;
+  }
+  std::optional<SessionEnd> WaitForEnd(std::chrono::seconds limit = 30s) {
+    std::unique_lock lock(mutex_);
+    changed_.wait_for(lock, limit, [&] { return end_.has_value(); });
+    return end_;
+  }
+
+ private:
+  void Push(const std::string& message) {
+    std::lock_guard lock(mutex_);
+    messages_.push_back(message);
+    changed_.notify_all();
+  }
+
+  std::shared_ptr<ServerSession> session_;
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  std::deque<std::string> messages_;
+  std::optional<SessionEnd> end_;
+};
+
+TEST(LoginServer, AcceptsAMemberWithTradeMastersChatAndNoticeAndNeverLogsTheDigest) {
+  LoginServerProcess server(Args({"--heartbeat", "0"}));
+  Client client(server.port());
+  client.Login("alice", kAliceMd5);
+  const auto accepted = client.NextAs<LoginAccepted>();
+  EXPECT_EQ(accepted.member_status, 1);
+  EXPECT_EQ(accepted.system_trader_name, "系统信息");
+  EXPECT_EQ(accepted.system_trader_validity, "1924991999");
+  EXPECT_EQ(accepted.own_trader_name, "王老师");
+  EXPECT_EQ(accepted.own_trader_validity, "1893455999");
+  EXPECT_EQ(accepted.chat_line, "3|系统|09:00:00|0|0|0|10|15|欢迎登录，祝您交易顺利！");
+  ASSERT_TRUE(accepted.notice);
+  EXPECT_TRUE(accepted.notice->starts_with("系统公告|255|0|70|10|220|"));
+
+  ASSERT_TRUE(server.WaitForLog("sent: 0|0|check"));
+  EXPECT_NE(server.Log().find("sent: 0|alice|<digest withheld>"), std::string::npos);
+  EXPECT_EQ(server.Log().find(kAliceMd5), std::string::npos);
+}
+
+TEST(LoginServer, RefusesWithEachFlagAndAnswersOtherStatuses) {
+  LoginServerProcess server(Args({"--heartbeat", "0"}));
+  const struct {
+    const char* name;
+    std::string md5;
+    int no_such_user, wrong_password, already_online;
+  } refusals[] = {
+      {"nobody", kBobMd5, 1, 0, 0},
+      {"bob", kAliceMd5, 0, 1, 0},
+      {"carol", kCarolMd5, 0, 0, 1},
+  };
+  for (const auto& r : refusals) {
+    Client client(server.port());
+    client.Login(r.name, r.md5);
+    const auto refused = client.NextAs<LoginRefused>();
+    EXPECT_EQ(refused.no_such_user, r.no_such_user) << r.name;
+    EXPECT_EQ(refused.wrong_password, r.wrong_password) << r.name;
+    EXPECT_EQ(refused.already_online, r.already_online) << r.name;
+  }
+
+  Client dave(server.port());
+  dave.Login("dave", kDaveMd5);
+  const auto other_status = dave.NextAs<LoginAccepted>();
+  EXPECT_EQ(other_status.member_status, 2);
+  EXPECT_FALSE(other_status.system_trader_name || other_status.chat_line);
+
+  // A digest in capitals is the same digest; a second login of a live account is refused.
+  Client first(server.port());
+  first.Login("bob", "3782B671390B01A8B68FE05E8A6AD00B");
+  EXPECT_EQ(first.NextAs<LoginAccepted>().member_status, 1);
+  Client second(server.port());
+  second.Login("bob", kBobMd5);
+  EXPECT_EQ(second.NextAs<LoginRefused>().already_online, 1);
+}
+
+TEST(LoginServer, SendsHeartbeatsOnItsPeriodAndLogsTheReplies) {
+  LoginServerProcess server(Args({"--heartbeat", "0.2"}));
+  Client client(server.port());
+  client.Login("bob", kBobMd5);
+  client.NextAs<LoginAccepted>();
+  for (int i = 0; i < 3; ++i) {
+    client.NextAs<HeartbeatPush>();
+    ASSERT_TRUE(client.Send(ComposeHeartbeatReply("bob")));
+  }
+  EXPECT_TRUE(server.WaitForLog("sent: 19|1|bob"));
+
+  server.Command("heartbeat off");
+  ASSERT_TRUE(server.WaitForLog("command: heartbeat off"));
+  while (client.Next(1s)) {
+  }  // heartbeats already on their way
+  EXPECT_FALSE(client.Next(2s)) << "a heartbeat after \"heartbeat off\"";
+}
+
+TEST(LoginServer, MessagesSplitOverTwoSendsReassemble) {
+  LoginServerProcess server(Args({"--heartbeat", "0", "--split-sends"}));
+  Client client(server.port());
+  client.Login("alice", kAliceMd5);
+  EXPECT_EQ(client.NextAs<LoginAccepted>().own_trader_name, "王老师");
+  server.Command("push notice chat");
+  EXPECT_EQ(client.NextAs<NoticePush>().notice, "系统公告|255|0|70|10|220|服务器将于本周六凌晨维护两小时。");
+  EXPECT_TRUE(client.NextAs<ChatPush>().chat_line.ends_with("欧元区数据将于17:00公布。"));
+}
+
+TEST(LoginServer, MessagesCoalescedInOneSendAreAllHandled) {
+  LoginServerProcess server(Args({"--heartbeat", "30", "--coalesce-sends"}));
+  Client client(server.port());
+  client.Login("bob", kBobMd5);
+  client.NextAs<LoginAccepted>();
+  client.NextAs<HeartbeatPush>();  // sent with the verdict, long before its period
+
+  server.Command("together heartbeat notice");
+  client.NextAs<HeartbeatPush>();
+  client.NextAs<NoticePush>();
+  server.Command("split chat");
+  client.NextAs<ChatPush>();
+}
+
+TEST(LoginServer, AnswersApplicationsAndCancellationsWithEachResult) {
+  LoginServerProcess server(Args({"--heartbeat", "0"}));
+  Client bob(server.port());
+  bob.Login("bob", kBobMd5);
+  bob.NextAs<LoginAccepted>();
+
+  const struct {
+    const char* trader;
+    ApplyOutcome outcome;
+    const char* text;
+  } applications[] = {
+      {"王老师", ApplyOutcome::kAwaitingCertification, ""},
+      {"赵老师", ApplyOutcome::kCannotAdd, ""},
+      {"无名氏", ApplyOutcome::kNotFound, "请检查交易师的名称。"},
+      {"钱老师", ApplyOutcome::kTraderOffline, "钱老师今天休息"},
+      {"孙老师", ApplyOutcome::kApplicationsForbidden, "暂停接受新的申请"},
+  };
+  for (const auto& a : applications) {
+    ASSERT_TRUE(bob.Send(ComposeApplyTrader(a.trader)));
+    const auto result = bob.NextAs<ApplyResult>();
+    EXPECT_EQ(result.outcome, a.outcome) << a.trader;
+    EXPECT_EQ(result.text, a.text) << a.trader;
+  }
+
+  ASSERT_TRUE(bob.Send(ComposeCancelTrader("李老师")));
+  EXPECT_EQ(bob.NextAs<CancelResult>().outcome, CancelOutcome::kNothingToCancel);
+
+  ASSERT_TRUE(bob.Send(ComposeApplyTrader("李老师")));
+  EXPECT_EQ(bob.NextAs<ApplyResult>().outcome, ApplyOutcome::kAwaitingCertification);
+  const auto consent = bob.NextAs<TraderEvent>();
+  EXPECT_EQ(consent.kind, TraderEventKind::kApplicationAccepted);
+  EXPECT_EQ(consent.trader_name, "李老师");
+  EXPECT_FALSE(consent.validity.empty());
+
+  ASSERT_TRUE(bob.Send(ComposeApplyTrader("王老师")));
+  EXPECT_EQ(bob.NextAs<TraderEvent>().kind, TraderEventKind::kDuplicateApplication);
+  ASSERT_TRUE(bob.Send(ComposeCancelTrader("王老师")));
+  EXPECT_EQ(bob.NextAs<CancelResult>().outcome, CancelOutcome::kFailed);
+  ASSERT_TRUE(bob.Send(ComposeCancelTrader("李老师")));
+  const auto cancelled = bob.NextAs<CancelResult>();
+  EXPECT_EQ(cancelled.outcome, CancelOutcome::kCancelled);
+  EXPECT_EQ(cancelled.text, "已解除与李老师的跟随关系。");
+}
+
+TEST(LoginServer, PlaysEveryPushOfItsScriptAsAClassifiedEvent) {
+  LoginServerProcess server(Args({"--heartbeat", "0"}));
+  Client client(server.port());
+  client.Login("alice", kAliceMd5);
+  client.NextAs<LoginAccepted>();
+  server.Command("push all stop");
+
+  int chats = 0, notices = 0, heartbeats = 0, orders = 0, events = 0;
+  bool stop_order = false;
+  for (int i = 0; i < 34; ++i) {
+    const auto message = client.Next();
+    ASSERT_TRUE(message) << "after " << i << " messages";
+    const auto event = ParseServerMessage(*message);
+    ASSERT_TRUE(event) << *message;
+    if (std::holds_alternative<ChatPush>(*event)) ++chats;
+    if (std::holds_alternative<NoticePush>(*event)) ++notices;
+    if (std::holds_alternative<HeartbeatPush>(*event)) ++heartbeats;
+    if (std::holds_alternative<OrderPush>(*event)) ++orders;
+    if (const auto* trader = std::get_if<TraderEvent>(&*event)) {
+      ++events;
+      stop_order = trader->kind == TraderEventKind::kStopOrder;
+    }
+  }
+  EXPECT_EQ(chats, 1);
+  EXPECT_EQ(notices, 1);
+  EXPECT_EQ(heartbeats, 1);
+  EXPECT_EQ(orders, 23);
+  EXPECT_EQ(events, 8);
+  EXPECT_TRUE(stop_order) << "the stop order comes last";
+}
+
+TEST(LoginServer, DropsConnectionsOnCommandAndAfterTheirTime) {
+  LoginServerProcess server(Args({"--heartbeat", "0"}));
+  Client client(server.port());
+  client.Login("bob", kBobMd5);
+  client.NextAs<LoginAccepted>();
+  server.Command("drop");
+  EXPECT_EQ(client.WaitForEnd(), SessionEnd::kClosedByServer);
+
+  LoginServerProcess timed(Args({"--heartbeat", "0", "--drop-after", "0.3"}));
+  Client dropped(timed.port());
+  dropped.Login("bob", kBobMd5);
+  dropped.NextAs<LoginAccepted>();
+  EXPECT_EQ(dropped.WaitForEnd(), SessionEnd::kClosedByServer);
+}
+
+TEST(LoginServer, RunsAScriptForEachSession) {
+  const std::filesystem::path script = std::filesystem::temp_directory_path() /
+                                       ("login-server-script-" + std::to_string(::getpid()) + ".txt");
+  {
+    std::ofstream out(script);
+    out << "# pushes after login\n0.1 push trader-5\n0.2 send 8|1|脚本|0|0|0|10|15|正文\n";
+  }
+  LoginServerProcess server(Args({"--heartbeat", "0", "--script", script.string()}));
+  Client client(server.port());
+  client.Login("alice", kAliceMd5);
+  client.NextAs<LoginAccepted>();
+  const auto event = client.NextAs<TraderEvent>();
+  EXPECT_EQ(event.kind, TraderEventKind::kOwnValidityChanged);
+  EXPECT_EQ(event.validity, "1924991999");
+  EXPECT_EQ(client.NextAs<NoticePush>().notice, "脚本|0|0|0|10|15|正文");
+  std::filesystem::remove(script);
+}
+
+TEST(LoginServer, EndsCleanlyOnSignalsAndOnItsQuitTime) {
+  for (const int signal_number : {SIGTERM, SIGINT}) {
+    LoginServerProcess server(Args({}));
+    Client client(server.port());
+    ASSERT_TRUE(server.WaitForLog(" connected"));
+    EXPECT_EQ(server.SignalAndWait(signal_number), 0);
+    EXPECT_EQ(client.WaitForEnd(), SessionEnd::kClosedByServer);
+  }
+  // Without --accounts it reads the sample laid out beside the executable.
+  LoginServerProcess quitting({"--quit-after", "0.5"});
+  EXPECT_EQ(quitting.WaitForExit(), 0);
+}
+
+}  // namespace
+}  // namespace tolvane::shell
