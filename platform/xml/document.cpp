@@ -14,7 +14,7 @@
 #include "platform/text/gbk.h"
 #include "platform/xml/declared_encoding.h"
 #include "platform/xml/document_state.h"
-#include "platform/xml/file_replace.h"
+#include "platform/system/atomic_file.h"
 
 namespace platform::xml {
 namespace detail {
@@ -260,7 +260,7 @@ bool Document::save(const std::filesystem::path& file, std::string* error) const
     set_error(error, why + " for " + file.string());
     return false;
   }
-  if (!detail::replace_file(file, *bytes, why)) {
+  if (!platform::system::replace_file_atomically(file, *bytes, why)) {
     set_error(error, "xml: cannot save " + file.string() + ": " + why);
     return false;
   }

@@ -5,7 +5,7 @@
 #include <cstdlib>
 
 #include "platform/system/desktop_entry_exec.h"
-#include "temp_folder.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 

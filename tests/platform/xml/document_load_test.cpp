@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "platform/xml/document.h"
-#include "temp_folder.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 

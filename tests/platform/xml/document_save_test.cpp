@@ -10,7 +10,7 @@
 
 #include "platform/text/gbk.h"
 #include "platform/xml/document.h"
-#include "temp_folder.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 
