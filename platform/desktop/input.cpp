@@ -1,0 +1,110 @@
+// Injected mouse and keyboard input.
+#include "platform/desktop/input.h"
+
+#include "platform/desktop/hotkey.h"
+#include "platform/desktop/message_loop.h"
+#include "platform/desktop/runtime.h"
+#include "platform/desktop/script.h"
+#include "platform/desktop/window.h"
+
+namespace platform::desktop {
+namespace {
+
+constexpr WParam MK_LBUTTON = 0x0001;
+constexpr WParam MK_RBUTTON = 0x0002;
+
+// Keys go to the focus window of the target's thread when it lies in the
+// target's top-level window.
+Hwnd key_target(Hwnd hwnd) {
+  ThreadId thread = window_thread(hwnd);
+  if (thread == 0) return 0;
+  Hwnd focus = focus_window_of_thread(thread);
+  if (focus != 0 && root_window(focus) == root_window(hwnd)) return focus;
+  return hwnd;
+}
+
+std::uint32_t key_char(std::uint32_t key) {
+  switch (key) {
+    case VK_RETURN: return '\r';
+    case VK_TAB: return '\t';
+    case VK_ESCAPE: return 0x1B;
+    case VK_BACK: return 0x08;
+    case VK_SPACE: return ' ';
+    default: return 0;
+  }
+}
+
+}  // namespace
+
+bool inject_mouse(Hwnd hwnd, std::uint32_t mouse_message, Point client) {
+  WParam keys = 0;
+  if (mouse_message == WM_LBUTTONDOWN) keys = MK_LBUTTON;
+  if (mouse_message == WM_RBUTTONDOWN) keys = MK_RBUTTON;
+  return post(hwnd, mouse_message, keys, make_point_lparam(client.x, client.y));
+}
+
+bool inject_click(Hwnd hwnd, Point client, MouseButton button) {
+  bool left = button == MouseButton::left;
+  if (!inject_mouse(hwnd, WM_MOUSEMOVE, client)) return false;
+  if (!inject_mouse(hwnd, left ? WM_LBUTTONDOWN : WM_RBUTTONDOWN, client)) return false;
+  return inject_mouse(hwnd, left ? WM_LBUTTONUP : WM_RBUTTONUP, client);
+}
+
+bool inject_click_at(Point screen, MouseButton button) {
+  Hwnd hwnd = window_from_point(screen);
+  if (hwnd == 0) return false;
+  return inject_click(hwnd, screen_to_client(hwnd, screen), button);
+}
+
+bool inject_wheel(Hwnd hwnd, int delta, Point screen) {
+  WParam w = static_cast<WParam>(static_cast<std::uint16_t>(static_cast<std::int16_t>(delta))) << 16;
+  return post(hwnd, WM_MOUSEWHEEL, w, make_point_lparam(screen.x, screen.y));
+}
+
+bool inject_key(Hwnd hwnd, std::uint32_t key, std::uint32_t modifiers) {
+  Hwnd target = key_target(hwnd);
+  if (target == 0) return false;
+  bool alt = (modifiers & MOD_ALT) != 0;
+  constexpr std::uint32_t kSysKeyUp = 0x0105;
+  if (!post(target, alt ? WM_SYSKEYDOWN : WM_KEYDOWN, key, alt ? (1LL << 29) : 0)) return false;
+  std::uint32_t ch = key_char(key);
+  if (ch != 0 && !alt && (modifiers & MOD_CONTROL) == 0) post(target, WM_CHAR, ch, 0);
+  return post(target, alt ? kSysKeyUp : WM_KEYUP, key, alt ? (1LL << 29) : 0);
+}
+
+bool inject_text(Hwnd hwnd, std::string_view utf8) {
+  Hwnd target = key_target(hwnd);
+  if (target == 0) return false;
+  std::size_t i = 0;
+  while (i < utf8.size()) {
+    unsigned char c = static_cast<unsigned char>(utf8[i]);
+    std::uint32_t cp = 0;
+    int len = 1;
+    if (c < 0x80) cp = c;
+    else if ((c >> 5) == 0x6) { cp = c & 0x1F; len = 2; }
+    else if ((c >> 4) == 0xE) { cp = c & 0x0F; len = 3; }
+    else if ((c >> 3) == 0x1E) { cp = c & 0x07; len = 4; }
+    else { ++i; continue; }  // stray continuation byte
+    if (i + len > utf8.size()) break;  // incomplete trailing sequence
+    bool bad = false;
+    for (int k = 1; k < len; ++k) {
+      unsigned char cc = static_cast<unsigned char>(utf8[i + k]);
+      if ((cc >> 6) != 0x2) bad = true;
+      cp = (cp << 6) | (cc & 0x3F);
+    }
+    i += bad ? 1 : len;
+    if (bad) continue;
+    if (!post(target, WM_CHAR, cp, 0)) return false;
+  }
+  return true;
+}
+
+bool click_named_control(Hwnd hwnd, std::string_view name) {
+  ControlHooks* hooks = control_hooks();
+  if (hooks == nullptr) return false;
+  bool ok = false;
+  if (!detail::on_owner_thread(hwnd, [&] { ok = hooks->click_control(hwnd, name); })) return false;
+  return ok;
+}
+
+}  // namespace platform::desktop

@@ -1,0 +1,43 @@
+// Injected mouse and keyboard input (tests, the scripted run, the kit's own
+// click-by-name).
+//
+// Rules a caller must know:
+// - Input is posted to the target's thread like real input: it is handled on
+//   that thread's next loop turn, in order with other posted messages. Call
+//   pump() (same thread) or wait for its effect (other thread).
+// - Mouse messages carry client coordinates of the window that receives them
+//   (lparam packed with make_point_lparam); the wheel carries the screen point.
+// - Keys and characters go to the keyboard focus window of the target's
+//   thread when that lies in the target's top-level window, else to the
+//   target itself. Characters are Unicode code points in WM_CHAR.
+// - A click (press + release) does not move the focus by itself; the window's
+//   handler does that (the kit focuses its own controls).
+// Any thread.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "platform/desktop/geometry.h"
+#include "platform/desktop/message.h"
+
+namespace platform::desktop {
+
+enum class MouseButton { left, right };
+
+// Press and release at a client point of the window.
+bool inject_click(Hwnd hwnd, Point client, MouseButton button = MouseButton::left);
+// Press and release at a screen point, delivered to the deepest visible window there.
+bool inject_click_at(Point screen, MouseButton button = MouseButton::left);
+bool inject_mouse(Hwnd hwnd, std::uint32_t mouse_message, Point client);
+bool inject_wheel(Hwnd hwnd, int delta, Point screen);
+// WM_KEYDOWN, the WM_CHAR a key produces (return, tab, escape, backspace,
+// space), WM_KEYUP. With MOD_ALT the key messages are WM_SYSKEYDOWN.
+bool inject_key(Hwnd hwnd, std::uint32_t key, std::uint32_t modifiers = 0);
+// One WM_CHAR per code point of the UTF-8 text.
+bool inject_text(Hwnd hwnd, std::string_view utf8);
+// A click on a named control of the window, through the kit's ControlHooks
+// (script.h); false when no hooks are registered or the control isn't there.
+bool click_named_control(Hwnd hwnd, std::string_view name);
+
+}  // namespace platform::desktop

@@ -1,0 +1,536 @@
+// Queues and loops: post, send, thread messages, closures, quit, the loop core.
+#include "platform/desktop/message_loop.h"
+
+#include <unistd.h>
+
+#include <chrono>
+
+#include "platform/desktop/remote_router.h"
+#include "platform/desktop/runtime.h"
+
+namespace platform::desktop {
+namespace detail {
+
+Runtime& rt() {
+  static Runtime* runtime = [] {
+    auto* r = new Runtime;
+    r->pid = static_cast<std::uint32_t>(::getpid());
+    return r;
+  }();
+  return *runtime;
+}
+
+namespace {
+
+// Marks the thread's queue dead when the thread ends: sends waiting on it
+// answer gone, its windows disappear without further messages.
+struct QueueHolder {
+  std::shared_ptr<ThreadQueue> queue;
+  ~QueueHolder() {
+    if (!queue) return;
+    Runtime& r = rt();
+    std::lock_guard lk(r.mu);
+    queue->alive = false;
+    for (auto& req : queue->sent) {
+      req->state = SendRequest::State::gone;
+      if (req->sender) req->sender->cv.notify_all();
+    }
+    queue->sent.clear();
+    queue->posted.clear();
+    queue->timers.clear();
+    for (auto it = r.windows.begin(); it != r.windows.end();) {
+      if (it->second->thread == queue->id) {
+        it->second->alive = false;
+        std::erase(r.zorder, it->first);
+        if (r.foreground == it->first) r.foreground = 0;
+        it = r.windows.erase(it);
+      } else {
+        ++it;
+      }
+    }
+    r.queues.erase(queue->id);
+    if (r.main_thread == queue->id) r.main_thread = 0;
+  }
+};
+thread_local QueueHolder tl_holder;
+
+}  // namespace
+
+std::shared_ptr<ThreadQueue> current_queue() {
+  if (!tl_holder.queue) {
+    Runtime& r = rt();
+    auto q = std::make_shared<ThreadQueue>();
+    std::lock_guard lk(r.mu);
+    q->id = r.next_thread++;
+    r.queues.emplace(q->id, q);
+    tl_holder.queue = q;
+  }
+  return tl_holder.queue;
+}
+
+std::shared_ptr<ThreadQueue> queue_shared_locked(ThreadId id) {
+  auto it = rt().queues.find(id);
+  if (it == rt().queues.end() || !it->second->alive) return nullptr;
+  return it->second;
+}
+
+ThreadQueue* queue_locked(ThreadId id) {
+  auto it = rt().queues.find(id);
+  if (it == rt().queues.end() || !it->second->alive) return nullptr;
+  return it->second.get();
+}
+
+Window* window_locked(Hwnd hwnd) {
+  auto it = rt().windows.find(hwnd);
+  if (it == rt().windows.end() || !it->second->alive) return nullptr;
+  return it->second.get();
+}
+
+std::shared_ptr<Window> window_ref(Hwnd hwnd) {
+  std::lock_guard lk(rt().mu);
+  auto it = rt().windows.find(hwnd);
+  if (it == rt().windows.end() || !it->second->alive) return nullptr;
+  return it->second;
+}
+
+bool is_foreign(Hwnd hwnd) {
+  return hwnd != 0 && static_cast<std::uint32_t>(hwnd >> 32) != rt().pid;
+}
+
+void wake_all_locked() {
+  for (auto& [id, q] : rt().queues) {
+    q->woken = true;
+    q->cv.notify_all();
+  }
+}
+
+LResult call_handler(Hwnd hwnd, const Message& msg, bool even_dead) {
+  WindowHandler* handler = nullptr;
+  {
+    std::lock_guard lk(rt().mu);
+    auto it = rt().windows.find(hwnd);
+    if (it == rt().windows.end()) return 0;
+    if (!it->second->alive && !even_dead) return 0;
+    handler = it->second->handler;
+  }
+  if (handler == nullptr) return 0;
+  return handler->handle_message(msg);
+}
+
+namespace {
+
+enum class Step { served, handed, quit, nothing };
+
+bool timer_ready_locked(ThreadQueue& q, std::int64_t now) {
+  for (auto& [key, t] : q.timers)
+    if (t.due <= now) return true;
+  return false;
+}
+
+void complete_locked(SendRequest& req, SendRequest::State state, LResult result) {
+  req.state = state;
+  req.result = result;
+  if (req.sender) {
+    req.sender->woken = true;
+    req.sender->cv.notify_all();
+  }
+}
+
+// Serves one item of the queue in the order sent, posted, quit, timers.
+// With `only_sent`, serves sent items only (a thread blocked in send).
+Step step(ThreadQueue& q, std::unique_lock<std::mutex>& lk, Message* hand_back, bool only_sent) {
+  if (!q.sent.empty()) {
+    auto req = q.sent.front();
+    q.sent.pop_front();
+    req->state = SendRequest::State::running;
+    ++q.stats.served;
+    lk.unlock();
+    LResult result = 0;
+    bool gone = false;
+    if (req->closure) {
+      req->closure();
+    } else {
+      auto w = window_ref(req->msg.hwnd);
+      if (!w || w->thread != q.id) gone = true;
+      else result = call_handler(req->msg.hwnd, req->msg);
+    }
+    lk.lock();
+    complete_locked(*req, gone ? SendRequest::State::gone : SendRequest::State::done, result);
+    return Step::served;
+  }
+  if (only_sent) return Step::nothing;
+  if (!q.posted.empty()) {
+    PostedItem item = std::move(q.posted.front());
+    q.posted.pop_front();
+    if (item.closure) {
+      if (item.closure_window != 0 && window_locked(item.closure_window) == nullptr) return Step::served;
+      ++q.stats.served;
+      lk.unlock();
+      item.closure();
+      lk.lock();
+      return Step::served;
+    }
+    if (item.msg.hwnd == 0 && item.msg.id == WM_QUIT) {
+      q.quit_pending = true;
+      q.quit_code = static_cast<int>(item.msg.wparam);
+      return Step::quit;
+    }
+    if (item.msg.hwnd != 0 && window_locked(item.msg.hwnd) == nullptr) return Step::served;  // dropped
+    ++q.stats.served;
+    if (hand_back != nullptr) {
+      *hand_back = std::move(item.msg);
+      return Step::handed;
+    }
+    auto filter = q.filter;
+    lk.unlock();
+    if (!filter || !filter(item.msg)) dispatch(item.msg);
+    lk.lock();
+    return Step::served;
+  }
+  if (q.quit_pending) return Step::quit;
+  if (!q.timers.empty()) {
+    std::int64_t now = clock_now();
+    Timer* best = nullptr;
+    for (auto& [key, t] : q.timers)
+      if (t.due <= now && (best == nullptr || t.due < best->due)) best = &t;
+    if (best != nullptr) {
+      ++q.stats.served;
+      Hwnd hwnd = best->hwnd;
+      std::uint32_t id = best->id;
+      std::function<void()> fn;
+      if (best->one_shot) {
+        fn = std::move(best->fn);
+        q.timers.erase({hwnd, id});
+      } else {
+        best->due = now + best->period;  // coalesced: next one period after this tick
+        fn = best->fn;
+      }
+      if (fn) {
+        lk.unlock();
+        fn();
+        lk.lock();
+        return Step::served;
+      }
+      Message m{hwnd, WM_TIMER, id, 0, {}};
+      if (hand_back != nullptr) {
+        *hand_back = std::move(m);
+        return Step::handed;
+      }
+      auto filter = q.filter;
+      lk.unlock();
+      if (!filter || !filter(m)) dispatch(m);
+      lk.lock();
+      return Step::served;
+    }
+  }
+  return Step::nothing;
+}
+
+// Sleeps until something may be ready: a new item, a wake, or the next due
+// timer (real clock only). `deadline` bounds the wait (real time).
+void wait(ThreadQueue& q, std::unique_lock<std::mutex>& lk, bool only_sent,
+          std::optional<std::chrono::steady_clock::time_point> deadline) {
+  auto ready = [&] {
+    if (q.woken || !q.sent.empty()) return true;
+    if (only_sent) return false;
+    if (!q.posted.empty() || q.quit_pending) return true;
+    return timer_ready_locked(q, clock_now());
+  };
+  if (ready()) {
+    q.woken = false;
+    return;
+  }
+  std::optional<std::chrono::steady_clock::time_point> until = deadline;
+  if (!only_sent && !clock_manual() && !q.timers.empty()) {
+    std::int64_t next = INT64_MAX;
+    for (auto& [key, t] : q.timers) next = std::min(next, t.due);
+    auto tp = std::chrono::steady_clock::time_point(std::chrono::milliseconds(next));
+    if (!until || tp < *until) until = tp;
+  }
+  if (until) q.cv.wait_until(lk, *until, ready);
+  else q.cv.wait(lk, ready);
+  q.woken = false;
+  ++q.stats.wakeups;
+}
+
+// Blocks the calling thread until the request completes, serving messages
+// sent to it meanwhile.
+SendResult wait_request(const std::shared_ptr<SendRequest>& req, ThreadQueue& target,
+                        std::optional<std::chrono::milliseconds> limit) {
+  auto me = req->sender;
+  std::optional<std::chrono::steady_clock::time_point> deadline;
+  if (limit) deadline = std::chrono::steady_clock::now() + *limit;
+  std::unique_lock lk(rt().mu);
+  for (;;) {
+    if (req->state == SendRequest::State::done) return {SendResult::Status::ok, req->result};
+    if (req->state == SendRequest::State::gone) return {SendResult::Status::gone, 0};
+    if (deadline && std::chrono::steady_clock::now() >= *deadline) {
+      if (req->state == SendRequest::State::queued) std::erase(target.sent, req);
+      req->state = SendRequest::State::withdrawn;
+      req->sender = nullptr;
+      return {SendResult::Status::timed_out, 0};
+    }
+    if (step(*me, lk, nullptr, true) == Step::served) continue;
+    wait(*me, lk, true, deadline);
+  }
+}
+
+}  // namespace
+
+bool on_thread_blocking(ThreadId thread, const std::function<void()>& fn) {
+  auto me = current_queue();
+  if (me->id == thread) {
+    fn();
+    return true;
+  }
+  auto req = std::make_shared<SendRequest>();
+  req->closure = fn;
+  req->sender = me;
+  std::shared_ptr<ThreadQueue> target;
+  {
+    std::lock_guard lk(rt().mu);
+    target = queue_shared_locked(thread);
+    if (target == nullptr) return false;
+    target->sent.push_back(req);
+    target->cv.notify_all();
+  }
+  return wait_request(req, *target, std::nullopt).ok();
+}
+
+bool on_owner_thread(Hwnd hwnd, const std::function<void()>& fn) {
+  ThreadId owner = 0;
+  {
+    std::lock_guard lk(rt().mu);
+    Window* w = window_locked(hwnd);
+    if (w == nullptr) return false;
+    owner = w->thread;
+  }
+  return on_thread_blocking(owner, fn);
+}
+
+LResult deliver(Hwnd hwnd, std::uint32_t id, WParam w, LParam l, Payload payload) {
+  return send(hwnd, id, w, l, std::move(payload)).value;
+}
+
+std::uint32_t add_thread_timer(std::int64_t delay_ms, std::function<void()> fn) {
+  auto q = current_queue();
+  std::lock_guard lk(rt().mu);
+  std::uint32_t id = rt().next_internal_timer++;
+  Timer t;
+  t.id = id;
+  t.due = clock_now() + delay_ms;
+  t.fn = std::move(fn);
+  t.one_shot = true;
+  q->timers[{0, id}] = std::move(t);
+  q->cv.notify_all();
+  return id;
+}
+
+void cancel_thread_timer(std::uint32_t id) {
+  auto q = current_queue();
+  std::lock_guard lk(rt().mu);
+  q->timers.erase({0, id});
+}
+
+}  // namespace detail
+
+using namespace detail;
+
+ThreadId current_thread_id() { return current_queue()->id; }
+
+bool post(const Message& msg) {
+  if (msg.hwnd == 0) return false;
+  if (is_foreign(msg.hwnd)) {
+    RemoteRouter* router = remote_router();
+    return router != nullptr && router->post(msg);
+  }
+  std::lock_guard lk(rt().mu);
+  Window* w = window_locked(msg.hwnd);
+  if (w == nullptr) return false;
+  ThreadQueue* q = queue_locked(w->thread);
+  if (q == nullptr) return false;
+  q->posted.push_back(PostedItem{msg, {}, 0});
+  q->cv.notify_all();
+  return true;
+}
+
+bool post(Hwnd hwnd, std::uint32_t id, WParam w, LParam l, Payload payload) {
+  return post(Message{hwnd, id, w, l, std::move(payload)});
+}
+
+SendResult send(const Message& msg, std::optional<std::chrono::milliseconds> limit) {
+  if (msg.hwnd == 0) return {};
+  if (is_foreign(msg.hwnd)) {
+    RemoteRouter* router = remote_router();
+    if (router == nullptr) return {};
+    return router->send(msg, limit);
+  }
+  auto me = current_queue();
+  auto req = std::make_shared<SendRequest>();
+  std::shared_ptr<ThreadQueue> target;
+  {
+    std::lock_guard lk(rt().mu);
+    Window* w = window_locked(msg.hwnd);
+    if (w == nullptr) return {};
+    if (w->thread != me->id) {
+      target = queue_shared_locked(w->thread);
+      if (target == nullptr) return {};
+      req->msg = msg;
+      req->sender = me;
+      target->sent.push_back(req);
+      target->cv.notify_all();
+    }
+  }
+  if (target == nullptr) return {SendResult::Status::ok, call_handler(msg.hwnd, msg)};
+  return wait_request(req, *target, limit);
+}
+
+SendResult send(Hwnd hwnd, std::uint32_t id, WParam w, LParam l, Payload payload,
+                std::optional<std::chrono::milliseconds> limit) {
+  return send(Message{hwnd, id, w, l, std::move(payload)}, limit);
+}
+
+bool post_thread(ThreadId thread, std::uint32_t id, WParam w, LParam l, Payload payload) {
+  std::lock_guard lk(rt().mu);
+  ThreadQueue* q = queue_locked(thread);
+  if (q == nullptr) return false;
+  q->posted.push_back(PostedItem{Message{0, id, w, l, std::move(payload)}, {}, 0});
+  q->cv.notify_all();
+  return true;
+}
+
+bool run_on_ui(Hwnd hwnd, std::function<void()> fn) {
+  std::lock_guard lk(rt().mu);
+  Window* w = window_locked(hwnd);
+  if (w == nullptr) return false;
+  ThreadQueue* q = queue_locked(w->thread);
+  if (q == nullptr) return false;
+  q->posted.push_back(PostedItem{{}, std::move(fn), hwnd});
+  q->cv.notify_all();
+  return true;
+}
+
+bool run_on_thread(ThreadId thread, std::function<void()> fn) {
+  std::lock_guard lk(rt().mu);
+  ThreadQueue* q = queue_locked(thread);
+  if (q == nullptr) return false;
+  q->posted.push_back(PostedItem{{}, std::move(fn), 0});
+  q->cv.notify_all();
+  return true;
+}
+
+void post_quit(int exit_code) {
+  auto q = current_queue();
+  std::lock_guard lk(rt().mu);
+  q->quit_pending = true;
+  q->quit_code = exit_code;
+  q->cv.notify_all();
+}
+
+bool get_message(Message& out) {
+  auto q = current_queue();
+  std::unique_lock lk(rt().mu);
+  for (;;) {
+    Step s = step(*q, lk, &out, false);
+    if (s == Step::handed) return true;
+    if (s == Step::quit) {
+      q->quit_pending = false;
+      out = Message{0, WM_QUIT, static_cast<WParam>(q->quit_code), 0, {}};
+      return false;
+    }
+    if (s == Step::nothing) wait(*q, lk, false, std::nullopt);
+  }
+}
+
+bool peek_message(Message& out) {
+  auto q = current_queue();
+  std::unique_lock lk(rt().mu);
+  for (;;) {
+    Step s = step(*q, lk, &out, false);
+    if (s == Step::handed) return true;
+    if (s == Step::quit) {
+      q->quit_pending = false;
+      out = Message{0, WM_QUIT, static_cast<WParam>(q->quit_code), 0, {}};
+      return true;
+    }
+    if (s == Step::nothing) return false;
+  }
+}
+
+LResult dispatch(const Message& msg) {
+  if (msg.hwnd == 0) return 0;
+  {
+    std::lock_guard lk(rt().mu);
+    Window* w = window_locked(msg.hwnd);
+    if (w == nullptr) return 0;
+    if (tl_holder.queue == nullptr || w->thread != tl_holder.queue->id) return 0;
+  }
+  return call_handler(msg.hwnd, msg);
+}
+
+int run() {
+  auto q = current_queue();
+  std::unique_lock lk(rt().mu);
+  for (;;) {
+    Step s = step(*q, lk, nullptr, false);
+    if (s == Step::quit) {
+      q->quit_pending = false;
+      return q->quit_code;
+    }
+    if (s == Step::nothing) wait(*q, lk, false, std::nullopt);
+  }
+}
+
+int pump() {
+  auto q = current_queue();
+  std::unique_lock lk(rt().mu);
+  int count = 0;
+  for (;;) {
+    Step s = step(*q, lk, nullptr, false);
+    if (s != Step::served) return count;
+    ++count;
+  }
+}
+
+bool run_until(const std::function<bool()>& done) {
+  auto q = current_queue();
+  std::unique_lock lk(rt().mu);
+  for (;;) {
+    lk.unlock();
+    bool finished = done();
+    lk.lock();
+    if (finished) return true;
+    Step s = step(*q, lk, nullptr, false);
+    if (s == Step::quit) return false;
+    if (s == Step::nothing) wait(*q, lk, false, std::nullopt);
+  }
+}
+
+void wake_thread(ThreadId thread) {
+  std::lock_guard lk(rt().mu);
+  ThreadQueue* q = queue_locked(thread);
+  if (q == nullptr) return;
+  q->woken = true;
+  q->cv.notify_all();
+}
+
+void set_message_filter(std::function<bool(const Message&)> filter) {
+  auto q = current_queue();
+  std::lock_guard lk(rt().mu);
+  q->filter = std::move(filter);
+}
+
+QueueDepth queue_depth(ThreadId thread) {
+  std::lock_guard lk(rt().mu);
+  ThreadQueue* q = queue_locked(thread);
+  if (q == nullptr) return {};
+  return {q->sent.size(), q->posted.size(), q->timers.size()};
+}
+
+LoopStats loop_stats() {
+  auto q = current_queue();
+  std::lock_guard lk(rt().mu);
+  return q->stats;
+}
+
+}  // namespace platform::desktop

@@ -1,0 +1,143 @@
+// The tray icon and its balloon.
+#include "platform/desktop/tray.h"
+
+#include <algorithm>
+#include <mutex>
+#include <vector>
+
+#include "platform/desktop/journal.h"
+#include "platform/desktop/message_loop.h"
+#include "platform/desktop/runtime.h"
+#include "platform/desktop/window.h"
+
+namespace platform::desktop {
+namespace {
+
+struct Tray {
+  std::mutex mu;
+  std::vector<TrayIcon> icons;
+  std::optional<ShownBalloon> balloon;
+};
+
+Tray& tray() {
+  static Tray* t = new Tray;
+  return *t;
+}
+
+std::vector<TrayIcon>::iterator find_icon(Tray& t, Hwnd owner, std::uint32_t id) {
+  return std::find_if(t.icons.begin(), t.icons.end(),
+                      [&](const TrayIcon& i) { return i.owner == owner && i.id == id; });
+}
+
+}  // namespace
+
+namespace detail {
+void forget_window_tray(Hwnd hwnd) {
+  std::vector<std::string> removed;
+  {
+    Tray& t = tray();
+    std::lock_guard lk(t.mu);
+    for (auto it = t.icons.begin(); it != t.icons.end();) {
+      if (it->owner == hwnd) {
+        removed.push_back(it->tip);
+        it = t.icons.erase(it);
+      } else {
+        ++it;
+      }
+    }
+    if (t.balloon && t.balloon->owner == hwnd) t.balloon.reset();
+  }
+  for (auto& tip : removed) journal("tray-remove", tip);
+}
+}  // namespace detail
+
+bool tray_add(const TrayIcon& icon) {
+  if (!is_local_window(icon.owner)) return false;
+  {
+    Tray& t = tray();
+    std::lock_guard lk(t.mu);
+    if (find_icon(t, icon.owner, icon.id) != t.icons.end()) return false;
+    t.icons.push_back(icon);
+  }
+  journal("tray-add", icon.tip);
+  return true;
+}
+
+bool tray_modify(Hwnd owner, std::uint32_t id, std::optional<std::string> tip,
+                 std::optional<Balloon> balloon) {
+  {
+    Tray& t = tray();
+    std::lock_guard lk(t.mu);
+    auto it = find_icon(t, owner, id);
+    if (it == t.icons.end()) return false;
+    if (tip) it->tip = *tip;
+    if (balloon) t.balloon = ShownBalloon{owner, id, *balloon};
+  }
+  if (balloon) journal("balloon", balloon->title + " | " + balloon->text);
+  return true;
+}
+
+bool tray_delete(Hwnd owner, std::uint32_t id) {
+  std::string tip;
+  {
+    Tray& t = tray();
+    std::lock_guard lk(t.mu);
+    auto it = find_icon(t, owner, id);
+    if (it == t.icons.end()) return false;
+    tip = it->tip;
+    t.icons.erase(it);
+    if (t.balloon && t.balloon->owner == owner && t.balloon->id == id) t.balloon.reset();
+  }
+  journal("tray-remove", tip);
+  return true;
+}
+
+std::optional<TrayIcon> tray_icon(Hwnd owner, std::uint32_t id) {
+  Tray& t = tray();
+  std::lock_guard lk(t.mu);
+  auto it = find_icon(t, owner, id);
+  if (it == t.icons.end()) return std::nullopt;
+  return *it;
+}
+
+std::vector<TrayIcon> tray_icons() {
+  Tray& t = tray();
+  std::lock_guard lk(t.mu);
+  return t.icons;
+}
+
+std::optional<ShownBalloon> shown_balloon() {
+  Tray& t = tray();
+  std::lock_guard lk(t.mu);
+  return t.balloon;
+}
+
+bool tray_mouse_event(Hwnd owner, std::uint32_t id, std::uint32_t mouse_message) {
+  std::uint32_t callback = 0;
+  {
+    Tray& t = tray();
+    std::lock_guard lk(t.mu);
+    auto it = find_icon(t, owner, id);
+    if (it == t.icons.end()) return false;
+    callback = it->callback_message;
+  }
+  return post(owner, callback, id, mouse_message);
+}
+
+bool tray_click_balloon() {
+  ShownBalloon shown;
+  std::uint32_t callback = 0;
+  {
+    Tray& t = tray();
+    std::lock_guard lk(t.mu);
+    if (!t.balloon) return false;
+    shown = *t.balloon;
+    t.balloon.reset();
+    auto it = find_icon(t, shown.owner, shown.id);
+    if (it == t.icons.end()) return false;
+    callback = it->callback_message;
+  }
+  return post(shown.owner, callback, shown.id, NIN_BALLOONUSERCLICK);
+}
+
+}  // namespace platform::desktop

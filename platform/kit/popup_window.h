@@ -1,0 +1,35 @@
+// The shared pop-up base (window class "MenuWnd"): a borderless skinned
+// window. On creation the caption style is cleared, clip styles added, the
+// skin loaded (with the subclass's builder callback, if any) and the window
+// registered as its own notifier; then init_window() runs.
+// - No non-client area: WM_NCCALCSIZE and WM_NCPAINT answer 0; WM_NCACTIVATE
+//   answers 1 exactly when the window is being deactivated (default handling
+//   while minimised).
+// - Hit test: inside the skin's caption band a control that is not exempt
+//   (by default: not a "ButtonUI") drags the window.
+// - Size changes (unless minimised) give the rounded region of the skin.
+// - close() posts WM_CLOSE; the default path destroys the window, and the
+//   object deletes itself after the final message. Create pop-ups with new.
+#pragma once
+
+#include "platform/kit/kit_window.h"
+
+namespace platform::kit {
+
+class PopupWindow : public KitWindow, public NotifyHandler {
+ public:
+  std::string window_class_name() const override { return "MenuWnd"; }
+  void notify(Notification&) override {}
+
+ protected:
+  virtual std::string skin_file() const = 0;
+  virtual BuilderCallback* builder_callback() { return nullptr; }
+  // After the skin is loaded (look up controls here).
+  virtual void init_window() {}
+  virtual bool caption_exempt(const Control& c) const { return c.class_name() == "ButtonUI"; }
+
+  platform::desktop::LResult on_message(const platform::desktop::Message& msg) override;
+  void on_final(platform::desktop::Hwnd) override { delete this; }
+};
+
+}  // namespace platform::kit

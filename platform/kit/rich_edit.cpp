@@ -1,0 +1,137 @@
+#include "platform/kit/rich_edit.h"
+
+#include "platform/desktop/clipboard.h"
+#include "platform/desktop/message.h"
+#include "platform/kit/utf8_util.h"
+
+namespace platform::kit {
+
+namespace {
+constexpr std::size_t kLineHeight = 16;  // pixels per line for scrolling
+
+std::string cr_to_crlf(const std::string& s) {
+  std::string out;
+  for (char c : s) {
+    if (c == '\r') out += "\r\n";
+    else out += c;
+  }
+  return out;
+}
+}  // namespace
+
+void RichEdit::set_text(std::string_view text) {
+  doc_.set_text(text);
+  first_line_ = 0;
+}
+
+TextRange RichEdit::append(std::string_view text, const CharFormatChange& format,
+                           std::optional<int> start_indent) {
+  return doc_.append(text, format, start_indent);
+}
+
+void RichEdit::scroll_to_bottom() {
+  std::size_t lines = doc_.line_count();
+  std::size_t visible = rect().height() > 0 ? static_cast<std::size_t>(rect().height()) / kLineHeight : 1;
+  if (visible == 0) visible = 1;
+  first_line_ = lines > visible ? lines - visible : 0;
+}
+
+bool RichEdit::copy() {
+  if (doc_.selection().start == doc_.selection().end) return false;
+  platform::desktop::set_clipboard_text(cr_to_crlf(doc_.selected_text()));
+  return true;
+}
+
+bool RichEdit::cut() {
+  if (read_only_ || !copy()) return false;
+  doc_.replace_selection("", nullptr, true);
+  notify("textchanged");
+  return true;
+}
+
+bool RichEdit::paste() {
+  if (read_only_) return false;
+  std::string clip = platform::desktop::clipboard_text();
+  if (clip.empty()) return false;
+  if (!multiline_) {
+    auto cut_at = clip.find_first_of("\r\n");
+    if (cut_at != std::string::npos) clip.erase(cut_at);
+  }
+  doc_.replace_selection(clip, nullptr, true);
+  notify("textchanged");
+  return true;
+}
+
+bool RichEdit::click_link(std::size_t pos, std::uint32_t mouse_message) {
+  if ((event_mask_ & kEventLink) == 0) return false;
+  auto range = doc_.link_at(pos);
+  if (!range) return false;
+  LinkEvent ev{mouse_message, *range, doc_.text(*range)};
+  if (link_handler_) link_handler_(*this, ev);
+  else notify("link", range->start, static_cast<platform::desktop::LParam>(range->end));
+  return true;
+}
+
+bool RichEdit::type_char(std::uint32_t cp) {
+  using platform::desktop::VK_BACK;
+  if (read_only_ || !enabled()) return false;
+  if (cp == 3) return copy();   // Ctrl+C
+  if (cp == 22) return paste();  // Ctrl+V
+  if (cp == 24) return cut();    // Ctrl+X
+  TextRange sel = doc_.selection();
+  if (cp == VK_BACK) {
+    if (sel.start == sel.end) {
+      if (sel.start == 0) return false;
+      doc_.set_selection(sel.start - 1, sel.start);
+    }
+    doc_.replace_selection("");
+  } else if (cp == '\r' || cp == '\n') {
+    if (!multiline_ || !want_return_) return false;
+    TextRange r = doc_.replace_selection("\r", nullptr, true);
+    if (r.start == r.end) return false;
+  } else {
+    if (cp < 0x20 || cp == 0x7F) return false;
+    std::string s;
+    append_utf8(s, static_cast<char32_t>(cp));
+    TextRange r = doc_.replace_selection(s, nullptr, true);
+    if (r.start == r.end) return false;
+  }
+  notify("textchanged");
+  return true;
+}
+
+bool RichEdit::on_char(std::uint32_t cp) {
+  type_char(cp);
+  return true;
+}
+
+bool RichEdit::on_clipboard(std::uint32_t message) {
+  using namespace platform::desktop;
+  if (message == WM_COPY) return copy();
+  if (message == WM_PASTE) return paste();
+  if (message == WM_CUT) return cut();
+  return false;
+}
+
+void RichEdit::set_attribute(std::string_view name, std::string_view value) {
+  auto b = parse_bool_value(value);
+  if (name == "readonly") {
+    if (b) read_only_ = *b;
+  } else if (name == "multiline") {
+    if (b) multiline_ = *b;
+  } else if (name == "wantreturn") {
+    if (b) want_return_ = *b;
+  } else if (name == "autourl" || name == "autodetecturl") {
+    if (b) doc_.set_auto_url_detect(*b);
+  } else if (name == "maxchar") {
+    if (auto v = parse_int_value(value); v && *v >= 0) doc_.set_limit(static_cast<std::size_t>(*v));
+  } else if (name == "vscrollbar" || name == "hscrollbar" || name == "autovscroll") {
+    // Scroll bars are a drawing matter; recorded nowhere.
+  } else if (name == "text") {
+    set_text(value);
+  } else {
+    Control::set_attribute(name, value);
+  }
+}
+
+}  // namespace platform::kit

@@ -1,0 +1,326 @@
+// Kit windows on the headless desktop: skins, injected input, queued
+// notifications, deferred destruction, pop-up and menu bases, timers,
+// browser panes and the scripted run.
+#include <gtest/gtest.h>
+
+#include <thread>
+
+#include "platform/desktop/desktop.h"
+#include "platform/kit/browser_pane.h"
+#include "platform/kit/combo.h"
+#include "platform/kit/control_hooks.h"
+#include "platform/kit/edit.h"
+#include "platform/kit/kit_window.h"
+#include "platform/kit/label.h"
+#include "platform/kit/menu_window.h"
+#include "platform/kit/option.h"
+#include "platform/kit/popup_window.h"
+#include "platform/kit/skin_folder.h"
+#include "test_support.h"
+
+namespace platform::kit {
+namespace {
+
+namespace dk = platform::desktop;
+
+class TestWindow : public KitWindow, public NotifyHandler {
+ public:
+  std::string window_class_name() const override { return "KitTestWnd"; }
+  void notify(Notification& n) override {
+    log.push_back(n.type + ":" + (n.sender != nullptr ? n.sender->name() : std::string()));
+    if (on) on(n);
+  }
+  dk::LResult on_message(const dk::Message& msg) override {
+    if (msg.id == dk::WM_CREATE) {
+      load_skin(skin);
+      paint_manager().add_notifier(this);
+      return 0;
+    }
+    if (msg.id == dk::WM_TIMER) own_ticks.push_back(static_cast<std::uint32_t>(msg.wparam));
+    return KitWindow::on_message(msg);
+  }
+  std::string skin = "test_window.xml";
+  std::vector<std::string> log;
+  std::vector<std::uint32_t> own_ticks;
+  std::function<void(Notification&)> on;
+};
+
+class KitWindowTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dk::set_journal_echo(false);
+    set_skin_folder(kit_test::test_skins());
+  }
+  void TearDown() override {
+    if (window.hwnd() != 0) dk::destroy_window(window.hwnd());
+    dk::pump();
+  }
+  dk::Hwnd open() {
+    dk::Hwnd h = window.create(0, "测试", dk::WS_POPUP, 0, dk::Rect::from_size(100, 100, 0, 0));
+    dk::pump();
+    return h;
+  }
+  TestWindow window;
+};
+
+TEST_F(KitWindowTest, WindowFromSkinIsClickedByControlNameThroughInjectedInput) {
+  dk::Hwnd h = open();
+  ASSERT_NE(h, 0u);
+  EXPECT_EQ(dk::window_rect(h), dk::Rect::from_size(100, 100, 300, 200)) << "the skin sizes the window";
+  EXPECT_EQ(dk::window_skin(h), "test_window.xml");
+  EXPECT_EQ(window.log, (std::vector<std::string>{"windowinit:root"}));
+  dk::ControlHooks* hooks = dk::control_hooks();
+  ASSERT_NE(hooks, nullptr);
+  EXPECT_EQ(hooks->find_skin_window("test_window.xml"), h);
+  EXPECT_EQ(hooks->find_skin_window("login.xml"), 0u);
+
+  EXPECT_TRUE(hooks->click_control(h, "closebtn"));
+  EXPECT_FALSE(hooks->click_control(h, "nobody"));
+  window.paint_manager().find_control("floater")->set_visible(false);
+  EXPECT_FALSE(hooks->click_control(h, "floater")) << "hidden controls can't be clicked";
+  dk::pump();
+  EXPECT_EQ(window.log.back(), "click:closebtn");
+
+  EXPECT_TRUE(hooks->type_into_control(h, "edit", "ab中文xyz"));
+  dk::pump();
+  EXPECT_EQ(window.paint_manager().find<Edit>("edit")->text(), "ab中文");
+
+  auto lines = hooks->dump_controls(h);
+  auto has = [&](const std::string& part) {
+    for (auto& l : lines) {
+      if (l.find(part) != std::string::npos) return true;
+    }
+    return false;
+  };
+  EXPECT_TRUE(has("  ButtonUI closebtn \"X\" visible enabled"));
+  EXPECT_TRUE(has("OptionUI opt_a \"A\" visible enabled selected"));
+  EXPECT_TRUE(has("ButtonUI floater \"\" hidden enabled"));
+}
+
+TEST_F(KitWindowTest, ScriptedRunClicksByControlName) {
+  dk::Hwnd h = open();
+  ASSERT_NE(h, 0u);
+  ASSERT_TRUE(dk::start_script_text("click test_window.xml opt_b\nclick test_window.xml nobody\n"));
+  int code = dk::run();
+  EXPECT_EQ(code, 3) << "the second line names no control";
+  EXPECT_TRUE(window.paint_manager().find<Option>("opt_b")->selected());
+  EXPECT_TRUE(dk::find_journal("script: FAILED line 2"));
+}
+
+TEST_F(KitWindowTest, QueuedNotificationArrivesAfterTheHandlerReturns) {
+  open();
+  window.on = [&](Notification& n) {
+    if (n.type == "click") {
+      window.paint_manager().send_notify(n.sender, "menu_Exit", 0, 0, true);
+      window.log.push_back("handler-end");
+    }
+  };
+  dk::control_hooks()->click_control(window.hwnd(), "closebtn");
+  dk::pump();
+  ASSERT_GE(window.log.size(), 3u);
+  EXPECT_EQ(std::vector<std::string>(window.log.end() - 3, window.log.end()),
+            (std::vector<std::string>{"click:closebtn", "handler-end", "menu_Exit:closebtn"}));
+}
+
+class Doomed : public Combo {
+ public:
+  explicit Doomed(bool* gone) : gone_(gone) {}
+  ~Doomed() override { *gone_ = true; }
+
+ private:
+  bool* gone_;
+};
+
+TEST_F(KitWindowTest, ControlRemovedByItsOwnNotificationFromCodeDiesOnALaterTurn) {
+  open();
+  bool gone = false;
+  auto* box = window.paint_manager().find_control("box")->as_container();
+  auto* combo = static_cast<Doomed*>(box->add(std::make_unique<Doomed>(&gone)));
+  combo->add_new<ListLabelElement>()->set_text("x");
+  window.on = [&](Notification& n) {
+    if (n.type == "itemselect") box->remove(n.sender);
+  };
+  EXPECT_TRUE(combo->select_item(0));  // raised from code, outside any message
+  EXPECT_FALSE(gone);
+  dk::pump();
+  EXPECT_TRUE(gone);
+}
+
+class CountingControl : public Control {
+ public:
+  void on_timer(std::uint32_t id) override { ticks.push_back(id); }
+  std::vector<std::uint32_t> ticks;
+};
+
+TEST_F(KitWindowTest, KitTimersNeverCollideWithTheWindowsOwnIds) {
+  auto clock = std::make_shared<dk::ManualClock>(1000);
+  dk::set_timer_clock(clock);
+  open();
+  auto* box = window.paint_manager().find_control("box")->as_container();
+  auto* counting = static_cast<CountingControl*>(box->add(std::make_unique<CountingControl>()));
+  ASSERT_TRUE(window.paint_manager().set_timer(counting, 1, 10));
+  ASSERT_TRUE(dk::set_timer(window.hwnd(), 1, 10));
+  clock->advance(15);
+  dk::pump();
+  EXPECT_EQ(counting->ticks, (std::vector<std::uint32_t>{1}));
+  ASSERT_FALSE(window.own_ticks.empty());
+  EXPECT_EQ(window.own_ticks.front(), 1u);
+  box->remove(counting);
+  clock->advance(15);
+  dk::pump();
+  dk::kill_timer(window.hwnd(), 1);
+  dk::set_timer_clock(nullptr);
+}
+
+TEST_F(KitWindowTest, BrowserPaneNavigatesOnTheUiThreadOnly) {
+  open();
+  auto* box = window.paint_manager().find_control("box")->as_container();
+  auto* pane = static_cast<BrowserPane*>(box->add(std::make_unique<BrowserPane>()));
+  pane->set_name("FastNews");
+  std::size_t mark = dk::journal_mark();
+  EXPECT_TRUE(pane->navigate("/app/info\\fastnews.html"));
+  EXPECT_EQ(pane->address(), "/app/info/fastnews.html");
+  EXPECT_TRUE(pane->remote_content()) << "generated pages under info/ are remote content";
+  EXPECT_TRUE(dk::find_journal("navigate: FastNews /app/info/fastnews.html", mark));
+  EXPECT_TRUE(pane->navigate("/app/skin/local.html"));
+  EXPECT_FALSE(pane->remote_content());
+  EXPECT_TRUE(pane->navigate("https://example.org/ad"));
+  EXPECT_TRUE(pane->remote_content());
+  EXPECT_FALSE(pane->navigate("javascript:alert(1)"));
+  EXPECT_EQ(pane->address(), "https://example.org/ad");
+
+  bool direct = true;
+  bool posted = false;
+  std::thread worker([&] {
+    direct = pane->navigate("https://example.org/from-worker");
+    posted = BrowserPane::post_navigate(window.hwnd(), "FastNews", "https://example.org/posted");
+  });
+  worker.join();
+  EXPECT_FALSE(direct);
+  EXPECT_TRUE(posted);
+  dk::pump();
+  EXPECT_EQ(pane->address(), "https://example.org/posted");
+
+  pane->set_has_browser(false);
+  EXPECT_FALSE(pane->navigate("https://example.org/none"));
+}
+
+TEST_F(KitWindowTest, MissingSkinGivesAnEmptyWindowAndSaysWhy) {
+  window.skin = "absent.xml";
+  std::size_t mark = dk::journal_mark();
+  ASSERT_NE(open(), 0u);
+  EXPECT_EQ(window.paint_manager().root(), nullptr);
+  EXPECT_NE(window.skin_error().find("absent.xml"), std::string::npos);
+  EXPECT_TRUE(dk::find_journal("skin-error:", mark));
+}
+
+class TestPopup : public PopupWindow {
+ public:
+  explicit TestPopup(bool* gone) : gone_(gone) {}
+  ~TestPopup() override { *gone_ = true; }
+  std::string skin_file() const override { return "test_window.xml"; }
+  void init_window() override { init_ran = paint_manager().find_control("closebtn") != nullptr; }
+  bool init_ran = false;
+
+ private:
+  bool* gone_;
+};
+
+TEST_F(KitWindowTest, PopupIsBorderlessDragsByCaptionAndDiesAfterItsFinalMessage) {
+  bool gone = false;
+  auto* popup = new TestPopup(&gone);
+  dk::Hwnd h = popup->create(0, "", dk::WS_POPUP | dk::WS_CAPTION | dk::WS_VISIBLE, dk::WS_EX_TOPMOST,
+                             dk::Rect::from_size(200, 150, 10, 10));
+  ASSERT_NE(h, 0u);
+  dk::pump();
+  EXPECT_TRUE(popup->init_ran);
+  EXPECT_EQ(dk::window_class_name(h), "MenuWnd");
+  EXPECT_EQ(dk::window_style(h) & dk::WS_CAPTION, 0u);
+  EXPECT_EQ(dk::client_rect(h), (dk::Rect{0, 0, 300, 200}));
+  auto region = dk::window_region(h);
+  ASSERT_TRUE(region);
+  EXPECT_EQ(region->rect, (dk::Rect{0, 0, 301, 201}));
+  EXPECT_EQ(region->corner, (dk::Size{5, 5}));
+
+  auto hit = [&](int x, int y) {
+    dk::Point s = dk::client_to_screen(h, dk::Point{x, y});
+    return dk::send(h, dk::WM_NCHITTEST, 0, dk::make_point_lparam(s.x, s.y)).value;
+  };
+  EXPECT_EQ(hit(5, 5), dk::HTCAPTION) << "label in the caption band";
+  EXPECT_EQ(hit(255, 5), dk::HTCAPTION) << "only buttons are exempt in a pop-up";
+  EXPECT_EQ(hit(285, 5), dk::HTCLIENT) << "button";
+  EXPECT_EQ(hit(5, 50), dk::HTCLIENT) << "below the band";
+  EXPECT_EQ(dk::send(h, dk::WM_NCACTIVATE, 0).value, 1);
+  EXPECT_EQ(dk::send(h, dk::WM_NCACTIVATE, 1).value, 0);
+
+  ASSERT_TRUE(popup->close());
+  EXPECT_FALSE(gone) << "close only posts";
+  dk::pump();
+  EXPECT_TRUE(gone);
+  EXPECT_FALSE(dk::is_window(h));
+}
+
+class TestMenu : public MenuWindowBase {
+ public:
+  explicit TestMenu(bool* gone) : gone_(gone) {}
+  ~TestMenu() override { *gone_ = true; }
+  std::string skin_file() const override { return "menu.xml"; }
+
+ private:
+  bool* gone_;
+};
+
+TEST_F(KitWindowTest, MenuStaysInsideTheWorkAreaAndClosesOnEscapeOrFocusLoss) {
+  dk::Hwnd owner = open();
+  dk::Rect work = dk::work_area(0);
+  bool gone = false;
+  auto* menu = new TestMenu(&gone);
+  dk::Hwnd h = menu->open(owner, dk::Point{work.right - 20, work.bottom - 10});
+  ASSERT_NE(h, 0u);
+  dk::pump();
+  EXPECT_EQ(dk::window_rect(h), dk::Rect::from_size(work.right - 120, work.bottom - 90, 120, 90));
+  EXPECT_EQ(dk::send(h, dk::WM_MOUSEWHEEL, 120 << 16, 0).value, 0);
+  EXPECT_EQ(dk::send(h, dk::WM_NCHITTEST, 0, dk::make_point_lparam(work.right - 100, work.bottom - 80)).value,
+            dk::HTCLIENT);
+  dk::inject_key(h, dk::VK_ESCAPE);
+  dk::pump();
+  EXPECT_TRUE(gone);
+
+  bool gone2 = false;
+  auto* menu2 = new TestMenu(&gone2);
+  dk::Hwnd h2 = menu2->open(owner, dk::Point{10, 10});
+  ASSERT_NE(h2, 0u);
+  dk::pump();
+  EXPECT_EQ(dk::window_rect(h2), dk::Rect::from_size(10, 10, 120, 90));
+  dk::set_focus(owner);
+  dk::pump();
+  EXPECT_TRUE(gone2);
+}
+
+TEST_F(KitWindowTest, DestroyingTheObjectDestroysItsWindow) {
+  dk::Hwnd h = 0;
+  {
+    TestWindow scoped;
+    h = scoped.create(0, "", dk::WS_POPUP, 0, dk::Rect::from_size(0, 0, 10, 10));
+    ASSERT_NE(h, 0u);
+  }
+  EXPECT_FALSE(dk::is_window(h));
+  EXPECT_EQ(find_paint_manager(h), nullptr);
+}
+
+TEST(MenuPlacement, OnlyBottomAndRightEdgesAreCorrected) {
+  const dk::Rect work{0, 0, 1920, 1040};
+  struct Case {
+    dk::Rect wanted, placed;
+  } cases[] = {
+      {dk::Rect::from_size(100, 100, 120, 90), dk::Rect::from_size(100, 100, 120, 90)},
+      {dk::Rect::from_size(1900, 1000, 120, 90), dk::Rect::from_size(1800, 950, 120, 90)},
+      {dk::Rect::from_size(100, 500, 120, 2000), dk::Rect::from_size(100, 0, 120, 2000)},
+      {dk::Rect::from_size(1000, 10, 3000, 90), dk::Rect::from_size(0, 10, 3000, 90)},
+      {dk::Rect::from_size(-50, -40, 120, 90), dk::Rect::from_size(-50, -40, 120, 90)},
+  };
+  for (const auto& c : cases) EXPECT_EQ(MenuWindowBase::place_in_work_area(c.wanted, work), c.placed);
+}
+
+}  // namespace
+}  // namespace platform::kit
