@@ -4,6 +4,8 @@
 #include <libxml/tree.h>
 #include <libxml/xmlerror.h>
 
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <mutex>
 #include <system_error>
@@ -24,6 +26,7 @@ namespace platform::kit {
 
 namespace {
 
+constexpr std::size_t kMaxSkinBytes = 8 * 1024 * 1024;
 constexpr int kParseOptions = XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING | XML_PARSE_NOBLANKS;
 
 void init_xml_once() {
@@ -147,9 +150,24 @@ std::unique_ptr<Control> SkinBuilder::build(std::string_view skin_file, BuilderC
     error_ = "skin file not found: " + path->string();
     return nullptr;
   }
+  // The file is read here and parsed from memory: the process may refuse
+  // every resource libxml2 would open itself, the document included.
+  std::string bytes;
+  {
+    std::ifstream in(*path, std::ios::binary);
+    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    if (!in.good() && !in.eof()) {
+      error_ = "skin file can't be read: " + path->string();
+      return nullptr;
+    }
+  }
+  if (bytes.size() > kMaxSkinBytes) {
+    error_ = "skin file too large: " + path->string();
+    return nullptr;
+  }
   init_xml_once();
   xmlResetLastError();
-  DocGuard doc{xmlReadFile(path->c_str(), nullptr, kParseOptions)};
+  DocGuard doc{xmlReadMemory(bytes.data(), static_cast<int>(bytes.size()), path->c_str(), nullptr, kParseOptions)};
   if (doc.doc == nullptr) {
     error_ = "skin file can't be parsed: " + last_xml_error(path->string());
     return nullptr;

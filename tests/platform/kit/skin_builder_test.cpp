@@ -10,6 +10,7 @@
 #include "platform/kit/paint_manager.h"
 #include "platform/kit/skin_folder.h"
 #include "platform/text/gbk.h"
+#include "platform/xml/document.h"
 #include "test_support.h"
 
 namespace platform::kit {
@@ -167,6 +168,16 @@ TEST_F(SkinBuilderTest, EntitiesAreNotSubstituted) {
   if (root) {
     EXPECT_TRUE(root->text().empty() || root->text() == "&secret;") << root->text();
   }
+}
+
+// The XML layer refuses every resource libxml2 would open by itself; skins
+// built after it has run must still load.
+TEST_F(SkinBuilderTest, SkinsStillLoadAfterTheXmlLayerHasParsed) {
+  ASSERT_TRUE(platform::xml::Document::parse("<a/>", "probe.xml"));
+  SkinBuilder builder;
+  auto root = builder.build("test_window.xml");
+  ASSERT_TRUE(root) << builder.error();
+  EXPECT_EQ(root->class_name(), "VerticalLayoutUI");
 }
 
 }  // namespace
