@@ -1,0 +1,36 @@
+#include "client/shell/frame/download_thread.h"
+
+#include "platform/desktop/message_loop.h"
+
+namespace tolvane {
+
+namespace dk = platform::desktop;
+
+void DownloadToTarget(const std::optional<std::string>& address, const DownloadFileRequest* request,
+                      const DownloadContext& context) {
+  if (address && request != nullptr && !request->target.empty())
+    platform::net::download_to_file(*address, request->target, context.options);
+  dk::post(context.window, WM_DOWNLOAD_DONE, 1, request != nullptr ? request->sequence : 0);
+}
+
+void DownloadNewsQuote(const DownloadContext& context) {
+  auto address = context.urls.at(kUrlNewsQuote);
+  auto result =
+      platform::net::download_to_file(*address, context.exe_folder / "temp" / "newsquote.xml", context.options);
+  if (result.ok()) dk::post(context.window, WM_FILE_READY, 4, 0);
+}
+
+void FeedDownloadThreadProc(const DownloadContext* context) {
+  for (;;) {
+    dk::Message msg;
+    if (!dk::get_message(msg)) continue;  // a quit message is ignored
+    if (msg.id == TM_DOWNLOAD_FILE) {
+      auto address = context->urls.at(static_cast<long long>(msg.wparam));
+      DownloadToTarget(address, msg.payload.get<DownloadFileRequest>(), *context);
+    } else if (msg.id == TM_DOWNLOAD_NEWSQUOTE) {
+      DownloadNewsQuote(*context);
+    }
+  }
+}
+
+}  // namespace tolvane

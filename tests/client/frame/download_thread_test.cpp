@@ -1,0 +1,224 @@
+// The download thread and the job threads against a local web server.
+#include <gtest/gtest.h>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <vector>
+
+#include "client/shell/frame/download_thread.h"
+#include "client/shell/frame/job_thread.h"
+#include "client/shell/frame/messages.h"
+#include "client/shell/frame/worker_thread.h"
+#include "platform/net/net_init.h"
+#include "temp_folder.h"
+#include "test_support.h"
+
+namespace tolvane {
+namespace {
+
+namespace dk = platform::desktop;
+using namespace std::chrono_literals;
+using testing::PumpUntil;
+using testing::ReadFile;
+using testing::WriteFile;
+
+HostSettings HostsAt(const std::string& host) {
+  HostSettings h;
+  h.web_server = h.analysis_feed = h.views_feed = h.news_feed = h.calendar_page = host;
+  return h;
+}
+
+// A port that is bound but never listened on, so connections to it are
+// refused; kept bound so that no connection can take it as its own port.
+class ClosedPort {
+ public:
+  ClosedPort() {
+    fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t len = sizeof addr;
+    ::bind(fd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
+    ::getsockname(fd_, reinterpret_cast<sockaddr*>(&addr), &len);
+    port_ = ntohs(addr.sin_port);
+  }
+  ~ClosedPort() { ::close(fd_); }
+  std::string host() const { return "http://127.0.0.1:" + std::to_string(port_); }
+
+ private:
+  int fd_ = -1;
+  int port_ = 0;
+};
+
+class DownloadThread : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    platform::net::initialise();
+    std::filesystem::create_directories(temp_.path() / "temp");
+    std::filesystem::create_directories(temp_.path() / "info");
+  }
+
+  // Starts a download thread for the given hosts; the context lives for the
+  // process, like the program's.
+  dk::ThreadId Start(const HostSettings& hosts) {
+    auto* context = new DownloadContext{window_.hwnd(), UrlTable(hosts), temp_.path(), {}};
+    context->options.connect_timeout = 5s;
+    auto id = StartServingThread([context] { FeedDownloadThreadProc(context); });
+    EXPECT_TRUE(id.has_value());
+    return id.value_or(0);
+  }
+  void PostFile(dk::ThreadId thread, dk::WParam id, const std::filesystem::path& target, std::int64_t seq) {
+    ASSERT_TRUE(dk::post_thread(thread, TM_DOWNLOAD_FILE, id, 0,
+                                dk::Payload::of(DownloadFileRequest{target, seq})));
+  }
+  bool WaitDone(int count) {
+    return PumpUntil([&] { return window_.count(WM_DOWNLOAD_DONE) >= count; });
+  }
+
+  testing::TempFolder temp_;
+  testing::LocalWebServer web_;
+  testing::RecordingWindow window_;
+  ClosedPort closed_;
+};
+
+TEST_F(DownloadThread, FileGoesToTheTargetOfItsOwnRequest) {
+  web_.set("/rss/analysis.xml", 200, "<rss>analysis</rss>");
+  web_.set("/rss/whgd.xml", 200, "<rss>views</rss>");
+  dk::ThreadId thread = Start(HostsAt(web_.host()));
+  PostFile(thread, 0, temp_.path() / "temp" / "headnews.xml", 7);
+  PostFile(thread, 3, temp_.path() / "temp" / "newnews.xml", 8);
+  ASSERT_TRUE(WaitDone(2));
+  EXPECT_EQ(ReadFile(temp_.path() / "temp" / "headnews.xml"), "<rss>analysis</rss>");
+  EXPECT_EQ(ReadFile(temp_.path() / "temp" / "newnews.xml"), "<rss>views</rss>");
+  EXPECT_EQ(window_.messages()[0].wparam, 1u);
+  EXPECT_EQ(window_.messages()[0].lparam, 7);
+  EXPECT_EQ(window_.messages()[1].lparam, 8);
+}
+
+TEST_F(DownloadThread, FailedDownloadStillReportsDoneAndKeepsThePreviousFile) {
+  web_.set("/rss/analysis.xml", 500, "error page");
+  const auto target = temp_.path() / "temp" / "headnews.xml";
+  WriteFile(target, "previous");
+  dk::ThreadId thread = Start(HostsAt(web_.host()));
+  PostFile(thread, 0, target, 1);        // server error
+  PostFile(thread, 7, target, 2);        // 404
+  PostFile(thread, 19, target, 3);       // no such id
+  PostFile(thread, ~0ull, target, 4);    // no such id either
+  ASSERT_TRUE(WaitDone(4));
+  EXPECT_EQ(ReadFile(target), "previous");
+  EXPECT_EQ(window_.messages()[3].lparam, 4);
+}
+
+TEST_F(DownloadThread, UnreachableServerStillReportsDone) {
+  dk::ThreadId thread = Start(HostsAt(closed_.host()));
+  PostFile(thread, 0, temp_.path() / "temp" / "headnews.xml", 5);
+  ASSERT_TRUE(WaitDone(1));
+  EXPECT_FALSE(std::filesystem::exists(temp_.path() / "temp" / "headnews.xml"));
+}
+
+TEST_F(DownloadThread, NewsQuoteReportsSuccessOnly) {
+  const auto target = temp_.path() / "temp" / "newsquote.xml";
+  web_.set("/soft/newsquote.xml", 200, "<quotes>1</quotes>");
+  dk::ThreadId thread = Start(HostsAt(web_.host()));
+  dk::post_thread(thread, TM_DOWNLOAD_NEWSQUOTE, 4);
+  ASSERT_TRUE(PumpUntil([&] { return window_.count(WM_FILE_READY) == 1; }));
+  EXPECT_EQ(window_.messages().back().wparam, 4u);
+  EXPECT_EQ(ReadFile(target), "<quotes>1</quotes>");
+
+  web_.set("/soft/newsquote.xml", 503, "busy");
+  dk::post_thread(thread, TM_DOWNLOAD_NEWSQUOTE, 4);
+  PostFile(thread, 99, {}, 1);  // a marker served after the failed fetch
+  ASSERT_TRUE(WaitDone(1));
+  EXPECT_EQ(window_.count(WM_FILE_READY), 1);
+  EXPECT_EQ(ReadFile(target), "<quotes>1</quotes>");
+}
+
+TEST_F(DownloadThread, QuitMessageDoesNotStopIt) {
+  web_.set("/rss/analysis.xml", 200, "x");
+  dk::ThreadId thread = Start(HostsAt(web_.host()));
+  dk::post_thread(thread, dk::WM_QUIT);
+  ASSERT_TRUE(dk::run_on_thread(thread, [] { dk::post_quit(0); }));
+  PostFile(thread, 0, temp_.path() / "a.xml", 1);
+  ASSERT_TRUE(WaitDone(1));
+  EXPECT_EQ(ReadFile(temp_.path() / "a.xml"), "x");
+}
+
+// Job contexts live for the process, as in the program: a job may still run
+// after its test has ended.
+JobContext* KeepForTheProcess(JobContext* context) {
+  static auto* kept = new std::vector<JobContext*>;
+  kept->push_back(context);
+  return context;
+}
+
+class JobThreads : public DownloadThread {
+ protected:
+  JobContext& Context(const HostSettings& hosts) {
+    auto* context = KeepForTheProcess(new JobContext(UrlTable(hosts)));
+    context->exe_folder = temp_.path();
+    context->options.connect_timeout = 5s;
+    context->login_window = login_.hwnd();
+    context->play_sound = [this](int id) { sounds_.push_back(id); };
+    return *context;
+  }
+  std::vector<int> ProgressCodes() const {
+    std::vector<int> codes;
+    for (const auto& m : login_.messages())
+      if (m.id == WM_LOGIN_PROGRESS) codes.push_back(static_cast<int>(m.wparam));
+    return codes;
+  }
+  testing::RecordingWindow login_;
+  std::vector<int> sounds_;  // written on job threads; read after they ended
+};
+
+TEST_F(JobThreads, LoginDownloadsReportBothOutcomes) {
+  web_.set("/soft/website.html", 200, "<html>site</html>");
+  web_.set("/soft/newsquote.xml", 200, "<q/>");
+  JobContext& ok = Context(HostsAt(web_.host()));
+  StartJobThread(6, window_.hwnd(), ok);
+  ASSERT_TRUE(PumpUntil([&] { return ProgressCodes().size() == 1; }));
+  StartJobThread(7, window_.hwnd(), ok);
+  ASSERT_TRUE(PumpUntil([&] { return ProgressCodes().size() == 2; }));
+  EXPECT_EQ(ProgressCodes(), (std::vector<int>{1, 2}));
+  EXPECT_EQ(ReadFile(temp_.path() / "info" / "website.html"), "<html>site</html>");
+
+  JobContext& failing = Context(HostsAt(closed_.host()));
+  StartJobThread(6, window_.hwnd(), failing);
+  ASSERT_TRUE(PumpUntil([&] { return ProgressCodes().size() == 3; }));
+  StartJobThread(7, window_.hwnd(), failing);
+  ASSERT_TRUE(PumpUntil([&] { return ProgressCodes().size() == 4; }));
+  EXPECT_EQ(ProgressCodes(), (std::vector<int>{1, 2, 0, 3}));
+  EXPECT_EQ(ReadFile(temp_.path() / "temp" / "newsquote.xml"), "<q/>");
+}
+
+TEST_F(JobThreads, UpdateDescriptorReportsSuccessOnly) {
+  web_.set("/soft/morvask.xml", 404, "");
+  JobContext& context = Context(HostsAt(web_.host()));
+  StartJobThread(8, window_.hwnd(), context);
+  web_.set("/soft/website.html", 200, "w");
+  StartJobThread(6, window_.hwnd(), context);  // ends after job 8 has failed
+  ASSERT_TRUE(PumpUntil([&] { return ProgressCodes().size() == 1; }));
+  PumpUntil([] { return false; }, 200ms);
+  EXPECT_EQ(window_.count(WM_UPDATE_INFO_READY), 0);
+
+  web_.set("/soft/morvask.xml", 200, "<update/>");
+  StartJobThread(8, window_.hwnd(), context);
+  ASSERT_TRUE(PumpUntil([&] { return window_.count(WM_UPDATE_INFO_READY) == 1; }));
+  EXPECT_EQ(ReadFile(temp_.path() / "temp" / "morvask.xml"), "<update/>");
+}
+
+TEST(JobThreadProc, EveryJobFreesItsRequest) {
+  auto* context = KeepForTheProcess(new JobContext(UrlTable(HostSettings{})));
+  std::atomic<int> played{0};
+  context->play_sound = [&played](int) { ++played; };
+  for (int job : {9, 20, 100, -3, 1}) JobThreadProc(new JobRequest{job, 0, 0}, *context);
+  EXPECT_EQ(played.load(), 1);  // only job 1 plays; the rest do nothing (ASan checks the frees)
+  context->play_sound = nullptr;
+}
+
+}  // namespace
+}  // namespace tolvane

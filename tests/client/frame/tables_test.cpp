@@ -1,0 +1,129 @@
+// The window-free tables of the shell: host settings, UrlTable, the chat
+// line of command 13, tray and balloon texts, menu placement, job sounds.
+#include <gtest/gtest.h>
+
+#include "client/shell/frame/chat_line.h"
+#include "client/shell/frame/host_settings.h"
+#include "client/shell/frame/job_thread.h"
+#include "client/shell/frame/menu_placement.h"
+#include "client/shell/frame/tray_menu.h"
+#include "client/shell/frame/url_table.h"
+#include "platform/text/gbk.h"
+#include "temp_folder.h"
+
+namespace tolvane {
+namespace {
+
+using platform::desktop::Rect;
+using testing::TempFolder;
+using testing::WriteFile;
+
+TEST(HostSettings, DefaultsPointAtTheLocalPeers) {
+  TempFolder dir;
+  HostSettings s = ReadHostSettings(dir.path() / "hosts.ini");
+  EXPECT_EQ(s.web_server, "http://127.0.0.1:18080");
+  EXPECT_EQ(s.server_address, "127.0.0.1");
+  EXPECT_EQ(s.server_port, 2422);
+  UrlTable urls(s);
+  EXPECT_EQ(*urls.at(6), "http://127.0.0.1:18080/soft/newsquote.xml");
+  EXPECT_EQ(*urls.at(0), "http://127.0.0.1:18080/rss/analysis.xml");
+  EXPECT_EQ(*urls.at(18), "http://127.0.0.1:18080/soft/calendar.xml");
+}
+
+TEST(HostSettings, FileOverridesAndRejectsOtherSchemes) {
+  TempFolder dir;
+  WriteFile(dir.path() / "hosts.ini",
+            "[Hosts]\nWebServer=https://web.example:8443/\nNewsFeed=file:///etc\nViewsFeed=http://views:81\n"
+            "[Server]\nAddress=10.0.0.5\nPort=99999\n[Feedback]\nEmail=a@b.c\n");
+  HostSettings s = ReadHostSettings(dir.path() / "hosts.ini");
+  EXPECT_EQ(s.web_server, "https://web.example:8443");
+  EXPECT_EQ(s.news_feed, "http://127.0.0.1:18080");  // file: refused
+  EXPECT_EQ(s.server_address, "10.0.0.5");
+  EXPECT_EQ(s.server_port, 2422);  // out of range
+  EXPECT_EQ(s.feedback_email, "a@b.c");
+  UrlTable urls(s);
+  EXPECT_EQ(*urls.at(3), "http://views:81/rss/whgd.xml");
+  EXPECT_EQ(*urls.at(11), "https://web.example:8443/index.php?m=special&id=2");
+  EXPECT_EQ(urls.web_page("/archives/2501.html"), "https://web.example:8443/archives/2501.html");
+}
+
+TEST(UrlTable, IdsOutsideTheTableHaveNoAddress) {
+  UrlTable urls{HostSettings{}};
+  for (long long id : {-1LL, 19LL, 1000LL}) EXPECT_FALSE(urls.at(id).has_value()) << id;
+  for (int id = 0; id < kUrlCount; ++id) EXPECT_TRUE(urls.at(id)->starts_with("http://")) << id;
+}
+
+TEST(ChatLine, KindAndText) {
+  struct Case {
+    std::string payload;
+    bool parsed;
+    int kind;
+    std::string text;
+  };
+  const Case cases[] = {
+      {"0|你好", true, 0, "你好"},
+      {"3|a|b", true, 3, "a|b"},
+      {" 6|x", true, 6, "x"},
+      {"no bar", false, 0, ""},
+      {"x|line", false, 0, ""},  // no leading number: not kind 0
+      {std::string("2|cut\0hidden|", 14), true, 2, "cut"},
+  };
+  for (const auto& c : cases) {
+    auto line = ParseChatLine(c.payload);
+    ASSERT_EQ(line.has_value(), c.parsed) << c.payload;
+    if (!line) continue;
+    EXPECT_EQ(line->kind, c.kind);
+    EXPECT_EQ(line->text, c.text);
+  }
+}
+
+TEST(TrayTexts, BalloonFieldsAreCutOnCharacterBoundaries) {
+  EXPECT_EQ(BalloonTitle(std::string(80, 'a')), std::string(63, 'a'));
+  EXPECT_EQ(BalloonText(std::string(300, 'b')), std::string(255, 'b'));
+  std::string chinese;
+  for (int i = 0; i < 40; ++i) chinese += "价";  // 80 GBK bytes
+  std::string title = BalloonTitle(chinese);
+  EXPECT_EQ(platform::text::gbk_length(title), 62u);
+  EXPECT_EQ(title.size() % 3, 0u);  // whole characters only
+  std::string tip = TrayTip(std::string(200, 'm'));
+  EXPECT_EQ(platform::text::gbk_length(tip), 127u);
+  EXPECT_TRUE(tip.starts_with("Tolvane,软件反馈:"));
+}
+
+TEST(TrayMenu, ItemsOfMenu115) {
+  auto items = TrayMenuItems();
+  ASSERT_EQ(items.size(), 4u);
+  EXPECT_EQ(items[0].id, 40005u);
+  EXPECT_EQ(items[0].text, "关于软件");
+  EXPECT_EQ(items[1].id, 40006u);
+  EXPECT_EQ(items[1].text, "使用帮助");
+  EXPECT_TRUE(items[2].separator);
+  EXPECT_EQ(items[3].id, 40007u);
+  EXPECT_EQ(items[3].text, "退出软件");
+}
+
+TEST(MenuPlacement, StaysInsideTheWorkArea) {
+  const Rect work{0, 0, 1920, 1040};
+  const Rect shifted{100, 50, 1000, 700};  // a work area that does not start at 0
+  struct Case {
+    Rect wanted, work, placed;
+  };
+  const Case cases[] = {
+      {Rect::from_size(500, 400, 100, 78), work, Rect::from_size(500, 400, 100, 78)},      // fits
+      {Rect::from_size(1900, 1000, 100, 78), work, Rect::from_size(1820, 962, 100, 78)},   // bottom-right corner
+      {Rect::from_size(10, 100, 100, 2000), work, Rect::from_size(10, 0, 100, 2000)},      // taller than the area
+      {Rect::from_size(950, 680, 100, 800), shifted, Rect::from_size(900, 50, 100, 800)},  // taller: area's top
+      {Rect::from_size(950, 60, 1000, 78), shifted, Rect::from_size(100, 60, 1000, 78)},   // wider: area's left
+      {Rect::from_size(-50, -30, 100, 78), work, Rect::from_size(-50, -30, 100, 78)},      // above/left: kept
+  };
+  for (const auto& c : cases) EXPECT_EQ(PlaceMenu(c.wanted, c.work), c.placed) << c.wanted.left << "," << c.wanted.top;
+}
+
+TEST(JobSound, SoundsOfTheJobTable) {
+  const std::pair<int, int> cases[] = {{0, 127}, {1, 122}, {2, 126}, {3, 125}, {4, 109}, {5, 110}, {6, 0},
+                                       {9, 0},   {10, 0},  {11, 129}, {19, 137}, {20, 0},  {-1, 0}};
+  for (auto [job, sound] : cases) EXPECT_EQ(JobSound(job), sound) << job;
+}
+
+}  // namespace
+}  // namespace tolvane
