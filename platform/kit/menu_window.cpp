@@ -11,11 +11,11 @@ dk::Rect MenuWindowBase::place_in_work_area(dk::Rect wanted, dk::Rect work) {
   int w = wanted.width();
   int h = wanted.height();
   if (wanted.bottom > work.bottom) {
-    wanted.top = h < work.height() ? work.bottom - h : 0;
+    wanted.top = h < work.height() ? work.bottom - h : work.top;
     wanted.bottom = wanted.top + h;
   }
   if (wanted.right > work.right) {
-    wanted.left = w < work.width() ? work.right - w : 0;
+    wanted.left = w < work.width() ? work.right - w : work.left;
     wanted.right = wanted.left + w;
   }
   return wanted;

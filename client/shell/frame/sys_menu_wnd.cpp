@@ -1,6 +1,5 @@
 #include "client/shell/frame/sys_menu_wnd.h"
 
-#include "client/shell/frame/menu_placement.h"
 #include "client/shell/frame/pop_about.h"
 #include "platform/desktop/monitor.h"
 #include "platform/desktop/shell_open.h"
@@ -29,7 +28,7 @@ dk::LResult CSysMenuWnd::on_message(const dk::Message& msg) {
       platform::kit::apply_round_region(hwnd(), paint_manager());
       dk::Rect now = dk::window_rect(hwnd());
       dk::Rect wanted = dk::Rect::from_size(drop_.x, drop_.y, now.width(), now.height());
-      dk::move_window(hwnd(), PlaceMenu(wanted, dk::monitor_of_window(hwnd()).work));
+      dk::move_window(hwnd(), place_in_work_area(wanted, dk::monitor_of_window(hwnd()).work));
       return r;
     }
     case dk::WM_KEYDOWN:

@@ -5,7 +5,6 @@
 #include "client/shell/frame/chat_line.h"
 #include "client/shell/frame/host_settings.h"
 #include "client/shell/frame/job_thread.h"
-#include "client/shell/frame/menu_placement.h"
 #include "client/shell/frame/tray_menu.h"
 #include "client/shell/frame/url_table.h"
 #include "platform/text/gbk.h"
@@ -14,7 +13,6 @@
 namespace tolvane {
 namespace {
 
-using platform::desktop::Rect;
 using testing::TempFolder;
 using testing::WriteFile;
 
@@ -100,23 +98,6 @@ TEST(TrayMenu, ItemsOfMenu115) {
   EXPECT_TRUE(items[2].separator);
   EXPECT_EQ(items[3].id, 40007u);
   EXPECT_EQ(items[3].text, "退出软件");
-}
-
-TEST(MenuPlacement, StaysInsideTheWorkArea) {
-  const Rect work{0, 0, 1920, 1040};
-  const Rect shifted{100, 50, 1000, 700};  // a work area that does not start at 0
-  struct Case {
-    Rect wanted, work, placed;
-  };
-  const Case cases[] = {
-      {Rect::from_size(500, 400, 100, 78), work, Rect::from_size(500, 400, 100, 78)},      // fits
-      {Rect::from_size(1900, 1000, 100, 78), work, Rect::from_size(1820, 962, 100, 78)},   // bottom-right corner
-      {Rect::from_size(10, 100, 100, 2000), work, Rect::from_size(10, 0, 100, 2000)},      // taller than the area
-      {Rect::from_size(950, 680, 100, 800), shifted, Rect::from_size(900, 50, 100, 800)},  // taller: area's top
-      {Rect::from_size(950, 60, 1000, 78), shifted, Rect::from_size(100, 60, 1000, 78)},   // wider: area's left
-      {Rect::from_size(-50, -30, 100, 78), work, Rect::from_size(-50, -30, 100, 78)},      // above/left: kept
-  };
-  for (const auto& c : cases) EXPECT_EQ(PlaceMenu(c.wanted, c.work), c.placed) << c.wanted.left << "," << c.wanted.top;
 }
 
 TEST(JobSound, SoundsOfTheJobTable) {

@@ -310,16 +310,19 @@ TEST_F(KitWindowTest, DestroyingTheObjectDestroysItsWindow) {
 
 TEST(MenuPlacement, OnlyBottomAndRightEdgesAreCorrected) {
   const dk::Rect work{0, 0, 1920, 1040};
+  const dk::Rect shifted{100, 50, 1000, 700};  // a work area that does not start at 0
   struct Case {
-    dk::Rect wanted, placed;
+    dk::Rect wanted, work, placed;
   } cases[] = {
-      {dk::Rect::from_size(100, 100, 120, 90), dk::Rect::from_size(100, 100, 120, 90)},
-      {dk::Rect::from_size(1900, 1000, 120, 90), dk::Rect::from_size(1800, 950, 120, 90)},
-      {dk::Rect::from_size(100, 500, 120, 2000), dk::Rect::from_size(100, 0, 120, 2000)},
-      {dk::Rect::from_size(1000, 10, 3000, 90), dk::Rect::from_size(0, 10, 3000, 90)},
-      {dk::Rect::from_size(-50, -40, 120, 90), dk::Rect::from_size(-50, -40, 120, 90)},
+      {dk::Rect::from_size(100, 100, 120, 90), work, dk::Rect::from_size(100, 100, 120, 90)},
+      {dk::Rect::from_size(1900, 1000, 120, 90), work, dk::Rect::from_size(1800, 950, 120, 90)},
+      {dk::Rect::from_size(100, 500, 120, 2000), work, dk::Rect::from_size(100, 0, 120, 2000)},
+      {dk::Rect::from_size(1000, 10, 3000, 90), work, dk::Rect::from_size(0, 10, 3000, 90)},
+      {dk::Rect::from_size(-50, -40, 120, 90), work, dk::Rect::from_size(-50, -40, 120, 90)},
+      {dk::Rect::from_size(950, 680, 100, 800), shifted, dk::Rect::from_size(900, 50, 100, 800)},  // taller: area's top
+      {dk::Rect::from_size(950, 60, 1000, 78), shifted, dk::Rect::from_size(100, 60, 1000, 78)},   // wider: area's left
   };
-  for (const auto& c : cases) EXPECT_EQ(MenuWindowBase::place_in_work_area(c.wanted, work), c.placed);
+  for (const auto& c : cases) EXPECT_EQ(MenuWindowBase::place_in_work_area(c.wanted, c.work), c.placed);
 }
 
 }  // namespace
