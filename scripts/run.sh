@@ -1,13 +1,152 @@
 #!/usr/bin/env bash
-# Builds if needed and starts the system from the laid-out program folder.
+# Builds if needed and runs the whole system on this machine: the local web
+# peer (the maker's web server and the feeds), the local login server and,
+# with --terminal, a trading-terminal simulator; then the client in a fresh
+# program folder whose settings point at them, with its journal on the
+# terminal and a scripted entry. Ctrl-C stops everything it started.
+#
+#   scripts/run.sh [--member] [--terminal] [--seconds N] [--journal FILE]
+#
+#   --member     log in as the demo member "alice" (password alice123)
+#                instead of entering as a guest
+#   --terminal   also start a trading-terminal simulator, so the board
+#                takes live quotes from its Market Watch list
+#   --seconds N  quit after N seconds (the default runs until Ctrl-C)
+#   --journal F  write the journal to F instead of the terminal
 set -euo pipefail
+
 root="$(cd "$(dirname "$0")/.." && pwd)"
+member=0 terminal=0 seconds=0 journal=""
+while [ $# -gt 0 ]; do
+  case "$1" in
+    --member) member=1 ;;
+    --terminal) terminal=1 ;;
+    --seconds) seconds="${2:?--seconds needs a number}"; shift ;;
+    --journal) journal="${2:?--journal needs a file}"; shift ;;
+    -h|--help) sed -n '2,16p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
+    *) echo "run: unknown option $1 (see --help)" >&2; exit 2 ;;
+  esac
+  shift
+done
+case "$seconds" in ''|*[!0-9]*) echo "run: --seconds needs a whole number" >&2; exit 2 ;; esac
+
 "$root/scripts/install-deps.sh"
 build="$root/build"
 cmake -S "$root" -B "$build" >/dev/null
-cmake --build "$build" -j"$(nproc)"
-if [ ! -x "$build/app/tolvane" ]; then
-  echo "run: the client program is not part of this build yet ($build/app/tolvane)" >&2
+cmake --build "$build" -j"$(nproc)" >/dev/null
+
+for program in "$build/app/tolvane" "$build/tools/demo-web/demo-web" "$build/tools/login-server/login-server"; do
+  if [ ! -x "$program" ]; then
+    echo "run: $program was not built" >&2
+    exit 1
+  fi
+done
+
+# A fresh program folder and a private desktop, so the run touches nothing else.
+run_dir="$(mktemp -d "${TMPDIR:-/tmp}/tolvane-run-XXXXXX")"
+app="$run_dir/app"
+cp -r "$build/app" "$app"
+rm -f "$app/config.xml" "$app/Setup.ini" "$app"/temp/* "$app"/info/*.html 2>/dev/null || true
+export TOLVANE_DESKTOP="$run_dir/desktop"
+mkdir -m 700 "$TOLVANE_DESKTOP"
+export XDG_CONFIG_HOME="$run_dir/config"
+export TOLVANE_NO_OPENER=1
+
+pids=()
+cleanup() {
+  trap - INT TERM EXIT
+  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+  for pid in "${pids[@]}"; do wait "$pid" 2>/dev/null || true; done
+  rm -rf "$run_dir"
+}
+trap cleanup EXIT
+trap 'exit 130' INT TERM
+
+# Starts a peer on a free port; its port (the first line it prints) goes to
+# peer_port.
+start_peer() {
+  local name="$1"; shift
+  local out="$run_dir/$name.out"
+  "$@" >"$out" 2> >(sed -u "s/^/[$name] /" >&2) &
+  pids+=($!)
+  for _ in $(seq 1 100); do
+    peer_port="$(sed -n 's/^listening 127\.0\.0\.1:\([0-9]*\).*/\1/p' "$out" 2>/dev/null | head -1)"
+    if [ -n "$peer_port" ]; then return 0; fi
+    sleep 0.1
+  done
+  echo "run: $name did not start" >&2
   exit 1
+}
+
+start_peer web "$build/tools/demo-web/demo-web" --port 0
+web_port="$peer_port"
+start_peer login "$build/tools/login-server/login-server" --port 0 --heartbeat 10 \
+  --accounts "$build/tools/login-server/accounts.txt"
+login_port="$peer_port"
+if [ "$terminal" = 1 ]; then
+  "$build/tools/terminal-sim/terminal-sim" --tick-ms 500 2> >(sed -u 's/^/[terminal] /' >&2) &
+  pids+=($!)
 fi
-exec "$build/app/tolvane" "$@"
+
+web="http://127.0.0.1:$web_port"
+cat >"$app/hosts.ini" <<EOF
+[Hosts]
+WebServer=$web
+AnalysisFeed=$web
+ViewsFeed=$web
+NewsFeed=$web
+CalendarPage=$web
+[Server]
+Address=127.0.0.1
+Port=$login_port
+[Feedback]
+Email=feedback@localhost
+EOF
+
+# The entry, then a dump of the main window after the first quotes and once
+# a minute, as the delayed quotes change.
+script="$run_dir/script.txt"
+{
+  echo "wait-journal 20000 login.xml"
+  if [ "$member" = 1 ]; then
+    echo "type login.xml accountedit alice"
+    echo "type login.xml pwdedit alice123"
+    echo "click login.xml loginBtn"
+  else
+    echo "click login.xml SettingBtn"
+  fi
+  echo "wait-journal 30000 window-shown: Tolvane"
+  echo "sleep 3000"
+  echo "dump UISkin_main.xml"
+  if [ "$seconds" -gt 0 ]; then
+    left=$(( seconds > 3 ? seconds - 3 : 0 ))
+    while [ "$left" -gt 0 ]; do
+      step=$(( left < 60 ? left : 60 ))
+      echo "sleep $(( step * 1000 ))"
+      echo "dump UISkin_main.xml"
+      left=$(( left - step ))
+    done
+    echo "quit"
+  else
+    for _ in $(seq 1 1440); do
+      echo "sleep 60000"
+      echo "dump UISkin_main.xml"
+    done
+  fi
+} >"$script"
+export TOLVANE_SCRIPT="$script"
+if [ -n "$journal" ]; then export TOLVANE_JOURNAL="$journal"; fi
+
+echo "run: web peer on $web, login server on 127.0.0.1:$login_port, program folder $app" >&2
+cd "$run_dir"
+if [ "$seconds" -gt 0 ]; then
+  # A backstop in case the entry never comes and the script never reaches its quit.
+  timeout --signal=TERM $(( seconds + 60 )) "$app/tolvane" &
+else
+  "$app/tolvane" &
+fi
+client=$!
+pids+=("$client")
+status=0
+wait "$client" || status=$?
+exit "$status"

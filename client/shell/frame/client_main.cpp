@@ -35,7 +35,7 @@ namespace {
 
 }  // namespace
 
-void RunClient() {
+void RunClient(ClientInstaller install) {
   platform::net::initialise();
   auto lock = dk::NamedLock::acquire("tolvane");
   if (lock.status == dk::NamedLock::Status::failed) std::_Exit(0);
@@ -57,10 +57,12 @@ void RunClient() {
   auto* player = new platform::media::WavePlayer(folder / "sounds", platform::media::open_sound_device());
   context->jobs.play_sound = [player](int id) { player->play(id); };
 
-  if (TolvaneFrameWnd::Create(*context, &error) == nullptr) {
+  TolvaneFrameWnd* frame = TolvaneFrameWnd::Create(*context, &error);
+  if (frame == nullptr) {
     if (!error.empty()) dk::message_box(0, error, "error");
     EndProcess(0);
   }
+  if (install) install(*frame, *context);
   dk::start_script_from_env();
   EndProcess(dk::run());
 }

@@ -1,0 +1,165 @@
+// MainView: everything the main window builds once the user is let in, and
+// the readers that fill it.
+//
+// - OnMainStart (IDT_MAIN_START) builds the view exactly once
+//   (MainViewBuilt): a second tick only kills the timer. StartUp runs
+//   inside it; a window that can't be made (a price window, the notifier,
+//   the alert-and-settings window) closes the main window with WM_CLOSE 1
+//   and nothing after it runs.
+// - OnFileReady(id) is the file-ready dispatcher; id 0 (the settings read)
+//   runs once. OnFileReadyMessage(4) is WM_FILE_READY 4: flash news and
+//   rates, then the flash-news list and its balloons.
+// - A rates read brings the board and the price windows up to date: a first
+//   display in grey, a changed bid written and announced with
+//   WM_BOARD_ROW_CHANGED (row order), IDT_PRICE_HIGHLIGHT armed once.
+// - OnBoardRowChanged highlights the row's bid by direction and copies
+//   symbol and bid into its voice-price row.
+// - timers() routes the main window's timer ticks; 1 is hooked here.
+//
+// Every named control is looked up null-checked; a missing one skips its
+// operation and is reported once on stderr. UI thread only.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "client/market/flash_news_item.h"
+#include "client/market/quote_board_update.h"
+#include "client/market/rate_table.h"
+#include "client/shell/view/board_rows.h"
+#include "client/shell/view/calendar_rows.h"
+#include "client/shell/view/clock_values.h"
+#include "client/shell/view/control_lookup.h"
+#include "client/shell/view/flash_news_rows.h"
+#include "client/shell/view/main_view_host.h"
+#include "client/shell/view/timer_table.h"
+
+namespace tolvane {
+
+inline constexpr char kMemberNetImage[] = "file='softleft.png' source='0,210,23,220'";
+inline constexpr char kGuestNetImage[] = "file='softleft.png' source='23,210,46,220'";
+inline constexpr char kGuestNotice[] = "系统：|255|0|70|10|220|游客无法显示该区内容,请登录后再试！";
+inline constexpr char kGuestChatLine[] =
+    "系统| |0|0|0|10|15|游客无法显示交易信息,详情请关注右栏公布信息，或请登录后再试！";
+inline constexpr platform::kit::Color kBidFellColour = 0xFFC11496;
+inline constexpr platform::kit::Color kBidRoseColour = 0xFF1F1490;
+
+class MainView {
+ public:
+  MainView(MainViewHost& host, MainViewHooks hooks = {});
+  ~MainView();
+  MainView(const MainView&) = delete;
+  MainView& operator=(const MainView&) = delete;
+
+  // IDT_MAIN_START.
+  void OnMainStart();
+  // The start-up step; false when a window could not be made (the main
+  // window is then closing).
+  bool StartUp();
+
+  void OnFileReady(int id);
+  // WM_FILE_READY: 4 the delayed-quote file, 5 the calendar's (its hook).
+  void OnFileReadyMessage(int which);
+  void StartNewsBalloons(int count);
+  void OnBoardRowChanged(int row);
+  // Selects or unselects a row's tile (the price windows' hide button).
+  void SetTile(int row, bool selected);
+
+  TimerRouter& timers() { return timers_; }
+  // Routes a tick of the main window; false when nothing is hooked for it.
+  bool OnTimer(std::uint32_t id) { return timers_.Dispatch(id); }
+
+  // The view's controls and data.
+  const QuoteBoardRows& board() const { return board_; }
+  market::QuoteBoardState& board_state() { return board_state_; }
+  market::RateTable& rates() { return rates_; }
+  market::FlashNewsItems& flash_items() { return flash_items_; }
+  const FlashNewsRows& flash_rows() const { return flash_rows_; }
+  const std::array<CalendarRow, kCalendarRows>& calendar_rows() const { return calendar_rows_; }
+  const std::array<ImportantRow, kCalendarRows>& important_rows() const { return important_rows_; }
+  platform::kit::Control* loading_text() const { return loading_text_; }
+  platform::kit::Control* loading_image() const { return loading_image_; }
+  platform::desktop::Hwnd pop_important() const { return pop_important_; }
+  const ControlLookup& lookup() const { return lookup_; }
+  const ClockValues& clock() const { return clock_; }
+
+  // State read and written by the main window's other handlers.
+  bool MainViewBuilt = false;
+  bool QuotesIdle = false;
+  bool FlashNewsHasNew = false;
+  int FlashBalloonCount = 0;
+  int FlashNewsShown = 0;
+  bool NoDelayedQuotesYet = true;
+  bool Mt4Attached = false;
+  int Mt4TerminalIndex = 0;
+  int NewsSource = 0;
+  bool HeadNewsChanged = false;
+  bool FirstHeadItemNew = false;
+  int NewsBalloonCount = 0;
+  bool FirstNewsLoad = true;
+  bool NewNewsChanged = false;
+  int NewsBalloonCountdown = 0;
+  bool CalendarFullLoad = false;
+  int LoadedWeekday = 0;
+  int ShownWeekday = 0;
+  int ClockWeekday = 0;
+  int SelectedWeekday = 0;
+  std::int64_t CalendarDate = 0;
+  int LoadingFrame = 0;
+  platform::desktop::Rect WorkArea{};
+  int WorkWidth = 0;
+  int WorkHeight = 0;
+
+ private:
+  platform::desktop::Hwnd main() const { return host_.main_window(); }
+  template <class T = platform::kit::Control>
+  T* Required(std::string_view name) {
+    return lookup_.Required<T>(main(), name);
+  }
+  template <class T = platform::kit::Control>
+  T* Optional(std::string_view name) {
+    return lookup_.Optional<T>(main(), name);
+  }
+  // Adds a control built in code to a list, or keeps it when the list is
+  // missing (the rows exist but are not shown).
+  platform::kit::Control* Place(platform::kit::Container* list, std::unique_ptr<platform::kit::Control> control);
+  void CloseMainWindow();
+
+  void BuildFlashNewsList();
+  bool BuildQuoteBoard();
+  void FillPopImportantLists();
+  void BuildCalendarRows();
+  void SelectCalendarWeekday();
+  void BuildLoadingIndicator();
+  void ApplyStartUpOptions();
+  void ApplyGuestSession();
+
+  void ReadSettings();
+  void ReadDelayedQuotes(const market::PlannedRead& read);
+  void ApplyRates();
+
+  MainViewHost& host_;
+  MainViewHooks hooks_;
+  ControlLookup lookup_;
+  TimerRouter timers_;
+  ClockValues clock_;
+  bool settings_read_ = false;
+
+  QuoteBoardRows board_{};
+  market::QuoteBoardState board_state_{};
+  market::RateTable rates_{};
+  market::FlashNewsItems flash_items_{};
+  FlashNewsRows flash_rows_{};
+  std::array<CalendarRow, kCalendarRows> calendar_rows_{};
+  std::array<ImportantRow, kCalendarRows> important_rows_{};
+  platform::kit::Control* loading_text_ = nullptr;
+  platform::kit::Control* loading_image_ = nullptr;
+  platform::desktop::Hwnd pop_important_ = 0;
+  // Controls built for a list the skin lacks.
+  std::vector<std::unique_ptr<platform::kit::Control>> unplaced_;
+};
+
+}  // namespace tolvane

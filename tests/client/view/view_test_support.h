@@ -1,0 +1,246 @@
+// Shared parts of the main-view tests: the real main skin in a window on
+// the headless desktop that records its private messages and timer ticks,
+// price windows from the real PopPrice_UI.xml, a stand-in for the
+// alert-and-settings window with the controls the main view uses, and a
+// host over them with a program folder of its own. Timers run on a manual
+// clock.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "../../support/temp_folder.h"
+#include "client/shell/frame/messages.h"
+#include "client/shell/view/main_view.h"
+#include "platform/desktop/message_loop.h"
+#include "platform/desktop/monitor.h"
+#include "platform/desktop/timer.h"
+#include "platform/desktop/window.h"
+#include "platform/kit/combo.h"
+#include "platform/kit/kit_window.h"
+#include "platform/kit/label.h"
+#include "platform/kit/list.h"
+#include "platform/kit/skin_builder.h"
+#include "platform/kit/skin_folder.h"
+#include "platform/time/beijing_clock.h"
+
+namespace tolvane::view_test {
+
+namespace dk = platform::desktop;
+namespace kit = platform::kit;
+
+inline std::filesystem::path SkinFolder() {
+  return std::filesystem::path(TOLVANE_TEST_SOURCE_DIR) / ".." / ".." / ".." / "client" / "skin" / "blue";
+}
+
+// A window built from a skin file of the skin folder or from skin text.
+class SkinWindow : public kit::KitWindow {
+ public:
+  explicit SkinWindow(std::string class_name = "MenuWnd") : class_name_(std::move(class_name)) {
+    create(0, "", dk::WS_POPUP, 0, dk::Rect::from_size(0, 0, 300, 200));
+  }
+  std::string window_class_name() const override { return class_name_; }
+  bool LoadFile(std::string_view file) { return load_skin(file) != nullptr; }
+  bool LoadText(std::string_view xml, std::string_view as_file) {
+    kit::SkinBuilder builder;
+    auto root = builder.build_from_text(xml, nullptr, &paint_manager());
+    if (!root) return false;
+    paint_manager().set_skin_file(as_file);
+    paint_manager().attach(std::move(root));
+    return true;
+  }
+  template <class T = kit::Control>
+  T* Find(std::string_view name) {
+    return paint_manager().find<T>(name);
+  }
+  std::vector<dk::Message> messages;
+  std::vector<std::uint32_t> ticks;
+  int Count(std::uint32_t id) const {
+    int n = 0;
+    for (const auto& m : messages) n += m.id == id;
+    return n;
+  }
+  int Ticks(std::uint32_t id) const {
+    int n = 0;
+    for (auto t : ticks) n += t == id;
+    return n;
+  }
+
+ protected:
+  dk::LResult on_message(const dk::Message& msg) override {
+    if (msg.id == dk::WM_TIMER) ticks.push_back(static_cast<std::uint32_t>(msg.wparam));
+    if (msg.id >= dk::WM_USER && msg.id < dk::WM_USER + 0x4000) {
+      messages.push_back(msg);
+      return 0;
+    }
+    if (msg.id == dk::WM_CLOSE) {
+      messages.push_back(msg);
+      return 0;
+    }
+    return KitWindow::on_message(msg);
+  }
+
+ private:
+  std::string class_name_;
+};
+
+inline constexpr char kPopImportantStandIn[] = R"(<?xml version="1.0" encoding="UTF-8"?>
+<Window size="600,400"><VerticalLayout>
+  <Combo name="Currency"/>
+  <Combo name="Currency_1"/><Combo name="Currency_2"/><Combo name="Currency_3"/><Combo name="Currency_4"/>
+  <Combo name="Currency_5"/><Combo name="Currency_6"/><Combo name="Currency_7"/><Combo name="Currency_8"/>
+  <List name="Important_List"/>
+  <Button name="My_Trader"/><Button name="add_single"/><Button name="del_single"/>
+</VerticalLayout></Window>)";
+
+class TestPriceWindows : public PriceWindows {
+ public:
+  bool CreateAll(dk::Rect work_area) override {
+    ++create_calls;
+    work = work_area;
+    for (int r = 0; r < market::kBoardRowCount; ++r) {
+      if (r == fail_at) return false;
+      auto w = std::make_unique<SkinWindow>();
+      if (!w->LoadFile("PopPrice_UI.xml")) return false;
+      dk::show_window(w->hwnd(), r == 0 ? dk::ShowCommand::show : dk::ShowCommand::hide);
+      windows.push_back(std::move(w));
+    }
+    return true;
+  }
+  dk::Hwnd handle(int row) const override {
+    return row >= 0 && row < static_cast<int>(windows.size()) ? windows[row]->hwnd() : 0;
+  }
+  void SetTexts(int row, const market::PopPriceTexts& t) override {
+    SkinWindow& w = *windows[row];
+    if (t.Rates) w.Find("Rates")->set_text(*t.Rates);
+    w.Find("Price")->set_text(t.Price);
+    w.Find("SmallPrice")->set_text(t.SmallPrice);
+    w.Find("HighPrice")->set_text(t.HighPrice);
+    w.Find("LowPrice")->set_text(t.LowPrice);
+  }
+  void SetDirection(int row, int direction) override {
+    windows[row]->Find("H_Price")->set_bk_image(direction > 0 ? "file='price.png' source='0,23,140,83'"
+                                                             : "file='price.png' source='0,83,140,143'");
+  }
+  bool five_digit_prices() const override { return true; }
+  std::string Text(int row, std::string_view name) { return windows[row]->Find(name)->text(); }
+
+  int create_calls = 0;
+  int fail_at = -1;
+  dk::Rect work{};
+  std::vector<std::unique_ptr<SkinWindow>> windows;
+};
+
+class TestHost : public MainViewHost {
+ public:
+  explicit TestHost(std::filesystem::path folder) : folder_(std::move(folder)), config_(folder_) {
+    std::filesystem::create_directories(folder_ / "temp");
+  }
+  dk::Hwnd main_window() const override { return main_hwnd; }
+  const std::filesystem::path& exe_folder() const override { return folder_; }
+  market::Settings& settings() override { return settings_; }
+  market::ConfigStore& config() override { return config_; }
+  bool logged_in() const override { return member; }
+  void StartJob(int job) override { jobs.push_back(job); }
+  void EnableBalloons() override { balloons_enabled = true; }
+  void StartFlashBalloons(int count) override { flash_balloons.push_back(count); }
+  PriceWindows& price_windows() override { return prices; }
+  dk::Hwnd CreatePopImportant() override {
+    ++pop_important_calls;
+    if (fail_pop_important) return 0;
+    pop_important = std::make_unique<SkinWindow>();
+    pop_important->LoadText(kPopImportantStandIn, "QuilletAlertUI.xml");
+    return pop_important->hwnd();
+  }
+  void RenderGuestNotice(std::string_view notice) override { notices.emplace_back(notice); }
+  void RenderGuestChatLine(std::string_view line) override { chat_lines.emplace_back(line); }
+
+  dk::Hwnd main_hwnd = 0;
+  bool member = false;
+  bool fail_pop_important = false;
+  bool balloons_enabled = false;
+  int pop_important_calls = 0;
+  std::vector<int> jobs;
+  std::vector<int> flash_balloons;
+  std::vector<std::string> notices, chat_lines;
+  TestPriceWindows prices;
+  std::unique_ptr<SkinWindow> pop_important;
+
+ private:
+  std::filesystem::path folder_;
+  market::Settings settings_;
+  market::ConfigStore config_;
+};
+
+// A delayed-quote file: `news` News elements and the 18 rates, the bid of
+// symbol k being 1.1000k (XAUUSD and XAGUSD alike; the board does not care).
+inline std::string NewsQuoteXml(int news, const std::vector<std::string>& bids = {},
+                                const std::vector<int>& news_new = {}) {
+  std::string xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Reflash>\n";
+  for (int i = 0; i < news; ++i) {
+    const int is_new = i < static_cast<int>(news_new.size()) ? news_new[i] : 0;
+    xml += "  <News>\n    <Time>10:0" + std::to_string(i % 10) + "</Time>\n    <Title>快讯" + std::to_string(i) +
+           "</Title>\n    <NewsContent>内容" + std::to_string(i) + "</NewsContent>\n    <Link>http://x/" +
+           std::to_string(i) + "</Link>\n    <New>" + std::to_string(is_new) + "</New>\n  </News>\n";
+  }
+  for (std::size_t k = 0; k < market::kSymbolCount; ++k) {
+    const std::string bid = k < bids.size() ? bids[k] : "1.1" + std::string(k < 10 ? "000" : "00") + std::to_string(k);
+    xml += "  <Rate>\n    <Symbol>" + std::string(market::SymbolList[k]) + "</Symbol>\n    <Bid>" + bid +
+           "</Bid>\n    <High>1.2</High>\n    <Low>1.0</Low>\n    <Direction>1</Direction>\n  </Rate>\n";
+  }
+  return xml + "</Reflash>\n";
+}
+
+class MainViewTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    kit::set_skin_folder(SkinFolder());
+    clock_ = std::make_shared<dk::ManualClock>(1000);
+    dk::set_timer_clock(clock_);
+    // Wednesday 2026-07-15 10:00 Beijing.
+    SetBeijingNow(platform::time::beijing_seconds(2026, 7, 15, 10, 0));
+    main_ = std::make_unique<SkinWindow>("UIMainFrame");
+    ASSERT_TRUE(main_->LoadFile("UISkin_main.xml"));
+    host_ = std::make_unique<TestHost>(folder_.path());
+    host_->main_hwnd = main_->hwnd();
+    view_ = std::make_unique<MainView>(*host_);
+  }
+  void TearDown() override {
+    view_.reset();
+    host_.reset();
+    main_.reset();
+    platform::time::set_wall_clock_source({});
+    dk::set_timer_clock(nullptr);
+  }
+  static void SetBeijingNow(std::int64_t beijing) {
+    platform::time::set_wall_clock_source(
+        [beijing] { return beijing - platform::time::beijing_offset_seconds; });
+  }
+  void WriteQuotes(const std::string& xml) { tolvane_test::write_file(folder_ / "temp/newsquote.xml", xml); }
+  // Lets time pass on the manual clock and serves the queue.
+  void Advance(std::int64_t ms) {
+    clock_->advance(ms);
+    dk::pump();
+  }
+  void Start() {
+    view_->OnMainStart();
+    dk::pump();
+  }
+  int Changed(int row) const {
+    int n = 0;
+    for (const auto& m : main_->messages) n += m.id == WM_BOARD_ROW_CHANGED && m.wparam == static_cast<dk::WParam>(row);
+    return n;
+  }
+
+  tolvane_test::TempFolder folder_;
+  std::shared_ptr<dk::ManualClock> clock_;
+  std::unique_ptr<SkinWindow> main_;
+  std::unique_ptr<TestHost> host_;
+  std::unique_ptr<MainView> view_;
+};
+
+}  // namespace tolvane::view_test
