@@ -130,6 +130,12 @@ MainView& InstallMainView(TolvaneFrameWnd& frame, ShellContext& context) {
   auto* view = new MainView(*host, ViewHooks());
   host->view = view;
 
+  // SaveConfig: what the alert-and-settings window holds goes back to the
+  // model first; the store writes only once the start-up read has run.
+  frame.save_config = [&context] {
+    if (market::PopImportant* w = market::PopImportant::Instance()) w->CollectSettings(context.settings);
+    context.config.Save(context.settings);
+  };
   frame.on_timer = [view](std::uint32_t id) { view->OnTimer(id); };
   frame.on_file_ready = [view](int id) { view->OnFileReady(id); };
   frame.on_file_downloaded = [view](int which) { view->OnFileReadyMessage(which); };

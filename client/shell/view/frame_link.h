@@ -1,7 +1,8 @@
 // Wires the main view into the main window: the scheduler's timers, the
 // file-ready dispatch, the board-row message, the login window made by
-// IDT_CREATE_POPUPS, and the windows of the start-up step (the eight price
-// windows and the alert-and-settings window).
+// IDT_CREATE_POPUPS, the windows of the start-up step (the eight price
+// windows and the alert-and-settings window), and SaveConfig, which takes
+// the alert-and-settings window's values back into the model first.
 #pragma once
 
 #include "client/shell/frame/frame_wnd.h"

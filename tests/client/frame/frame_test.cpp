@@ -330,10 +330,18 @@ TEST_F(FrameWindow, BalloonClickActions) {
   ASSERT_TRUE(PumpUntil([&] { return dk::find_journal("link: http://127.0.0.1:18080/news/1.html", mark).has_value(); }));
   EXPECT_FALSE(dk::find_journal("link: file:", mark).has_value());
 
+  // A click on the balloon itself, as the tray delivers it, with the main
+  // window hidden.
+  ASSERT_FALSE(dk::is_visible(hwnd_));
+  ASSERT_FALSE(frame_->paint_manager().find<kit::Option>("Option_FastNews")->selected());
   frame_->BalloonAction = 2;
-  frame_->OnBalloonClick();
-  EXPECT_TRUE(dk::is_visible(hwnd_));
+  ASSERT_EQ(frame_->ShowBalloon("金融快讯:", "快讯标题"), 1);
+  mark = dk::journal_mark();
+  ASSERT_TRUE(dk::tray_click_balloon());
+  ASSERT_TRUE(PumpUntil([&] { return dk::is_visible(hwnd_); }));
+  EXPECT_TRUE(dk::find_journal("window-shown: Tolvane", mark).has_value());
   EXPECT_TRUE(frame_->paint_manager().find<kit::Option>("Option_FastNews")->selected());
+  EXPECT_FALSE(dk::find_journal("link:", mark).has_value());
   frame_->BalloonAction = 3;
   frame_->OnBalloonClick();
   EXPECT_TRUE(frame_->paint_manager().find<kit::Option>("Option_Study")->selected());
@@ -369,6 +377,7 @@ struct ExitCase {
   bool writes;
   bool removes_tray;
 };
+void PrintTo(const ExitCase& c, std::ostream* os) { *os << c.name; }
 
 class FrameExit : public FrameTest, public ::testing::WithParamInterface<ExitCase> {};
 

@@ -1,0 +1,197 @@
+// The fixture of the end-to-end runs of the real tolvane program: a program
+// folder of its own (a copy of the built folder), its own desktop folder,
+// journal file and script, and a working folder that is not the program's.
+#pragma once
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/desktop/message_loop.h"
+#include "platform/desktop/remote_desktop.h"
+#include "platform/desktop/window.h"
+
+extern char** environ;
+
+namespace tolvane::testing {
+
+namespace fs = std::filesystem;
+namespace dk = platform::desktop;
+using namespace std::chrono_literals;
+
+constexpr auto kLimit = 90s;  // a loaded machine; nothing waits this long when it works
+
+class ClientRun : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/tolvane-e2e-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    root_ = pattern;
+    fs::copy(TOLVANE_APP_DIR, root_ / "app", fs::copy_options::recursive);
+    fs::copy_file(TOLVANE_EXE, root_ / "app" / "tolvane", fs::copy_options::overwrite_existing);
+    fs::remove(root_ / "app" / "config.xml");  // left by a run in the build folder
+    fs::create_directory(root_ / "desk");
+    fs::permissions(root_ / "desk", fs::perms::owner_all, fs::perm_options::replace);
+    fs::create_directory(root_ / "elsewhere");
+  }
+  void TearDown() override {
+    for (pid_t pid : started_) {
+      if (!Ended(pid)) ::kill(pid, SIGKILL);
+      int status = 0;
+      ::waitpid(pid, &status, 0);
+    }
+    if (web_ > 0) {
+      ::kill(web_, SIGKILL);
+      int status = 0;
+      ::waitpid(web_, &status, 0);
+    }
+    if (web_out_ != nullptr) std::fclose(web_out_);
+    std::error_code ec;
+    fs::remove_all(root_, ec);
+  }
+
+  // Starts the program with a journal (and script, when given), working in
+  // a folder that is not its own.
+  pid_t Start(const std::string& name, const std::string& script = {}) {
+    std::vector<std::string> env;
+    for (char** e = environ; *e != nullptr; ++e) {
+      std::string_view v(*e);
+      if (v.starts_with("TOLVANE_")) continue;
+      env.emplace_back(v);
+    }
+    env.push_back("TOLVANE_DESKTOP=" + (root_ / "desk").string());
+    env.push_back("TOLVANE_JOURNAL=" + Journal(name).string());
+    env.push_back("TOLVANE_NO_OPENER=1");
+    if (!script.empty()) {
+      fs::path file = root_ / (name + ".script");
+      std::ofstream(file) << script;
+      env.push_back("TOLVANE_SCRIPT=" + file.string());
+    }
+    std::vector<char*> envp;
+    for (auto& s : env) envp.push_back(s.data());
+    envp.push_back(nullptr);
+    std::string exe = (root_ / "app" / "tolvane").string();
+    char* argv[] = {exe.data(), nullptr};
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addchdir_np(&actions, (root_ / "elsewhere").c_str());
+    pid_t pid = 0;
+    int rc = posix_spawn(&pid, exe.c_str(), &actions, nullptr, argv, envp.data());
+    posix_spawn_file_actions_destroy(&actions);
+    EXPECT_EQ(rc, 0);
+    started_.push_back(pid);
+    return pid;
+  }
+
+  // Starts the local web peer on a free port and points every web address
+  // of the program at it; the login server is at a port nobody serves (a
+  // guest entry does not connect). False when the peer did not come up.
+  bool UseWebPeer() {
+    int out[2];
+    if (::pipe(out) != 0) return false;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+    posix_spawn_file_actions_addclose(&actions, out[0]);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);  // its request log
+    std::string exe = DEMO_WEB_EXE, data = DEMO_DATA_DIR;
+    std::string port_flag = "--port", port = "0", data_flag = "--data";
+    char* argv[] = {exe.data(), port_flag.data(), port.data(), data_flag.data(), data.data(), nullptr};
+    const int rc = posix_spawn(&web_, exe.c_str(), &actions, nullptr, argv, environ);
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(out[1]);
+    if (rc != 0) {
+      web_ = 0;
+      ::close(out[0]);
+      return false;
+    }
+    web_out_ = ::fdopen(out[0], "r");
+    char line[256] = {};
+    if (web_out_ == nullptr || std::fgets(line, sizeof line, web_out_) == nullptr) return false;
+    std::cmatch m;
+    if (!std::regex_search(line, m, std::regex("listening (127\\.0\\.0\\.1:[0-9]+)"))) return false;
+    const std::string web = "http://" + m[1].str();
+    std::ofstream(root_ / "app" / "hosts.ini") << "[Hosts]\nWebServer=" << web << "\nAnalysisFeed=" << web
+                                                << "\nViewsFeed=" << web << "\nNewsFeed=" << web
+                                                << "\nCalendarPage=" << web << "\n[Server]\nAddress=127.0.0.1\nPort=9\n";
+    return true;
+  }
+
+  // Sends the main window of the running program a message from this
+  // process, as another program (the updater) does; false when the window
+  // was not found or gave no answer.
+  bool SendToClient(std::uint32_t message, dk::WParam wparam) {
+    ::setenv("TOLVANE_DESKTOP", (root_ / "desk").c_str(), 1);
+    std::string error;
+    if (!dk::enable_cross_process(&error)) {
+      ADD_FAILURE() << error;
+      return false;
+    }
+    bool answered = false;
+    dk::Hwnd client = dk::find_window("UIMainFrame", "Tolvane");
+    if (client != 0) answered = dk::send(client, message, wparam, 0, {}, std::chrono::milliseconds(20000)).ok();
+    dk::disable_cross_process();
+    return answered;
+  }
+
+  fs::path Journal(const std::string& name) const { return root_ / (name + ".journal"); }
+
+  std::string ReadJournal(const std::string& name) const {
+    std::ifstream in(Journal(name));
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+  }
+
+  bool WaitJournal(const std::string& name, const std::string& needle) const {
+    auto until = std::chrono::steady_clock::now() + kLimit;
+    while (std::chrono::steady_clock::now() < until) {
+      if (ReadJournal(name).find(needle) != std::string::npos) return true;
+      std::this_thread::sleep_for(20ms);
+    }
+    return false;
+  }
+
+  bool Ended(pid_t pid) {
+    if (exit_codes_.count(pid)) return true;
+    int status = 0;
+    if (::waitpid(pid, &status, WNOHANG) == pid) {
+      exit_codes_[pid] = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+      return true;
+    }
+    return false;
+  }
+
+  // The exit code once the process has ended, -1 on time-out.
+  int WaitExit(pid_t pid) {
+    auto until = std::chrono::steady_clock::now() + kLimit;
+    while (std::chrono::steady_clock::now() < until) {
+      if (Ended(pid)) return exit_codes_[pid];
+      std::this_thread::sleep_for(20ms);
+    }
+    return -1;
+  }
+
+  fs::path root_;
+  pid_t web_ = 0;
+  FILE* web_out_ = nullptr;
+  std::vector<pid_t> started_;
+  std::map<pid_t, int> exit_codes_;
+};
+
+}  // namespace tolvane::testing
