@@ -1,8 +1,9 @@
-// The quote board brought up to date after a rates read, and the highlight
-// of a changed row.
+// The quote board brought up to date after a rates read, the highlight of a
+// changed row, and its end.
 #include "client/shell/frame/messages.h"
 #include "client/shell/view/main_view.h"
 #include "platform/desktop/message_loop.h"
+#include "platform/desktop/timer.h"
 #include "platform/kit/combo.h"
 
 namespace tolvane {
@@ -81,6 +82,22 @@ void MainView::OnBoardRowChanged(int row) {
   }
   if (hooks_.set_voice_price_row)
     hooks_.set_voice_price_row(row, r.NameLabel != nullptr ? r.NameLabel->text() : std::string(), r.BidLabel->text());
+}
+
+void MainView::EndPriceHighlight() {
+  dk::kill_timer(main(), IDT_PRICE_HIGHLIGHT);
+  for (int r = 0; r < market::kBoardRowCount; ++r) {
+    if (!board_state_[r].Changed) continue;
+    board_state_[r].Changed = false;
+    kit::Text* bid = board_[r].BidLabel;
+    if (bid == nullptr) continue;
+    bid->set_bk_color(0);
+    const int direction = board_state_[r].Direction;
+    if (direction == 1 || direction == -1) {
+      bid->set_font(0);
+      bid->set_text_color(direction == -1 ? kBidFellColour : kBidRoseColour);
+    }
+  }
 }
 
 void MainView::SetTile(int row, bool selected) {

@@ -21,6 +21,7 @@ constexpr std::array<std::string_view, 6> kBrowserPanes = {"Website_ad", "Title_
 
 MainView::MainView(MainViewHost& host, MainViewHooks hooks) : host_(host), hooks_(std::move(hooks)) {
   timers_.Hook(IDT_MAIN_START, [this] { OnMainStart(); });
+  timers_.Hook(IDT_PRICE_HIGHLIGHT, [this] { EndPriceHighlight(); });
 }
 
 MainView::~MainView() = default;

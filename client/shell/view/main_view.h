@@ -14,7 +14,7 @@
 //   WM_BOARD_ROW_CHANGED (row order), IDT_PRICE_HIGHLIGHT armed once.
 // - OnBoardRowChanged highlights the row's bid by direction and copies
 //   symbol and bid into its voice-price row.
-// - timers() routes the main window's timer ticks; 1 is hooked here.
+// - timers() routes the main window's timer ticks; 1 and 11 are hooked here.
 //
 // Every named control is looked up null-checked; a missing one skips its
 // operation and is reported once on stderr. UI thread only.
@@ -65,6 +65,9 @@ class MainView {
   void OnFileReadyMessage(int which);
   void StartNewsBalloons(int count);
   void OnBoardRowChanged(int row);
+  // IDT_PRICE_HIGHLIGHT: once; every row changed since it was armed gets
+  // its bid back in the colour of its direction, on no background.
+  void EndPriceHighlight();
   // Selects or unselects a row's tile (the price windows' hide button).
   void SetTile(int row, bool selected);
 

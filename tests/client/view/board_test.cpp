@@ -114,6 +114,33 @@ TEST_F(BoardTest, TwoRowsOnOneSymbolBothChangeInRowOrderAndTheHighlightFollows) 
   EXPECT_EQ(voice.size(), 3u);
 }
 
+TEST_F(BoardTest, TheHighlightEndsOnceWithTheColourOfEachDirection) {
+  auto bids = Bids();
+  WriteQuotes(NewsQuoteXml(0, bids));
+  Start();
+  bids[0] = "1.30799";  // EURUSD up
+  bids[2] = "1.30701";  // GBPUSD down
+  Load(bids);
+  view_->OnBoardRowChanged(0);
+  view_->OnBoardRowChanged(2);
+  const auto& board = view_->board();
+  const auto grey_before = board[1].BidLabel->text_color();
+
+  ASSERT_TRUE(view_->OnTimer(IDT_PRICE_HIGHLIGHT));
+  EXPECT_EQ(board[0].BidLabel->bk_color(), 0u);
+  EXPECT_EQ(board[0].BidLabel->font(), 0);
+  EXPECT_EQ(board[0].BidLabel->text_color(), kBidRoseColour);
+  EXPECT_EQ(board[2].BidLabel->bk_color(), 0u);
+  EXPECT_EQ(board[2].BidLabel->text_color(), kBidFellColour);
+  EXPECT_EQ(board[1].BidLabel->text_color(), grey_before);  // unchanged rows keep theirs
+  for (int r = 0; r < 8; ++r) EXPECT_FALSE(view_->board_state()[r].Changed) << r;
+
+  // The timer was killed: no further ticks.
+  main_->ticks.clear();
+  Advance(2000);
+  EXPECT_EQ(main_->Ticks(IDT_PRICE_HIGHLIGHT), 0);
+}
+
 TEST_F(BoardTest, EdgeRecordsOfTheFile) {
   // An empty first-display bid, a long one, a symbol over ten characters and
   // a file that reaches only the first records.
