@@ -66,12 +66,20 @@ class ClientRun : public ::testing::Test {
   }
 
   // Starts the program with a journal (and script, when given), working in
-  // a folder that is not its own.
-  pid_t Start(const std::string& name, const std::string& script = {}) {
+  // a folder that is not its own. Each of `extra_env` ("NAME=value")
+  // replaces the variable of that name this process has.
+  pid_t Start(const std::string& name, const std::string& script = {},
+              const std::vector<std::string>& extra_env = {}) {
     std::vector<std::string> env;
     for (char** e = environ; *e != nullptr; ++e) {
       std::string_view v(*e);
       if (v.starts_with("TOLVANE_")) continue;
+      bool replaced = false;
+      for (const std::string& extra : extra_env) {
+        const std::size_t eq = extra.find('=');
+        if (eq != std::string::npos && v.starts_with(std::string_view(extra).substr(0, eq + 1))) replaced = true;
+      }
+      if (replaced) continue;
       env.emplace_back(v);
     }
     env.push_back("TOLVANE_DESKTOP=" + (root_ / "desk").string());
@@ -82,6 +90,7 @@ class ClientRun : public ::testing::Test {
       std::ofstream(file) << script;
       env.push_back("TOLVANE_SCRIPT=" + file.string());
     }
+    env.insert(env.end(), extra_env.begin(), extra_env.end());
     std::vector<char*> envp;
     for (auto& s : env) envp.push_back(s.data());
     envp.push_back(nullptr);
@@ -94,16 +103,15 @@ class ClientRun : public ::testing::Test {
     int rc = posix_spawn(&pid, exe.c_str(), &actions, nullptr, argv, envp.data());
     posix_spawn_file_actions_destroy(&actions);
     EXPECT_EQ(rc, 0);
-    started_.push_back(pid);
+    if (rc == 0) started_.push_back(pid);
     return pid;
   }
 
-  // Starts the local web peer on a free port and points every web address
-  // of the program at it; the login server is at a port nobody serves (a
-  // guest entry does not connect). False when the peer did not come up.
-  bool UseWebPeer() {
+  // Starts the local web peer on a free port; answers its address
+  // ("http://127.0.0.1:PORT"), empty when the peer did not come up.
+  std::string StartWebPeer() {
     int out[2];
-    if (::pipe(out) != 0) return false;
+    if (::pipe(out) != 0) return {};
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, out[1], 1);
@@ -118,17 +126,32 @@ class ClientRun : public ::testing::Test {
     if (rc != 0) {
       web_ = 0;
       ::close(out[0]);
-      return false;
+      return {};
     }
     web_out_ = ::fdopen(out[0], "r");
     char line[256] = {};
-    if (web_out_ == nullptr || std::fgets(line, sizeof line, web_out_) == nullptr) return false;
+    if (web_out_ == nullptr || std::fgets(line, sizeof line, web_out_) == nullptr) return {};
     std::cmatch m;
-    if (!std::regex_search(line, m, std::regex("listening (127\\.0\\.0\\.1:[0-9]+)"))) return false;
-    const std::string web = "http://" + m[1].str();
+    if (!std::regex_search(line, m, std::regex("listening (127\\.0\\.0\\.1:[0-9]+)"))) return {};
+    return "http://" + m[1].str();
+  }
+
+  // Writes the program's hosts.ini: every web address at `web`, the login
+  // server at 127.0.0.1:`server_port` (by default a port nobody serves).
+  void WriteHosts(const std::string& web, int server_port = 9) {
     std::ofstream(root_ / "app" / "hosts.ini") << "[Hosts]\nWebServer=" << web << "\nAnalysisFeed=" << web
                                                 << "\nViewsFeed=" << web << "\nNewsFeed=" << web
-                                                << "\nCalendarPage=" << web << "\n[Server]\nAddress=127.0.0.1\nPort=9\n";
+                                                << "\nCalendarPage=" << web << "\n[Server]\nAddress=127.0.0.1\nPort="
+                                                << server_port << "\n";
+  }
+
+  // Starts the local web peer and points every web address of the program
+  // at it; the login server is at a port nobody serves (a guest entry does
+  // not connect). False when the peer did not come up.
+  bool UseWebPeer() {
+    const std::string web = StartWebPeer();
+    if (web.empty()) return false;
+    WriteHosts(web);
     return true;
   }
 
@@ -158,10 +181,15 @@ class ClientRun : public ::testing::Test {
     return ss.str();
   }
 
-  bool WaitJournal(const std::string& name, const std::string& needle) const {
-    auto until = std::chrono::steady_clock::now() + kLimit;
+  // Waits for `needle` in the journal after the first `after` (from the
+  // start when empty).
+  bool WaitJournal(const std::string& name, const std::string& needle, const std::string& after = {},
+                   std::chrono::milliseconds limit = kLimit) const {
+    auto until = std::chrono::steady_clock::now() + limit;
     while (std::chrono::steady_clock::now() < until) {
-      if (ReadJournal(name).find(needle) != std::string::npos) return true;
+      const std::string log = ReadJournal(name);
+      const std::size_t from = after.empty() ? 0 : log.find(after);
+      if (from != std::string::npos && log.find(needle, from) != std::string::npos) return true;
       std::this_thread::sleep_for(20ms);
     }
     return false;
@@ -178,8 +206,8 @@ class ClientRun : public ::testing::Test {
   }
 
   // The exit code once the process has ended, -1 on time-out.
-  int WaitExit(pid_t pid) {
-    auto until = std::chrono::steady_clock::now() + kLimit;
+  int WaitExit(pid_t pid, std::chrono::milliseconds limit = kLimit) {
+    auto until = std::chrono::steady_clock::now() + limit;
     while (std::chrono::steady_clock::now() < until) {
       if (Ended(pid)) return exit_codes_[pid];
       std::this_thread::sleep_for(20ms);

@@ -4,31 +4,25 @@
 // folder (a copy of the built one), desktop folder, configuration folder,
 // journal and script; the test reads the journal, the server's log and the
 // files the client leaves behind.
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <chrono>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <regex>
 #include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
+#include "tests/client/app/client_run.h"
 #include "tests/tools/login-server/login_server_process.h"
-
-extern char** environ;
 
 namespace {
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
+using tolvane::testing::ClientRun;
 
 constexpr auto kLimit = 90s;
 // MD5 of "alice123", as the accounts file and the wire hold it.
@@ -39,13 +33,6 @@ std::string ReadAll(const fs::path& file) {
   std::stringstream ss;
   ss << in.rdbuf();
   return ss.str();
-}
-
-std::vector<char*> Pointers(std::vector<std::string>& strings) {
-  std::vector<char*> out;
-  for (auto& s : strings) out.push_back(s.data());
-  out.push_back(nullptr);
-  return out;
 }
 
 std::size_t Count(const std::string& text, const std::string& needle) {
@@ -81,32 +68,18 @@ std::string TypedMemberLogin(const std::string& account, const std::string& pass
   return s;
 }
 
-class LoginRun : public ::testing::Test {
+class LoginRun : public ClientRun {
  protected:
   void SetUp() override {
-    char pattern[] = "/tmp/tolvane-login-e2e-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    root_ = pattern;
-    fs::copy(TOLVANE_APP_DIR, root_ / "app", fs::copy_options::recursive);
-    fs::copy_file(TOLVANE_EXE, root_ / "app" / "tolvane", fs::copy_options::overwrite_existing);
+    ASSERT_NO_FATAL_FAILURE(ClientRun::SetUp());
     for (const char* stale : {"config.xml", "Setup.ini", "hosts.ini"}) fs::remove(root_ / "app" / stale);
-    fs::create_directory(root_ / "desk");
-    fs::permissions(root_ / "desk", fs::perms::owner_all, fs::perm_options::replace);
     fs::create_directory(root_ / "config");
-    web_ = StartWebPeer();
-    ASSERT_FALSE(web_.empty());
+    web_address_ = StartWebPeer();
+    ASSERT_FALSE(web_address_.empty());
   }
   void TearDown() override {
-    for (pid_t pid : {client_, web_pid_}) {
-      if (pid <= 0) continue;
-      ::kill(pid, SIGKILL);
-      int status = 0;
-      ::waitpid(pid, &status, 0);
-    }
-    if (web_out_ != nullptr) std::fclose(web_out_);
+    ClientRun::TearDown();
     server_.reset();
-    std::error_code ec;
-    fs::remove_all(root_, ec);
   }
 
   // Starts the login server (port 0, the sample accounts) with extra options.
@@ -114,91 +87,28 @@ class LoginRun : public ::testing::Test {
     args.insert(args.begin(), {"--accounts", LOGIN_ACCOUNTS});
     server_ = std::make_unique<LoginServerProcess>(args);
     ASSERT_GT(server_->port(), 0);
-    std::ofstream(root_ / "app" / "hosts.ini")
-        << "[Hosts]\nWebServer=" << web_ << "\nAnalysisFeed=" << web_ << "\nViewsFeed=" << web_
-        << "\nNewsFeed=" << web_ << "\nCalendarPage=" << web_ << "\n[Server]\nAddress=127.0.0.1\nPort="
-        << server_->port() << "\n";
-  }
-
-  std::string StartWebPeer() {
-    int out[2];
-    if (::pipe(out) != 0) return {};
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, out[1], 1);
-    posix_spawn_file_actions_addclose(&actions, out[0]);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    std::vector<std::string> args = {DEMO_WEB_EXE, "--port", "0", "--data", DEMO_DATA_DIR};
-    auto argv = Pointers(args);
-    const int rc = posix_spawn(&web_pid_, DEMO_WEB_EXE, &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    ::close(out[1]);
-    if (rc != 0) {
-      ::close(out[0]);
-      web_pid_ = 0;
-      return {};
-    }
-    web_out_ = ::fdopen(out[0], "r");
-    char line[256] = {};
-    if (web_out_ == nullptr || std::fgets(line, sizeof line, web_out_) == nullptr) return {};
-    std::cmatch m;
-    if (!std::regex_search(line, m, std::regex("listening (127\\.0\\.0\\.1:[0-9]+)"))) return {};
-    return "http://" + m[1].str();
+    WriteHosts(web_address_, server_->port());
   }
 
   // Starts the client with a fresh journal for this run.
   void StartClient(const std::string& script) {
     ++runs_;
-    std::vector<std::string> env;
-    for (char** e = environ; *e != nullptr; ++e) {
-      const std::string_view v(*e);
-      if (v.starts_with("TOLVANE_") || v.starts_with("XDG_CONFIG_HOME=") || v.starts_with("HOME=")) continue;
-      env.emplace_back(v);
-    }
-    env.push_back("TOLVANE_DESKTOP=" + (root_ / "desk").string());
-    env.push_back("TOLVANE_JOURNAL=" + journal().string());
-    env.push_back("TOLVANE_NO_OPENER=1");
-    env.push_back("XDG_CONFIG_HOME=" + (root_ / "config").string());
-    env.push_back("HOME=" + root_.string());
-    const fs::path script_file = root_ / ("run" + std::to_string(runs_) + ".script");
-    std::ofstream(script_file) << script;
-    env.push_back("TOLVANE_SCRIPT=" + script_file.string());
-    auto envp = Pointers(env);
-    std::string exe = (root_ / "app" / "tolvane").string();
-    std::vector<std::string> args = {exe};
-    auto argv = Pointers(args);
-    ASSERT_EQ(posix_spawn(&client_, exe.c_str(), nullptr, nullptr, argv.data(), envp.data()), 0);
+    client_ = Start(run(), script,
+                    {"XDG_CONFIG_HOME=" + (root_ / "config").string(), "HOME=" + root_.string()});
   }
 
-  fs::path journal() const { return root_ / ("run" + std::to_string(runs_) + ".journal"); }
+  std::string run() const { return "run" + std::to_string(runs_); }
+  fs::path journal() const { return ClientRun::Journal(run()); }
   std::string Journal() const { return ReadAll(journal()); }
 
   // Waits for `needle` in the journal after the first `after` (from the
   // start when empty).
   bool WaitJournal(const std::string& needle, const std::string& after = {}) const {
-    const auto until = std::chrono::steady_clock::now() + kLimit;
-    while (std::chrono::steady_clock::now() < until) {
-      const std::string log = Journal();
-      const std::size_t from = after.empty() ? 0 : log.find(after);
-      if (from != std::string::npos && log.find(needle, from) != std::string::npos) return true;
-      std::this_thread::sleep_for(20ms);
-    }
-    return false;
+    return ClientRun::WaitJournal(run(), needle, after, kLimit);
   }
 
   // The exit code, -1 when the client did not end in time.
-  int WaitExit() {
-    const auto until = std::chrono::steady_clock::now() + kLimit;
-    while (std::chrono::steady_clock::now() < until) {
-      int status = 0;
-      if (::waitpid(client_, &status, WNOHANG) == client_) {
-        client_ = 0;
-        return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-      }
-      std::this_thread::sleep_for(20ms);
-    }
-    return -1;
-  }
+  int WaitExit() { return ClientRun::WaitExit(client_, kLimit); }
 
   // A login whose main window is up: the script then idles, the test acts.
   void LogInAliceAndWaitForTheMainWindow(const std::string& after = "sleep 120000\nquit 0\n") {
@@ -208,12 +118,9 @@ class LoginRun : public ::testing::Test {
     ASSERT_TRUE(server_->WaitForLog("logged in as \"alice\"")) << server_->Log();
   }
 
-  fs::path root_;
-  std::string web_;
+  std::string web_address_;
   std::unique_ptr<LoginServerProcess> server_;
   pid_t client_ = 0;
-  pid_t web_pid_ = 0;
-  FILE* web_out_ = nullptr;
   int runs_ = 0;
 };
 
