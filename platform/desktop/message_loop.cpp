@@ -427,35 +427,34 @@ void post_quit(int exit_code) {
   q->cv.notify_all();
 }
 
-bool get_message(Message& out) {
+namespace {
+
+// Takes the next message of this thread's queue into out. With `block` it
+// sleeps until one comes; without, it answers nothing_queued at once.
+enum class Taken { message, quit, nothing_queued };
+Taken take_message(Message& out, bool block) {
   auto q = current_queue();
   std::unique_lock lk(rt().mu);
   for (;;) {
     Step s = step(*q, lk, &out, false);
-    if (s == Step::handed) return true;
+    if (s == Step::handed) return Taken::message;
     if (s == Step::quit) {
       q->quit_pending = false;
       out = Message{0, WM_QUIT, static_cast<WParam>(q->quit_code), 0, {}};
-      return false;
+      return Taken::quit;
     }
-    if (s == Step::nothing) wait(*q, lk, false, std::nullopt);
+    if (s == Step::nothing) {
+      if (!block) return Taken::nothing_queued;
+      wait(*q, lk, false, std::nullopt);
+    }
   }
 }
 
-bool peek_message(Message& out) {
-  auto q = current_queue();
-  std::unique_lock lk(rt().mu);
-  for (;;) {
-    Step s = step(*q, lk, &out, false);
-    if (s == Step::handed) return true;
-    if (s == Step::quit) {
-      q->quit_pending = false;
-      out = Message{0, WM_QUIT, static_cast<WParam>(q->quit_code), 0, {}};
-      return true;
-    }
-    if (s == Step::nothing) return false;
-  }
-}
+}  // namespace
+
+bool get_message(Message& out) { return take_message(out, true) == Taken::message; }
+
+bool peek_message(Message& out) { return take_message(out, false) != Taken::nothing_queued; }
 
 LResult dispatch(const Message& msg) {
   if (msg.hwnd == 0) return 0;

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/desktop/desktop.h"
+#include "tests/support/temp_folder.h"
 
 namespace market_ui_test {
 
@@ -21,31 +22,16 @@ inline std::filesystem::path source_skins() {
   return std::filesystem::path(TOLVANE_TEST_SOURCE_DIR) / ".." / ".." / ".." / "client" / "skin" / "blue";
 }
 
-class TempDir {
+// A fresh folder that can also hold a copy of the real skins.
+class TempDir : public tolvane_test::TempFolder {
  public:
-  TempDir() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "market-ui-XXXXXX").string();
-    char* made = mkdtemp(pattern.data());
-    path_ = made != nullptr ? std::filesystem::path(made) : std::filesystem::path();
-  }
-  ~TempDir() {
-    std::error_code ec;
-    std::filesystem::remove_all(path_, ec);
-  }
-  const std::filesystem::path& path() const { return path_; }
-  void write(const std::string& name, std::string_view bytes) const {
-    std::ofstream out(path_ / name, std::ios::binary);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  }
+  void write(const std::string& name, std::string_view bytes) const { tolvane_test::write_file(path() / name, bytes); }
   // Copies the real skins, so that a test can break one of them.
   void copy_skins() const {
     for (const auto& e : std::filesystem::directory_iterator(source_skins()))
-      std::filesystem::copy_file(e.path(), path_ / e.path().filename(),
+      std::filesystem::copy_file(e.path(), path() / e.path().filename(),
                                  std::filesystem::copy_options::overwrite_existing);
   }
-
- private:
-  std::filesystem::path path_;
 };
 
 struct Received {
