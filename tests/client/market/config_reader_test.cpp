@@ -7,6 +7,7 @@
 
 #include "client/market/config_layout.h"
 #include "client/market/config_writer.h"
+#include "client/market/symbol_names.h"
 #include "platform/text/gbk.h"
 #include "tests/client/market/temp_folder.h"
 
@@ -103,6 +104,16 @@ TEST(ConfigReader, FileOfTheLayoutFillsSettingsAlertsAndRows) {
   ASSERT_EQ(result.AlertRows.size(), 3u);
   for (int i = 0; i < 3; ++i) EXPECT_EQ(result.AlertRows[i].Index, i);
   EXPECT_EQ(result.AlertRows[0].Line, " EURUSD    1.3050      3  Mt4报警音2+语音+短信");
+}
+
+TEST(ConfigReader, AlertsAreDescribedByTheirDisplayNames) {
+  TempFolder folder;
+  WriteFile(folder / "config.xml",
+            Replace(ReadFile(Fixture("config_three_alerts.xml")), "@FOLDER@", SoftPathText(folder.path())));
+  Settings s;
+  ReadConfig(folder.path(), s, [](std::string_view symbol) { return LookUpSymbolName(symbol).Name; });
+  EXPECT_EQ(s.AlertEntries[0].Description, "欧美目前下跌已突破:1.3050");
+  EXPECT_EQ(s.AlertEntries[0].Rats, "EURUSD");
 }
 
 Settings ReadGeneral(const std::string& children) {

@@ -118,7 +118,7 @@ class TestPriceWindows : public PriceWindows {
     SkinWindow& w = *windows[row];
     if (t.Rates) w.Find("Rates")->set_text(*t.Rates);
     w.Find("Price")->set_text(t.Price);
-    w.Find("SmallPrice")->set_text(t.SmallPrice);
+    if (t.SmallPrice) w.Find("SmallPrice")->set_text(*t.SmallPrice);
     w.Find("HighPrice")->set_text(t.HighPrice);
     w.Find("LowPrice")->set_text(t.LowPrice);
   }
