@@ -21,6 +21,7 @@
 #include "platform/desktop/remote_desktop.h"
 #include "platform/desktop/window.h"
 #include "tests/support/temp_folder.h"
+#include "tests/support/wait_until.h"
 #include "tools/terminal-sim/sim_control.h"
 
 namespace tolvane_test {
@@ -45,17 +46,6 @@ class CrossProcessDesktop {
   TempFolder folder_;
   bool enabled_ = false;
 };
-
-// Polls cond every few ms until it holds or the limit passed.
-inline bool WaitUntil(const std::function<bool()>& cond,
-                      std::chrono::milliseconds limit = std::chrono::seconds(30)) {
-  const auto deadline = std::chrono::steady_clock::now() + limit;
-  while (!cond()) {
-    if (std::chrono::steady_clock::now() > deadline) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  }
-  return true;
-}
 
 class TerminalSims {
  public:
