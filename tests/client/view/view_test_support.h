@@ -94,6 +94,7 @@ inline constexpr char kPopImportantStandIn[] = R"(<?xml version="1.0" encoding="
   <Combo name="Currency_1"/><Combo name="Currency_2"/><Combo name="Currency_3"/><Combo name="Currency_4"/>
   <Combo name="Currency_5"/><Combo name="Currency_6"/><Combo name="Currency_7"/><Combo name="Currency_8"/>
   <List name="Important_List"/>
+  <Combo name="Select_Mt4" enabled="false"><ListLabelElement/><ListLabelElement/><ListLabelElement/></Combo>
   <Button name="My_Trader"/><Button name="add_single"/><Button name="del_single"/>
 </VerticalLayout></Window>)";
 
