@@ -23,11 +23,6 @@ constexpr std::int32_t kSymbolRequestBytes = 7;
 constexpr std::uint32_t kRights =
     dk::PROCESS_VM_OPERATION | dk::PROCESS_VM_READ | dk::PROCESS_VM_WRITE | dk::PROCESS_QUERY_INFORMATION;
 
-std::string Cell(const std::string& bytes) {
-  const std::string_view raw(bytes.data(), std::min<std::size_t>(bytes.size(), kCellBytes));
-  return platform::text::gbk_to_utf8(raw.substr(0, raw.find('\0')));
-}
-
 // The remote blocks of one read; freed with the process handle.
 class ReadBuffers {
  public:
@@ -73,12 +68,17 @@ std::optional<MarketWatchRow> ReadRow(ReadBuffers& buffers, dk::Hwnd list, int r
   for (int c = 0; c < kColumns; ++c) {
     std::optional<std::string> bytes = buffers.Read(c);
     if (!bytes) return std::nullopt;
-    cells[static_cast<std::size_t>(c)] = Cell(*bytes);
+    cells[static_cast<std::size_t>(c)] = MarketWatchCell(*bytes);
   }
   return MarketWatchRow{cells[0], cells[1], cells[2], cells[3], cells[4]};
 }
 
 }  // namespace
+
+std::string MarketWatchCell(std::string_view buffer) {
+  const std::string_view raw = buffer.substr(0, kCellBytes);
+  return platform::text::gbk_to_utf8(raw.substr(0, raw.find('\0')));
+}
 
 MarketWatchRead ReadMarketWatchRows(dk::Hwnd list, int item_count) {
   MarketWatchRead result;

@@ -29,4 +29,8 @@ struct MarketWatchRead {
 
 MarketWatchRead ReadMarketWatchRows(platform::desktop::Hwnd list, int item_count);
 
+// One cell as the list wrote it into its buffer: the GBK bytes up to the
+// first zero within the 8-byte buffer, in UTF-8.
+std::string MarketWatchCell(std::string_view buffer);
+
 }  // namespace tolvane::market
