@@ -98,7 +98,7 @@ TEST(ConfigReader, FileOfTheLayoutFillsSettingsAlertsAndRows) {
   EXPECT_FALSE(a.Alerted);
   EXPECT_EQ(a.Description, "欧元美元目前下跌已突破:1.3050");
   EXPECT_TRUE(s.AlertEntries[1].Alerted);
-  EXPECT_EQ(s.AlertEntries[1].Description, "[XAUUSD]目前上涨已突破:1650.50,计划:突破后做多");
+  EXPECT_EQ(s.AlertEntries[1].Description, "[XAUUSD]目前上涨已突破:9650.50,计划:突破后做多");
   EXPECT_EQ(s.AlertEntries[2].Plan, "<注意> & 观望");
 
   ASSERT_EQ(result.AlertRows.size(), 3u);
