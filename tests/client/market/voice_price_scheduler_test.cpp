@@ -150,7 +150,12 @@ TEST(TrainingCycle, LinesComeInTurnCutInPlace) {
       "一", std::string(60, 'x') + std::string(30, 'y') + "汉字汉字汉字汉字汉字汉字", "三"};
   int index = 0;
   std::vector<std::string> seen;
-  for (int k = 0; k < 4; ++k) seen.push_back(*NextTrainingLine(lines, 3, index));
+  for (int k = 0; k < 4; ++k) {
+    const auto turn = NextTrainingLine(lines, 3, index);
+    ASSERT_TRUE(turn);
+    EXPECT_EQ(turn->Index, k % 3);
+    seen.push_back(turn->Line);
+  }
   EXPECT_EQ(seen[0], "一");
   EXPECT_EQ(seen[1].size(), 90u + 15u);  // 90 ASCII and 5 characters of 2 GBK bytes
   EXPECT_EQ(lines[1], seen[1]);
@@ -158,7 +163,7 @@ TEST(TrainingCycle, LinesComeInTurnCutInPlace) {
   EXPECT_EQ(seen[3], "一");
 
   index = 7;  // the lines changed under the cycle
-  EXPECT_EQ(NextTrainingLine(lines, 3, index), "一");
+  EXPECT_EQ(NextTrainingLine(lines, 3, index)->Line, "一");
   EXPECT_EQ(index, 1);
   EXPECT_FALSE(NextTrainingLine(lines, 0, index));
   std::vector<std::string> none;
