@@ -1,24 +1,13 @@
 // Queues and loops: post, send, thread messages, closures, quit, the loop core.
 #include "platform/desktop/message_loop.h"
 
-#include <unistd.h>
-
 #include <chrono>
 
-#include "platform/desktop/remote_router.h"
+#include "platform/desktop/remote/remote_router.h"
 #include "platform/desktop/runtime.h"
 
 namespace platform::desktop {
 namespace detail {
-
-Runtime& rt() {
-  static Runtime* runtime = [] {
-    auto* r = new Runtime;
-    r->pid = static_cast<std::uint32_t>(::getpid());
-    return r;
-  }();
-  return *runtime;
-}
 
 namespace {
 
@@ -68,42 +57,6 @@ std::shared_ptr<ThreadQueue> current_queue() {
   return tl_holder.queue;
 }
 
-std::shared_ptr<ThreadQueue> queue_shared_locked(ThreadId id) {
-  auto it = rt().queues.find(id);
-  if (it == rt().queues.end() || !it->second->alive) return nullptr;
-  return it->second;
-}
-
-ThreadQueue* queue_locked(ThreadId id) {
-  auto it = rt().queues.find(id);
-  if (it == rt().queues.end() || !it->second->alive) return nullptr;
-  return it->second.get();
-}
-
-Window* window_locked(Hwnd hwnd) {
-  auto it = rt().windows.find(hwnd);
-  if (it == rt().windows.end() || !it->second->alive) return nullptr;
-  return it->second.get();
-}
-
-std::shared_ptr<Window> window_ref(Hwnd hwnd) {
-  std::lock_guard lk(rt().mu);
-  auto it = rt().windows.find(hwnd);
-  if (it == rt().windows.end() || !it->second->alive) return nullptr;
-  return it->second;
-}
-
-bool is_foreign(Hwnd hwnd) {
-  return hwnd != 0 && static_cast<std::uint32_t>(hwnd >> 32) != rt().pid;
-}
-
-void wake_all_locked() {
-  for (auto& [id, q] : rt().queues) {
-    q->woken = true;
-    q->cv.notify_all();
-  }
-}
-
 LResult call_handler(Hwnd hwnd, const Message& msg, bool even_dead) {
   WindowHandler* handler = nullptr;
   {
@@ -151,8 +104,10 @@ Step step(ThreadQueue& q, std::unique_lock<std::mutex>& lk, Message* hand_back, 
       req->closure();
     } else {
       auto w = window_ref(req->msg.hwnd);
-      if (!w || w->thread != q.id) gone = true;
-      else result = call_handler(req->msg.hwnd, req->msg);
+      if (!w || w->thread != q.id)
+        gone = true;
+      else
+        result = call_handler(req->msg.hwnd, req->msg);
     }
     lk.lock();
     complete_locked(*req, gone ? SendRequest::State::gone : SendRequest::State::done, result);
@@ -247,8 +202,10 @@ void wait(ThreadQueue& q, std::unique_lock<std::mutex>& lk, bool only_sent,
     auto tp = std::chrono::steady_clock::time_point(std::chrono::milliseconds(next));
     if (!until || tp < *until) until = tp;
   }
-  if (until) q.cv.wait_until(lk, *until, ready);
-  else q.cv.wait(lk, ready);
+  if (until)
+    q.cv.wait_until(lk, *until, ready);
+  else
+    q.cv.wait(lk, ready);
   q.woken = false;
   ++q.stats.wakeups;
 }

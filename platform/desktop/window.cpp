@@ -6,7 +6,7 @@
 
 #include "platform/desktop/journal.h"
 #include "platform/desktop/monitor.h"
-#include "platform/desktop/remote_router.h"
+#include "platform/desktop/remote/remote_router.h"
 #include "platform/desktop/runtime.h"
 
 namespace platform::desktop {
@@ -170,8 +170,10 @@ void set_visible_here(Hwnd hwnd, bool visible) {
     std::lock_guard lk(rt().mu);
     Window* w = window_locked(hwnd);
     if (w == nullptr) return;
-    if (visible) w->style |= WS_VISIBLE;
-    else w->style &= ~WS_VISIBLE;
+    if (visible)
+      w->style |= WS_VISIBLE;
+    else
+      w->style &= ~WS_VISIBLE;
   }
   if (top) journal_visibility(label, visible);
   if (!visible) {
@@ -246,9 +248,7 @@ void restore_here(Hwnd hwnd) {
 }
 
 bool is_top_level(Hwnd hwnd) {
-  std::lock_guard lk(rt().mu);
-  Window* w = window_locked(hwnd);
-  return w != nullptr && w->parent == 0;
+  return read_window(hwnd, false, [&](const Window& w) { return w.parent == 0; });
 }
 
 bool destroy_here(Hwnd hwnd) {
@@ -284,8 +284,10 @@ bool destroy_here(Hwnd hwnd) {
     journal_hide = w->parent == 0 && (w->style & WS_VISIBLE) != 0;
     label = window_label_locked(*w);
     for (auto it = q->timers.begin(); it != q->timers.end();) {
-      if (it->first.first == hwnd) it = q->timers.erase(it);
-      else ++it;
+      if (it->first.first == hwnd)
+        it = q->timers.erase(it);
+      else
+        ++it;
     }
     for (auto it = q->sent.begin(); it != q->sent.end();) {
       if (!(*it)->closure && (*it)->msg.hwnd == hwnd) {
@@ -460,15 +462,11 @@ bool is_local_window(Hwnd hwnd) {
 }
 
 WindowHandler* window_handler(Hwnd hwnd) {
-  std::lock_guard lk(rt().mu);
-  Window* w = window_locked(hwnd);
-  return w == nullptr ? nullptr : w->handler;
+  return read_window(hwnd, nullptr, [&](const Window& w) { return w.handler; });
 }
 
 ThreadId window_thread(Hwnd hwnd) {
-  std::lock_guard lk(rt().mu);
-  Window* w = window_locked(hwnd);
-  return w == nullptr ? 0 : w->thread;
+  return read_window(hwnd, 0, [&](const Window& w) { return w.thread; });
 }
 
 std::uint32_t window_process_id(Hwnd hwnd) {
@@ -485,17 +483,11 @@ std::string window_title(Hwnd hwnd) {
     RemoteRouter* r = remote_router();
     return r == nullptr ? std::string() : r->title(hwnd).value_or("");
   }
-  std::lock_guard lk(rt().mu);
-  Window* w = window_locked(hwnd);
-  return w == nullptr ? std::string() : w->title;
+  return read_window(hwnd, std::string(), [](const Window& w) { return w.title; });
 }
 
 bool set_window_title(Hwnd hwnd, std::string_view title) {
-  std::lock_guard lk(rt().mu);
-  Window* w = window_locked(hwnd);
-  if (w == nullptr) return false;
-  w->title = std::string(title);
-  return true;
+  return change_window(hwnd, [&](Window& w) { w.title = std::string(title); });
 }
 
 std::string window_class_name(Hwnd hwnd) {
@@ -503,58 +495,40 @@ std::string window_class_name(Hwnd hwnd) {
     RemoteRouter* r = remote_router();
     return r == nullptr ? std::string() : r->class_name(hwnd).value_or("");
   }
-  std::lock_guard lk(rt().mu);
-  Window* w = window_locked(hwnd);
-  return w == nullptr ? std::string() : w->class_name;
+  return read_window(hwnd, std::string(), [](const Window& w) { return w.class_name; });
 }
 
 std::uint32_t window_style(Hwnd hwnd) {
-  std::lock_guard lk(rt().mu);
-  Window* w = window_locked(hwnd);
-  return w == nullptr ? 0 : w->style;
+  return read_window(hwnd, 0, [&](const Window& w) { return w.style; });
 }
 
 std::uint32_t window_ex_style(Hwnd hwnd) {
-  std::lock_guard lk(rt().mu);
-  Window* w = window_locked(hwnd);
-  return w == nullptr ? 0 : w->ex_style;
+  return read_window(hwnd, 0, [&](const Window& w) { return w.ex_style; });
 }
 
 bool set_window_style(Hwnd hwnd, std::uint32_t style) {
-  std::lock_guard lk(rt().mu);
-  Window* w = window_locked(hwnd);
-  if (w == nullptr) return false;
-  w->style = (style & ~WS_VISIBLE) | (w->style & WS_VISIBLE);
-  return true;
+  return change_window(hwnd, [&](Window& w) { w.style = (style & ~WS_VISIBLE) | (w.style & WS_VISIBLE); });
 }
 
 bool set_window_ex_style(Hwnd hwnd, std::uint32_t ex_style) {
-  std::lock_guard lk(rt().mu);
-  Window* w = window_locked(hwnd);
-  if (w == nullptr) return false;
-  w->ex_style = ex_style;
-  return true;
+  return change_window(hwnd, [&](Window& w) { w.ex_style = ex_style; });
 }
 
 bool set_topmost(Hwnd hwnd, bool topmost) {
-  std::lock_guard lk(rt().mu);
-  Window* w = window_locked(hwnd);
-  if (w == nullptr) return false;
-  if (topmost) w->ex_style |= WS_EX_TOPMOST;
-  else w->ex_style &= ~WS_EX_TOPMOST;
-  return true;
+  return change_window(hwnd, [&](Window& w) {
+    if (topmost)
+      w.ex_style |= WS_EX_TOPMOST;
+    else
+      w.ex_style &= ~WS_EX_TOPMOST;
+  });
 }
 
 Hwnd parent_window(Hwnd hwnd) {
-  std::lock_guard lk(rt().mu);
-  Window* w = window_locked(hwnd);
-  return w == nullptr ? 0 : w->parent;
+  return read_window(hwnd, 0, [&](const Window& w) { return w.parent; });
 }
 
 Hwnd owner_window(Hwnd hwnd) {
-  std::lock_guard lk(rt().mu);
-  Window* w = window_locked(hwnd);
-  return w == nullptr ? 0 : w->owner;
+  return read_window(hwnd, 0, [&](const Window& w) { return w.owner; });
 }
 
 Hwnd root_window(Hwnd hwnd) {
@@ -563,9 +537,7 @@ Hwnd root_window(Hwnd hwnd) {
 }
 
 int control_id(Hwnd hwnd) {
-  std::lock_guard lk(rt().mu);
-  Window* w = window_locked(hwnd);
-  return w == nullptr ? 0 : w->control_id;
+  return read_window(hwnd, 0, [&](const Window& w) { return w.control_id; });
 }
 
 Hwnd child_by_control_id(Hwnd parent, int id) {
@@ -603,29 +575,21 @@ std::vector<ChildWindow> child_windows(Hwnd parent) {
 }
 
 bool set_window_skin(Hwnd hwnd, std::string_view skin_file) {
-  std::lock_guard lk(rt().mu);
-  Window* w = window_locked(hwnd);
-  if (w == nullptr) return false;
-  w->skin = std::string(skin_file);
-  return true;
+  return change_window(hwnd, [&](Window& w) { w.skin = std::string(skin_file); });
 }
 
 std::string window_skin(Hwnd hwnd) {
-  std::lock_guard lk(rt().mu);
-  Window* w = window_locked(hwnd);
-  return w == nullptr ? std::string() : w->skin;
+  return read_window(hwnd, std::string(), [&](const Window& w) { return w.skin; });
 }
 
 Rect window_rect(Hwnd hwnd) {
-  std::lock_guard lk(rt().mu);
-  Window* w = window_locked(hwnd);
-  return w == nullptr ? Rect{} : screen_rect_locked(*w);
+  return read_window(hwnd, Rect{}, [&](const Window& w) { return screen_rect_locked(w); });
 }
 
 Rect client_rect(Hwnd hwnd) {
-  std::lock_guard lk(rt().mu);
-  Window* w = window_locked(hwnd);
-  return w == nullptr ? Rect{} : Rect{0, 0, w->client.width(), w->client.height()};
+  return read_window(hwnd, Rect{}, [&](const Window& w) {
+    return Rect{0, 0, w.client.width(), w.client.height()};
+  });
 }
 
 bool move_window(Hwnd hwnd, const Rect& rect) {
@@ -636,19 +600,17 @@ bool move_window(Hwnd hwnd, const Rect& rect) {
 }
 
 Point client_to_screen(Hwnd hwnd, Point p) {
-  std::lock_guard lk(rt().mu);
-  Window* w = window_locked(hwnd);
-  if (w == nullptr) return p;
-  Rect r = screen_rect_locked(*w);
-  return {p.x + r.left + w->client.left, p.y + r.top + w->client.top};
+  return read_window(hwnd, p, [&](const Window& w) {
+    Rect r = screen_rect_locked(w);
+    return Point{p.x + r.left + w.client.left, p.y + r.top + w.client.top};
+  });
 }
 
 Point screen_to_client(Hwnd hwnd, Point p) {
-  std::lock_guard lk(rt().mu);
-  Window* w = window_locked(hwnd);
-  if (w == nullptr) return p;
-  Rect r = screen_rect_locked(*w);
-  return {p.x - r.left - w->client.left, p.y - r.top - w->client.top};
+  return read_window(hwnd, p, [&](const Window& w) {
+    Rect r = screen_rect_locked(w);
+    return Point{p.x - r.left - w.client.left, p.y - r.top - w.client.top};
+  });
 }
 
 bool center_window(Hwnd hwnd) {
@@ -670,32 +632,21 @@ bool center_window(Hwnd hwnd) {
 }
 
 bool set_window_region(Hwnd hwnd, std::optional<WindowRegion> region) {
-  std::lock_guard lk(rt().mu);
-  Window* w = window_locked(hwnd);
-  if (w == nullptr) return false;
-  w->region = region;
-  return true;
+  return change_window(hwnd, [&](Window& w) { w.region = region; });
 }
 
 std::optional<WindowRegion> window_region(Hwnd hwnd) {
-  std::lock_guard lk(rt().mu);
-  Window* w = window_locked(hwnd);
-  return w == nullptr ? std::nullopt : w->region;
+  return read_window(hwnd, std::nullopt, [&](const Window& w) { return w.region; });
 }
 
 bool set_window_icon(Hwnd hwnd, IconSize size, std::string_view icon) {
-  std::lock_guard lk(rt().mu);
-  Window* w = window_locked(hwnd);
-  if (w == nullptr) return false;
-  (size == IconSize::big_icon ? w->icon_big : w->icon_small) = std::string(icon);
-  return true;
+  return change_window(
+      hwnd, [&](Window& w) { (size == IconSize::big_icon ? w.icon_big : w.icon_small) = std::string(icon); });
 }
 
 std::string window_icon(Hwnd hwnd, IconSize size) {
-  std::lock_guard lk(rt().mu);
-  Window* w = window_locked(hwnd);
-  if (w == nullptr) return {};
-  return size == IconSize::big_icon ? w->icon_big : w->icon_small;
+  return read_window(hwnd, std::string(),
+                     [&](const Window& w) { return size == IconSize::big_icon ? w.icon_big : w.icon_small; });
 }
 
 bool show_window(Hwnd hwnd, ShowCommand cmd) {
@@ -748,36 +699,28 @@ bool is_visible(Hwnd hwnd) {
     RemoteRouter* r = remote_router();
     return r != nullptr && r->visible(hwnd).value_or(false);
   }
-  std::lock_guard lk(rt().mu);
-  Window* w = window_locked(hwnd);
-  return w != nullptr && visible_locked(*w);
+  return read_window(hwnd, false, [](const Window& w) { return visible_locked(w); });
 }
 
 bool is_minimized(Hwnd hwnd) {
-  std::lock_guard lk(rt().mu);
-  Window* w = window_locked(hwnd);
-  return w != nullptr && w->minimized;
+  return read_window(hwnd, false, [&](const Window& w) { return w.minimized; });
 }
 
 bool is_maximized(Hwnd hwnd) {
-  std::lock_guard lk(rt().mu);
-  Window* w = window_locked(hwnd);
-  return w != nullptr && w->maximized;
+  return read_window(hwnd, false, [&](const Window& w) { return w.maximized; });
 }
 
 bool enable_window(Hwnd hwnd, bool enable) {
-  std::lock_guard lk(rt().mu);
-  Window* w = window_locked(hwnd);
-  if (w == nullptr) return false;
-  if (enable) w->style &= ~WS_DISABLED;
-  else w->style |= WS_DISABLED;
-  return true;
+  return change_window(hwnd, [&](Window& w) {
+    if (enable)
+      w.style &= ~WS_DISABLED;
+    else
+      w.style |= WS_DISABLED;
+  });
 }
 
 bool is_enabled(Hwnd hwnd) {
-  std::lock_guard lk(rt().mu);
-  Window* w = window_locked(hwnd);
-  return w != nullptr && (w->style & WS_DISABLED) == 0;
+  return read_window(hwnd, false, [&](const Window& w) { return (w.style & WS_DISABLED) == 0; });
 }
 
 Hwnd foreground_window() {

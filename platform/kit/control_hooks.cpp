@@ -2,8 +2,8 @@
 
 #include <mutex>
 
+#include "platform/desktop/control_hooks.h"
 #include "platform/desktop/input.h"
-#include "platform/desktop/script.h"
 #include "platform/desktop/window.h"
 #include "platform/kit/list.h"
 #include "platform/kit/option.h"
@@ -51,7 +51,8 @@ void dump_into(Control& c, int depth, std::vector<std::string>& out) {
 void install_control_hooks() {
   static std::once_flag once;
   std::call_once(once, [] {
-    if (dk::control_hooks() == nullptr) dk::set_control_hooks(new KitControlHooks());  // lives for the process
+    if (dk::control_hooks() == nullptr)
+      dk::set_control_hooks(new KitControlHooks());  // lives for the process
   });
 }
 

@@ -1,11 +1,11 @@
-#include "platform/desktop/runtime_folder.h"
+#include "platform/desktop/remote/runtime_folder.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <stdexcept>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace platform::desktop {
 namespace {

@@ -16,7 +16,7 @@
 #include <string>
 #include <thread>
 
-#include "platform/desktop/peer_socket.h"
+#include "platform/desktop/remote/peer_socket.h"
 
 namespace platform::desktop {
 

@@ -20,7 +20,7 @@
 #include <string>
 
 #include "platform/desktop/message.h"
-#include "platform/desktop/remote_arena.h"
+#include "platform/desktop/remote/remote_arena.h"
 
 namespace platform::desktop {
 

@@ -1,5 +1,5 @@
 // Our windows as seen by the cross-process part of the runtime.
-#include "platform/desktop/local_access.h"
+#include "platform/desktop/remote/local_access.h"
 
 #include <algorithm>
 

@@ -1,14 +1,14 @@
-#include "platform/desktop/peer_socket.h"
+#include "platform/desktop/remote/peer_socket.h"
 
-#include "platform/desktop/peer_credentials.h"
+#include "platform/desktop/remote/peer_credentials.h"
 
-#include <cerrno>
-#include <cstring>
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
+#include <cerrno>
+#include <cstring>
 #include <utility>
 
 namespace platform::desktop {
@@ -32,24 +32,8 @@ std::string errno_text(const std::string& what, const std::filesystem::path& pat
 
 }  // namespace
 
-PeerSocket::PeerSocket(PeerSocket&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
-
-PeerSocket& PeerSocket::operator=(PeerSocket&& other) noexcept {
-  if (this != &other) {
-    close();
-    fd_ = std::exchange(other.fd_, -1);
-  }
-  return *this;
-}
-
-PeerSocket::~PeerSocket() { close(); }
-
-void PeerSocket::close() {
-  if (fd_ >= 0) ::close(fd_);
-  fd_ = -1;
-}
-
-PeerSocket::Connect PeerSocket::connect(const std::filesystem::path& path, PeerSocket& out, std::string* error) {
+PeerSocket::Connect PeerSocket::connect(const std::filesystem::path& path, PeerSocket& out,
+                                        std::string* error) {
   out.close();
   sockaddr_un addr;
   if (!make_address(path, addr, error)) return Connect::failed;
@@ -82,14 +66,14 @@ PeerSocket::Connect PeerSocket::connect(const std::filesystem::path& path, PeerS
 }
 
 bool PeerSocket::write_frame(std::string_view bytes) {
-  if (fd_ < 0 || bytes.size() > kMaxPeerFrame) return false;
+  if (!fd_ || bytes.size() > kMaxPeerFrame) return false;
   std::string frame(4, '\0');
   auto n = static_cast<std::uint32_t>(bytes.size());
   for (int i = 0; i < 4; ++i) frame[i] = static_cast<char>((n >> (8 * i)) & 0xFF);
   frame.append(bytes);
   std::size_t done = 0;
   while (done < frame.size()) {
-    ssize_t w = ::send(fd_, frame.data() + done, frame.size() - done, MSG_NOSIGNAL);
+    ssize_t w = ::send(fd_.get(), frame.data() + done, frame.size() - done, MSG_NOSIGNAL);
     if (w < 0) {
       if (errno == EINTR) continue;
       return false;
@@ -103,12 +87,13 @@ bool PeerSocket::read_exact(char* data, std::size_t size, PeerDeadline deadline,
   std::size_t done = 0;
   while (done < size) {
     if (deadline) {
-      auto left = std::chrono::duration_cast<std::chrono::milliseconds>(*deadline - std::chrono::steady_clock::now());
+      auto left =
+          std::chrono::duration_cast<std::chrono::milliseconds>(*deadline - std::chrono::steady_clock::now());
       if (left.count() <= 0) {
         status = Read::timeout;
         return false;
       }
-      pollfd p{fd_, POLLIN, 0};
+      pollfd p{fd_.get(), POLLIN, 0};
       int r = ::poll(&p, 1, static_cast<int>(std::min<long long>(left.count() + 1, 1 << 30)));
       if (r < 0 && errno != EINTR) {
         status = Read::failed;
@@ -116,7 +101,7 @@ bool PeerSocket::read_exact(char* data, std::size_t size, PeerDeadline deadline,
       }
       if (r <= 0) continue;
     }
-    ssize_t n = ::recv(fd_, data + done, size - done, 0);
+    ssize_t n = ::recv(fd_.get(), data + done, size - done, 0);
     if (n == 0) {
       status = Read::closed;
       return false;
@@ -132,29 +117,24 @@ bool PeerSocket::read_exact(char* data, std::size_t size, PeerDeadline deadline,
 }
 
 PeerSocket::Read PeerSocket::read_frame(std::string& out, PeerDeadline deadline) {
-  if (fd_ < 0) return Read::failed;
+  if (!fd_) return Read::failed;
   Read status = Read::ok;
   unsigned char head[4];
   if (!read_exact(reinterpret_cast<char*>(head), 4, deadline, status)) return status;
   std::uint32_t n = head[0] | (head[1] << 8) | (head[2] << 16) | (std::uint32_t{head[3]} << 24);
   if (n > kMaxPeerFrame) return Read::failed;
   out.assign(n, '\0');
-  if (n > 0 && !read_exact(out.data(), n, deadline, status)) return status == Read::closed ? Read::failed : status;
+  if (n > 0 && !read_exact(out.data(), n, deadline, status))
+    return status == Read::closed ? Read::failed : status;
   return Read::ok;
-}
-
-PeerListener::PeerListener(PeerListener&& other) noexcept
-    : fd_(std::exchange(other.fd_, -1)), path_(std::move(other.path_)) {
-  wake_[0] = std::exchange(other.wake_[0], -1);
-  wake_[1] = std::exchange(other.wake_[1], -1);
 }
 
 PeerListener& PeerListener::operator=(PeerListener&& other) noexcept {
   if (this != &other) {
     close();
-    fd_ = std::exchange(other.fd_, -1);
-    wake_[0] = std::exchange(other.wake_[0], -1);
-    wake_[1] = std::exchange(other.wake_[1], -1);
+    fd_ = std::move(other.fd_);
+    wake_read_ = std::move(other.wake_read_);
+    wake_write_ = std::move(other.wake_write_);
     path_ = std::move(other.path_);
   }
   return *this;
@@ -164,8 +144,8 @@ PeerListener::~PeerListener() { close(); }
 
 bool PeerListener::listen(const std::filesystem::path& path, std::string* error) {
   close();
-  int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  if (fd < 0) {
+  os::UniqueFd fd(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
+  if (!fd) {
     if (error) *error = errno_text("socket for", path);
     return false;
   }
@@ -175,31 +155,31 @@ bool PeerListener::listen(const std::filesystem::path& path, std::string* error)
   side += ".new";
   sockaddr_un side_addr;
   if (!make_address(side, side_addr, error)) {
-    ::close(fd);
     return false;
   }
   ::unlink(side.c_str());
-  if (::bind(fd, reinterpret_cast<sockaddr*>(&side_addr), sizeof side_addr) != 0 || ::listen(fd, 64) != 0 ||
-      ::rename(side.c_str(), path.c_str()) != 0) {
+  if (::bind(fd.get(), reinterpret_cast<sockaddr*>(&side_addr), sizeof side_addr) != 0 ||
+      ::listen(fd.get(), 64) != 0 || ::rename(side.c_str(), path.c_str()) != 0) {
     if (error) *error = errno_text("bind/listen on", path);
-    ::close(fd);
     ::unlink(side.c_str());
     return false;
   }
-  if (::pipe2(wake_, O_CLOEXEC | O_NONBLOCK) != 0) {
+  int wake[2];
+  if (::pipe2(wake, O_CLOEXEC | O_NONBLOCK) != 0) {
     if (error) *error = errno_text("wake pipe for", path);
-    ::close(fd);
     ::unlink(path.c_str());
     return false;
   }
-  fd_ = fd;
+  fd_ = std::move(fd);
+  wake_read_.reset(wake[0]);
+  wake_write_.reset(wake[1]);
   path_ = path;
   return true;
 }
 
 PeerSocket PeerListener::accept() {
-  while (fd_ >= 0) {
-    pollfd p[2] = {{fd_, POLLIN, 0}, {wake_[0], POLLIN, 0}};
+  while (fd_.valid()) {
+    pollfd p[2] = {{fd_.get(), POLLIN, 0}, {wake_read_.get(), POLLIN, 0}};
     int r = ::poll(p, 2, -1);
     if (r < 0) {
       if (errno == EINTR) continue;
@@ -210,9 +190,10 @@ PeerSocket PeerListener::accept() {
       if (p[0].revents & (POLLERR | POLLNVAL)) return PeerSocket();
       continue;
     }
-    int c = ::accept4(fd_, nullptr, nullptr, SOCK_CLOEXEC);
+    int c = ::accept4(fd_.get(), nullptr, nullptr, SOCK_CLOEXEC);
     if (c < 0) {
-      if (errno == EINTR || errno == ECONNABORTED || errno == EAGAIN || errno == EMFILE || errno == ENFILE) continue;
+      if (errno == EINTR || errno == ECONNABORTED || errno == EAGAIN || errno == EMFILE || errno == ENFILE)
+        continue;
       return PeerSocket();
     }
     PeerSocket sock(c);
@@ -223,19 +204,16 @@ PeerSocket PeerListener::accept() {
 }
 
 void PeerListener::stop() {
-  if (wake_[1] >= 0) (void)!::write(wake_[1], "x", 1);
+  if (wake_write_) (void)!::write(wake_write_.get(), "x", 1);
 }
 
 void PeerListener::close() {
-  if (fd_ >= 0) {
-    ::close(fd_);
+  if (fd_) {
+    fd_.reset();
     ::unlink(path_.c_str());
   }
-  fd_ = -1;
-  for (int& w : wake_) {
-    if (w >= 0) ::close(w);
-    w = -1;
-  }
+  wake_read_.reset();
+  wake_write_.reset();
 }
 
 }  // namespace platform::desktop

@@ -1,4 +1,4 @@
-#include "platform/desktop/remote_arena.h"
+#include "platform/desktop/remote/remote_arena.h"
 
 #include <cstring>
 

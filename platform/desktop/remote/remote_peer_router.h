@@ -13,8 +13,8 @@
 
 #include <chrono>
 
-#include "platform/desktop/peer_directory.h"
-#include "platform/desktop/remote_router.h"
+#include "platform/desktop/remote/peer_directory.h"
+#include "platform/desktop/remote/remote_router.h"
 
 namespace platform::desktop {
 
@@ -46,7 +46,8 @@ class PeerRouter : public RemoteRouter {
   // One request to the peer of pid; empty when it could not be carried out
   // (no peer, peer refused, connection ended); `timed_out` tells the deadline passed.
   std::optional<std::string> exchange(std::uint32_t pid, const std::string& frame,
-                                      std::chrono::steady_clock::time_point deadline, bool* timed_out = nullptr);
+                                      std::chrono::steady_clock::time_point deadline,
+                                      bool* timed_out = nullptr);
 
   PeerDirectory directory_;
 };

@@ -1,15 +1,15 @@
-#include "platform/desktop/remote_desktop.h"
+#include "platform/desktop/remote/remote_desktop.h"
 
+#include <unistd.h>
 #include <cstdlib>
 #include <mutex>
-#include <unistd.h>
 #include <vector>
 
-#include "platform/desktop/local_access.h"
-#include "platform/desktop/peer_directory.h"
-#include "platform/desktop/remote_peer_router.h"
-#include "platform/desktop/remote_server.h"
-#include "platform/desktop/runtime_folder.h"
+#include "platform/desktop/remote/local_access.h"
+#include "platform/desktop/remote/peer_directory.h"
+#include "platform/desktop/remote/remote_peer_router.h"
+#include "platform/desktop/remote/remote_server.h"
+#include "platform/desktop/remote/runtime_folder.h"
 
 namespace platform::desktop {
 namespace {

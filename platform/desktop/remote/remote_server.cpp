@@ -1,21 +1,23 @@
-#include "platform/desktop/remote_server.h"
+#include "platform/desktop/remote/remote_server.h"
 
 #include <condition_variable>
 #include <memory>
 #include <mutex>
 
-#include "platform/desktop/local_access.h"
 #include "platform/desktop/message_loop.h"
-#include "platform/desktop/remote_access_rights.h"
-#include "platform/desktop/remote_arena.h"
-#include "platform/desktop/remote_list_view.h"
-#include "platform/desktop/remote_protocol.h"
-#include "platform/desktop/remote_wire.h"
+#include "platform/desktop/remote/local_access.h"
+#include "platform/desktop/remote/remote_access_rights.h"
+#include "platform/desktop/remote/remote_arena.h"
+#include "platform/desktop/remote/remote_list_view.h"
+#include "platform/desktop/remote/remote_protocol.h"
+#include "platform/desktop/remote/remote_wire.h"
 
 namespace platform::desktop {
 namespace {
 
-std::string answer_only(RemoteAnswer answer) { return WireWriter().u8(static_cast<std::uint8_t>(answer)).data(); }
+std::string answer_only(RemoteAnswer answer) {
+  return WireWriter().u8(static_cast<std::uint8_t>(answer)).data();
+}
 
 bool ours(Hwnd hwnd) { return hwnd != 0 && handle_process_id(hwnd) == this_process_id(); }
 
@@ -44,7 +46,8 @@ struct OwnerCallGuard {
   }
 };
 
-SendResult call_on_window_thread(Hwnd hwnd, std::function<LResult()> fn, std::optional<std::chrono::milliseconds> limit) {
+SendResult call_on_window_thread(Hwnd hwnd, std::function<LResult()> fn,
+                                 std::optional<std::chrono::milliseconds> limit) {
   auto call = std::make_shared<OwnerCall>();
   auto guard = std::make_shared<OwnerCallGuard>();
   guard->call = call;
@@ -70,9 +73,12 @@ SendResult call_on_window_thread(Hwnd hwnd, std::function<LResult()> fn, std::op
 
 RemoteAnswer answer_of(SendResult::Status status) {
   switch (status) {
-    case SendResult::Status::ok: return RemoteAnswer::ok;
-    case SendResult::Status::timed_out: return RemoteAnswer::timed_out;
-    default: return RemoteAnswer::gone;
+    case SendResult::Status::ok:
+      return RemoteAnswer::ok;
+    case SendResult::Status::timed_out:
+      return RemoteAnswer::timed_out;
+    default:
+      return RemoteAnswer::gone;
   }
 }
 
@@ -91,7 +97,9 @@ std::string answer_message(WireReader& in, bool is_send) {
   if (!is_send) return answer_only(post(msg) ? RemoteAnswer::ok : RemoteAnswer::gone);
 
   std::optional<std::chrono::milliseconds> limit;
-  if (limit_ms > 0) limit = std::chrono::milliseconds(static_cast<std::int64_t>(std::min<std::uint64_t>(limit_ms, 1ull << 40)));
+  if (limit_ms > 0)
+    limit =
+        std::chrono::milliseconds(static_cast<std::int64_t>(std::min<std::uint64_t>(limit_ms, 1ull << 40)));
   SendResult result;
   if (is_list_view_request(msg.id) && list_view_provider(msg.hwnd)) {
     Hwnd hwnd = msg.hwnd;
@@ -128,8 +136,10 @@ std::string answer_memory(RemoteRequest op, WireReader& in, std::uint64_t owner,
       if (!in.complete()) return answer_only(RemoteAnswer::bad_request);
       if (!need(PROCESS_VM_OPERATION)) return answer_only(RemoteAnswer::denied);
       RemoteAddress address = arena.allocate(size, owner);
-      return WireWriter().u8(static_cast<std::uint8_t>(address ? RemoteAnswer::ok : RemoteAnswer::bad_address))
-          .u32(address).data();
+      return WireWriter()
+          .u8(static_cast<std::uint8_t>(address ? RemoteAnswer::ok : RemoteAnswer::bad_address))
+          .u32(address)
+          .data();
     }
     case RemoteRequest::memory_write: {
       RemoteAddress address = in.u32();
@@ -206,8 +216,12 @@ std::string answer_remote_request(std::string_view frame, std::uint64_t owner, s
       if (!in.complete()) return answer_only(RemoteAnswer::bad_request);
       auto info = ours(hwnd) ? local_window_info(hwnd) : std::nullopt;
       if (!info) return answer_only(RemoteAnswer::gone);
-      return WireWriter().u8(static_cast<std::uint8_t>(RemoteAnswer::ok)).bytes(info->class_name).bytes(info->title)
-          .u8(info->visible ? 1 : 0).data();
+      return WireWriter()
+          .u8(static_cast<std::uint8_t>(RemoteAnswer::ok))
+          .bytes(info->class_name)
+          .bytes(info->title)
+          .u8(info->visible ? 1 : 0)
+          .data();
     }
     case RemoteRequest::children: {
       Hwnd hwnd = in.u64();

@@ -1,9 +1,9 @@
-#include "platform/desktop/remote_list_view.h"
+#include "platform/desktop/remote/remote_list_view.h"
 
 #include <map>
 #include <mutex>
 
-#include "platform/desktop/remote_list_item.h"
+#include "platform/desktop/remote/remote_list_item.h"
 #include "platform/text/gbk.h"
 
 namespace platform::desktop {
@@ -57,9 +57,9 @@ LResult answer_list_view_request(ListViewDataProvider& provider, RemoteArena& ar
   std::string text;
   int rows = provider.row_count();
   if (wparam < static_cast<WParam>(rows > 0 ? rows : 0) && request->sub_item >= 0)
-    text = platform::text::cut_gbk_bytes(platform::text::utf8_to_gbk(
-                                             provider.cell_text(static_cast<int>(wparam), request->sub_item)),
-                                         size - 1);
+    text = platform::text::cut_gbk_bytes(
+        platform::text::utf8_to_gbk(provider.cell_text(static_cast<int>(wparam), request->sub_item)),
+        size - 1);
   // Stop at an embedded zero, as a C string would.
   if (auto zero = text.find('\0'); zero != std::string::npos) text.resize(zero);
   std::string out = text;

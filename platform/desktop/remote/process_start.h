@@ -7,19 +7,19 @@
 // exec), keeps the caller's environment, and is reaped by this process in the
 // background, so it never stays a zombie whether or not anybody waits for it.
 
+#include <sys/types.h>
 #include <chrono>
 #include <filesystem>
 #include <optional>
 #include <string>
-#include <sys/types.h>
 #include <vector>
 
 namespace platform::desktop {
 
 struct ProcessStart {
-  std::filesystem::path program;            // absolute path of the executable
-  std::vector<std::string> arguments;       // argv[1...]; argv[0] is the program path
-  std::filesystem::path working_folder;     // empty: the caller's current folder
+  std::filesystem::path program;         // absolute path of the executable
+  std::vector<std::string> arguments;    // argv[1...]; argv[0] is the program path
+  std::filesystem::path working_folder;  // empty: the caller's current folder
 };
 
 struct ProcessStartResult {

@@ -1,9 +1,9 @@
-#include "platform/desktop/peer_credentials.h"
+#include "platform/desktop/remote/peer_credentials.h"
 
-#include <cerrno>
-#include <cstring>
 #include <sys/socket.h>
 #include <unistd.h>
+#include <cerrno>
+#include <cstring>
 
 namespace platform::desktop {
 

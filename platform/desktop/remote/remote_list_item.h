@@ -21,8 +21,8 @@ struct ListItemRequest {
   std::int32_t sub_item = 0;
   std::uint32_t state = 0;
   std::uint32_t state_mask = 0;
-  std::uint32_t text = 0;       // address of the text buffer
-  std::int32_t text_size = 0;   // bytes in the buffer, terminator included
+  std::uint32_t text = 0;      // address of the text buffer
+  std::int32_t text_size = 0;  // bytes in the buffer, terminator included
   std::int32_t image = 0;
   std::uint32_t param = 0;
   std::int32_t indent = 0;
@@ -32,7 +32,7 @@ struct ListItemRequest {
   std::uint32_t column_formats = 0;
   std::int32_t group = 0;
 
-  std::string encode() const;  // exactly kSize bytes
+  std::string encode() const;                                            // exactly kSize bytes
   static std::optional<ListItemRequest> decode(std::string_view bytes);  // needs kSize bytes
 };
 

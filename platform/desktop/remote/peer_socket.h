@@ -5,12 +5,14 @@
 // connecting side right after connect, the listening side on accept; a
 // refused peer is closed before any frame is read or written.
 
+#include <sys/types.h>
 #include <chrono>
 #include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <sys/types.h>
+
+#include "platform/os/unique_fd.h"
 
 namespace platform::desktop {
 
@@ -25,11 +27,6 @@ class PeerSocket {
 
   PeerSocket() = default;
   explicit PeerSocket(int fd) : fd_(fd) {}
-  PeerSocket(PeerSocket&& other) noexcept;
-  PeerSocket& operator=(PeerSocket&& other) noexcept;
-  PeerSocket(const PeerSocket&) = delete;
-  PeerSocket& operator=(const PeerSocket&) = delete;
-  ~PeerSocket();
 
   // no_listener: nothing listens there (missing file, or a stale socket of a
   // process that died); refused_peer: somebody else's process.
@@ -38,19 +35,19 @@ class PeerSocket {
   bool write_frame(std::string_view bytes);
   Read read_frame(std::string& out, PeerDeadline deadline = std::nullopt);
 
-  bool is_open() const { return fd_ >= 0; }
-  int fd() const { return fd_; }
-  void close();
+  bool is_open() const { return fd_.valid(); }
+  int fd() const { return fd_.get(); }
+  void close() { fd_.reset(); }
 
  private:
   bool read_exact(char* data, std::size_t size, PeerDeadline deadline, Read& status);
-  int fd_ = -1;
+  os::UniqueFd fd_;
 };
 
 class PeerListener {
  public:
   PeerListener() = default;
-  PeerListener(PeerListener&& other) noexcept;
+  PeerListener(PeerListener&& other) noexcept = default;
   PeerListener& operator=(PeerListener&& other) noexcept;
   PeerListener(const PeerListener&) = delete;
   PeerListener& operator=(const PeerListener&) = delete;
@@ -72,8 +69,8 @@ class PeerListener {
   const std::filesystem::path& path() const { return path_; }
 
  private:
-  int fd_ = -1;
-  int wake_[2] = {-1, -1};
+  os::UniqueFd fd_;
+  os::UniqueFd wake_read_, wake_write_;  // stop() writes, accept() polls
   std::filesystem::path path_;
 };
 

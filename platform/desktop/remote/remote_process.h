@@ -21,16 +21,17 @@
 #include <string>
 #include <string_view>
 
-#include "platform/desktop/peer_socket.h"
-#include "platform/desktop/remote_access_rights.h"
-#include "platform/desktop/remote_arena.h"
+#include "platform/desktop/remote/peer_socket.h"
+#include "platform/desktop/remote/remote_access_rights.h"
+#include "platform/desktop/remote/remote_arena.h"
 
 namespace platform::desktop {
 
 class RemoteProcess {
  public:
   // nullptr on failure, with the reason in *error.
-  static std::unique_ptr<RemoteProcess> open(std::uint32_t pid, std::uint32_t access, std::string* error = nullptr);
+  static std::unique_ptr<RemoteProcess> open(std::uint32_t pid, std::uint32_t access,
+                                             std::string* error = nullptr);
   ~RemoteProcess() = default;
 
   std::uint32_t pid() const { return pid_; }

@@ -11,6 +11,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/os/unique_fd.h"
+
 namespace platform::desktop {
 
 class NamedLock {
@@ -22,18 +24,14 @@ class NamedLock {
   static Result acquire(std::string_view name);
 
   NamedLock() = default;
-  NamedLock(NamedLock&& other) noexcept;
-  NamedLock& operator=(NamedLock&& other) noexcept;
-  NamedLock(const NamedLock&) = delete;
-  NamedLock& operator=(const NamedLock&) = delete;
-  ~NamedLock();
 
-  bool held() const { return fd_ >= 0; }
-  void release();
+  bool held() const { return fd_.valid(); }
+  // Closing the only descriptor drops the flock.
+  void release() { fd_.reset(); }
 
  private:
-  explicit NamedLock(int fd) : fd_(fd) {}
-  int fd_ = -1;
+  explicit NamedLock(os::UniqueFd fd) : fd_(std::move(fd)) {}
+  os::UniqueFd fd_;
 };
 
 struct NamedLock::Result {

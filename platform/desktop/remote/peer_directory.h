@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/desktop/peer_socket.h"
+#include "platform/desktop/remote/peer_socket.h"
 
 namespace platform::desktop {
 

@@ -1,19 +1,19 @@
-#include "platform/desktop/process_start.h"
+#include "platform/desktop/remote/process_start.h"
 
+#include <fcntl.h>
+#include <linux/close_range.h>
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <cerrno>
 #include <condition_variable>
 #include <csignal>
 #include <cstring>
-#include <fcntl.h>
 #include <fstream>
-#include <linux/close_range.h>
 #include <map>
 #include <mutex>
-#include <sys/resource.h>
-#include <sys/syscall.h>
-#include <sys/wait.h>
 #include <thread>
-#include <unistd.h>
 
 namespace platform::desktop {
 namespace {
@@ -85,7 +85,8 @@ ProcessStartResult start_process(const ProcessStart& start) {
 
   struct rlimit limit {};
   int max_fd = ::getrlimit(RLIMIT_NOFILE, &limit) == 0 && limit.rlim_cur < 65536
-                   ? static_cast<int>(limit.rlim_cur) : 65536;
+                   ? static_cast<int>(limit.rlim_cur)
+                   : 65536;
 
   int report[2];
   if (::pipe2(report, O_CLOEXEC) != 0) {
@@ -103,7 +104,8 @@ ProcessStartResult start_process(const ProcessStart& start) {
     result.error = std::string("start process: fork: ") + std::strerror(err);
     return result;
   }
-  if (pid == 0) exec_child(report[1], folder.empty() ? nullptr : folder.c_str(), program.c_str(), argv.data(), max_fd);
+  if (pid == 0)
+    exec_child(report[1], folder.empty() ? nullptr : folder.c_str(), program.c_str(), argv.data(), max_fd);
 
   children().status[pid] = std::nullopt;
   lock.unlock();
@@ -117,8 +119,8 @@ ProcessStartResult start_process(const ProcessStart& start) {
   } while (n < 0 && errno == EINTR);
   ::close(report[0]);
   if (n == static_cast<ssize_t>(sizeof err)) {
-    result.error = std::string("start process: ") + (err[0] == 1 ? "cannot enter working folder " + folder
-                                                                  : "cannot execute " + program) +
+    result.error = std::string("start process: ") +
+                   (err[0] == 1 ? "cannot enter working folder " + folder : "cannot execute " + program) +
                    ": " + std::strerror(err[1]);
     return result;
   }

@@ -1,4 +1,4 @@
-#include "platform/desktop/remote_list_item.h"
+#include "platform/desktop/remote/remote_list_item.h"
 
 namespace platform::desktop {
 namespace {
@@ -18,10 +18,11 @@ std::uint32_t get(std::string_view in, std::size_t field) {
 std::string ListItemRequest::encode() const {
   std::string out;
   out.reserve(kSize);
-  for (std::uint32_t v : {mask, static_cast<std::uint32_t>(item), static_cast<std::uint32_t>(sub_item), state,
-                          state_mask, text, static_cast<std::uint32_t>(text_size), static_cast<std::uint32_t>(image),
-                          param, static_cast<std::uint32_t>(indent), static_cast<std::uint32_t>(group_id), columns,
-                          column_array, column_formats, static_cast<std::uint32_t>(group)})
+  for (std::uint32_t v :
+       {mask, static_cast<std::uint32_t>(item), static_cast<std::uint32_t>(sub_item), state, state_mask, text,
+        static_cast<std::uint32_t>(text_size), static_cast<std::uint32_t>(image), param,
+        static_cast<std::uint32_t>(indent), static_cast<std::uint32_t>(group_id), columns, column_array,
+        column_formats, static_cast<std::uint32_t>(group)})
     put(out, v);
   return out;
 }

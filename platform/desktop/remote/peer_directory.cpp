@@ -1,11 +1,11 @@
-#include "platform/desktop/peer_directory.h"
+#include "platform/desktop/remote/peer_directory.h"
 
-#include <algorithm>
-#include <charconv>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <algorithm>
+#include <charconv>
 
-#include "platform/desktop/peer_credentials.h"
+#include "platform/desktop/remote/peer_credentials.h"
 
 namespace platform::desktop {
 
@@ -16,8 +16,8 @@ std::filesystem::path PeerDirectory::socket_path(std::uint32_t pid) const {
 std::vector<std::uint32_t> PeerDirectory::peers() const {
   std::vector<std::uint32_t> pids;
   std::error_code ec;
-  for (auto it = std::filesystem::directory_iterator(folder_, ec); !ec && it != std::filesystem::directory_iterator();
-       it.increment(ec)) {
+  for (auto it = std::filesystem::directory_iterator(folder_, ec);
+       !ec && it != std::filesystem::directory_iterator(); it.increment(ec)) {
     std::string name = it->path().filename().string();
     constexpr std::string_view prefix = "peer-", suffix = ".sock";
     if (name.size() <= prefix.size() + suffix.size() || !name.starts_with(prefix) || !name.ends_with(suffix))

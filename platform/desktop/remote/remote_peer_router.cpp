@@ -1,8 +1,8 @@
-#include "platform/desktop/remote_peer_router.h"
+#include "platform/desktop/remote/remote_peer_router.h"
 
-#include "platform/desktop/local_access.h"
-#include "platform/desktop/remote_protocol.h"
-#include "platform/desktop/remote_wire.h"
+#include "platform/desktop/remote/local_access.h"
+#include "platform/desktop/remote/remote_protocol.h"
+#include "platform/desktop/remote/remote_wire.h"
 
 namespace platform::desktop {
 namespace {
@@ -13,8 +13,13 @@ std::chrono::steady_clock::time_point query_deadline() {
 
 WireWriter& put_message(WireWriter& out, RemoteRequest op, const Message& msg) {
   const std::string* text = msg.payload.text();
-  return out.u8(static_cast<std::uint8_t>(op)).u64(msg.hwnd).u32(msg.id).u64(msg.wparam).i64(msg.lparam)
-      .u8(text ? 1 : 0).bytes(text ? *text : std::string());
+  return out.u8(static_cast<std::uint8_t>(op))
+      .u64(msg.hwnd)
+      .u32(msg.id)
+      .u64(msg.wparam)
+      .i64(msg.lparam)
+      .u8(text ? 1 : 0)
+      .bytes(text ? *text : std::string());
 }
 
 bool foreign(Hwnd hwnd) { return hwnd != 0 && handle_process_id(hwnd) != this_process_id(); }
@@ -22,7 +27,8 @@ bool foreign(Hwnd hwnd) { return hwnd != 0 && handle_process_id(hwnd) != this_pr
 }  // namespace
 
 std::optional<std::string> PeerRouter::exchange(std::uint32_t pid, const std::string& frame,
-                                                std::chrono::steady_clock::time_point deadline, bool* timed_out) {
+                                                std::chrono::steady_clock::time_point deadline,
+                                                bool* timed_out) {
   if (timed_out) *timed_out = false;
   PeerSocket sock;
   if (directory_.connect(pid, sock, nullptr) != PeerSocket::Connect::ok) return std::nullopt;
@@ -37,7 +43,8 @@ std::optional<std::string> PeerRouter::exchange(std::uint32_t pid, const std::st
 bool PeerRouter::post(const Message& msg) {
   if (!foreign(msg.hwnd)) return false;
   WireWriter out;
-  auto answer = exchange(handle_process_id(msg.hwnd), put_message(out, RemoteRequest::post, msg).data(), query_deadline());
+  auto answer = exchange(handle_process_id(msg.hwnd), put_message(out, RemoteRequest::post, msg).data(),
+                         query_deadline());
   if (!answer) return false;
   WireReader in(*answer);
   return static_cast<RemoteAnswer>(in.u8()) == RemoteAnswer::ok && !in.failed();
@@ -51,12 +58,14 @@ SendResult PeerRouter::send(const Message& msg, std::optional<std::chrono::milli
   std::uint64_t limit_ms = 0;
   if (limit) limit_ms = static_cast<std::uint64_t>(std::max<std::int64_t>(limit->count(), 1));
   out.u64(limit_ms);
-  auto deadline = limit ? std::chrono::steady_clock::now() + *limit : std::chrono::steady_clock::time_point::max();
+  auto deadline =
+      limit ? std::chrono::steady_clock::now() + *limit : std::chrono::steady_clock::time_point::max();
   bool timed_out = false;
   std::optional<std::string> answer;
   {
     PeerSocket sock;
-    if (directory_.connect(handle_process_id(msg.hwnd), sock, nullptr) != PeerSocket::Connect::ok) return result;
+    if (directory_.connect(handle_process_id(msg.hwnd), sock, nullptr) != PeerSocket::Connect::ok)
+      return result;
     if (!sock.write_frame(out.data())) return result;
     std::string frame;
     auto status = sock.read_frame(frame, limit ? PeerDeadline(deadline) : std::nullopt);
@@ -88,9 +97,10 @@ SendResult PeerRouter::send(const Message& msg, std::optional<std::chrono::milli
 
 std::optional<PeerRouter::Info> PeerRouter::info(Hwnd hwnd) {
   if (!foreign(hwnd)) return std::nullopt;
-  auto answer = exchange(handle_process_id(hwnd),
-                         WireWriter().u8(static_cast<std::uint8_t>(RemoteRequest::window_info)).u64(hwnd).data(),
-                         query_deadline());
+  auto answer =
+      exchange(handle_process_id(hwnd),
+               WireWriter().u8(static_cast<std::uint8_t>(RemoteRequest::window_info)).u64(hwnd).data(),
+               query_deadline());
   if (!answer) return std::nullopt;
   WireReader in(*answer);
   if (static_cast<RemoteAnswer>(in.u8()) != RemoteAnswer::ok) return std::nullopt;
@@ -150,8 +160,12 @@ Hwnd PeerRouter::find_top_level(Hwnd after, const std::string& class_name, const
     if (pid == own || pid < after_pid) continue;
     Hwnd start = pid == after_pid ? after : 0;
     auto answer = exchange(pid,
-                           WireWriter().u8(static_cast<std::uint8_t>(RemoteRequest::find_top_level)).u64(start)
-                               .bytes(class_name).bytes(title).data(),
+                           WireWriter()
+                               .u8(static_cast<std::uint8_t>(RemoteRequest::find_top_level))
+                               .u64(start)
+                               .bytes(class_name)
+                               .bytes(title)
+                               .data(),
                            query_deadline());
     if (!answer) continue;
     WireReader in(*answer);

@@ -1,10 +1,10 @@
-#include "platform/desktop/remote_process.h"
+#include "platform/desktop/remote/remote_process.h"
 
-#include "platform/desktop/peer_directory.h"
-#include "platform/desktop/remote_peer_router.h"
-#include "platform/desktop/remote_protocol.h"
-#include "platform/desktop/remote_wire.h"
-#include "platform/desktop/runtime_folder.h"
+#include "platform/desktop/remote/peer_directory.h"
+#include "platform/desktop/remote/remote_peer_router.h"
+#include "platform/desktop/remote/remote_protocol.h"
+#include "platform/desktop/remote/remote_wire.h"
+#include "platform/desktop/remote/runtime_folder.h"
 
 namespace platform::desktop {
 namespace {
@@ -17,7 +17,8 @@ bool answered_ok(const std::optional<std::string>& answer) {
 
 }  // namespace
 
-std::unique_ptr<RemoteProcess> RemoteProcess::open(std::uint32_t pid, std::uint32_t access, std::string* error) {
+std::unique_ptr<RemoteProcess> RemoteProcess::open(std::uint32_t pid, std::uint32_t access,
+                                                   std::string* error) {
   std::filesystem::path folder;
   try {
     folder = runtime_folder();
@@ -28,7 +29,8 @@ std::unique_ptr<RemoteProcess> RemoteProcess::open(std::uint32_t pid, std::uint3
   PeerSocket sock;
   std::string why;
   if (PeerDirectory(folder).connect(pid, sock, &why) != PeerSocket::Connect::ok) {
-    if (error) *error = "open process " + std::to_string(pid) + ": " + (why.empty() ? "no such process" : why);
+    if (error)
+      *error = "open process " + std::to_string(pid) + ": " + (why.empty() ? "no such process" : why);
     return nullptr;
   }
   std::unique_ptr<RemoteProcess> process(new RemoteProcess(pid, std::move(sock)));
@@ -45,7 +47,8 @@ std::optional<std::string> RemoteProcess::exchange(const std::string& frame) {
   if (!sock_.is_open()) return std::nullopt;
   std::string answer;
   if (!sock_.write_frame(frame) ||
-      sock_.read_frame(answer, std::chrono::steady_clock::now() + PeerRouter::kQueryLimit) != PeerSocket::Read::ok) {
+      sock_.read_frame(answer, std::chrono::steady_clock::now() + PeerRouter::kQueryLimit) !=
+          PeerSocket::Read::ok) {
     sock_.close();  // the process ended (or stopped answering): the handle is dead
     return std::nullopt;
   }
@@ -53,7 +56,8 @@ std::optional<std::string> RemoteProcess::exchange(const std::string& frame) {
 }
 
 RemoteAddress RemoteProcess::allocate(std::uint32_t size) {
-  auto answer = exchange(WireWriter().u8(static_cast<std::uint8_t>(RemoteRequest::memory_allocate)).u32(size).data());
+  auto answer =
+      exchange(WireWriter().u8(static_cast<std::uint8_t>(RemoteRequest::memory_allocate)).u32(size).data());
   if (!answered_ok(answer)) return 0;
   WireReader in(*answer);
   in.u8();
@@ -62,8 +66,11 @@ RemoteAddress RemoteProcess::allocate(std::uint32_t size) {
 }
 
 bool RemoteProcess::write(RemoteAddress address, std::string_view bytes) {
-  return answered_ok(exchange(
-      WireWriter().u8(static_cast<std::uint8_t>(RemoteRequest::memory_write)).u32(address).bytes(bytes).data()));
+  return answered_ok(exchange(WireWriter()
+                                  .u8(static_cast<std::uint8_t>(RemoteRequest::memory_write))
+                                  .u32(address)
+                                  .bytes(bytes)
+                                  .data()));
 }
 
 std::optional<std::string> RemoteProcess::read(RemoteAddress address, std::uint32_t size) {

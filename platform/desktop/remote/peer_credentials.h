@@ -3,9 +3,9 @@
 // talk only to processes of the same user: every accepted and every
 // connected socket is checked with SO_PEERCRED before a byte is exchanged.
 
+#include <sys/types.h>
 #include <optional>
 #include <string>
-#include <sys/types.h>
 
 namespace platform::desktop {
 

@@ -1,4 +1,4 @@
-#include "platform/desktop/remote_wire.h"
+#include "platform/desktop/remote/remote_wire.h"
 
 namespace platform::desktop {
 
