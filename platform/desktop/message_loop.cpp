@@ -1,8 +1,12 @@
 // Queues and loops: post, send, thread messages, closures, quit, the loop core.
 #include "platform/desktop/message_loop.h"
 
+#include <poll.h>
+
+#include <algorithm>
 #include <chrono>
 
+#include "platform/desktop/display_backend.h"
 #include "platform/desktop/remote/remote_router.h"
 #include "platform/desktop/runtime.h"
 
@@ -22,7 +26,7 @@ struct QueueHolder {
     queue->alive = false;
     for (auto& req : queue->sent) {
       req->state = SendRequest::State::gone;
-      if (req->sender) req->sender->cv.notify_all();
+      if (req->sender) req->sender->wake();
     }
     queue->sent.clear();
     queue->posted.clear();
@@ -85,7 +89,7 @@ void complete_locked(SendRequest& req, SendRequest::State state, LResult result)
   req.result = result;
   if (req.sender) {
     req.sender->woken = true;
-    req.sender->cv.notify_all();
+    req.sender->wake();
   }
 }
 
@@ -182,7 +186,9 @@ Step step(ThreadQueue& q, std::unique_lock<std::mutex>& lk, Message* hand_back, 
 }
 
 // Sleeps until something may be ready: a new item, a wake, or the next due
-// timer (real clock only). `deadline` bounds the wait (real time).
+// timer (real clock only). `deadline` bounds the wait (real time). The sleep
+// is a poll on the queue's eventfd and, on the display's thread, on the
+// display connection, whose events are dispatched before looking again.
 void wait(ThreadQueue& q, std::unique_lock<std::mutex>& lk, bool only_sent,
           std::optional<std::chrono::steady_clock::time_point> deadline) {
   auto ready = [&] {
@@ -191,23 +197,35 @@ void wait(ThreadQueue& q, std::unique_lock<std::mutex>& lk, bool only_sent,
     if (!q.posted.empty() || q.quit_pending) return true;
     return timer_ready_locked(q, clock_now());
   };
-  if (ready()) {
-    q.woken = false;
-    return;
+  DisplayBackend& display = display_backend();
+  bool display_thread = q.id == rt().main_thread && display.event_fd() >= 0;
+  bool slept = false;
+  for (;;) {
+    if (ready()) break;
+    std::optional<std::chrono::steady_clock::time_point> until = deadline;
+    if (!only_sent && !clock_manual() && !q.timers.empty()) {
+      std::int64_t next = INT64_MAX;
+      for (auto& [key, t] : q.timers) next = std::min(next, t.due);
+      auto tp = std::chrono::steady_clock::time_point(std::chrono::milliseconds(next));
+      if (!until || tp < *until) until = tp;
+    }
+    int timeout = -1;
+    if (until) {
+      auto left = std::chrono::ceil<std::chrono::milliseconds>(*until - std::chrono::steady_clock::now());
+      timeout = static_cast<int>(std::clamp<std::int64_t>(left.count(), 0, 1 << 30));
+    }
+    pollfd fds[2] = {{q.wake_fd.get(), POLLIN, 0}, {display_thread ? display.event_fd() : -1, POLLIN, 0}};
+    lk.unlock();
+    if (display_thread) display.flush();
+    int n = ::poll(fds, display_thread ? 2 : 1, timeout);
+    if (n > 0 && (fds[1].revents & POLLIN) != 0) display.dispatch_events();
+    lk.lock();
+    q.drain();
+    slept = true;
+    if (n == 0 && until && std::chrono::steady_clock::now() >= *until) break;
   }
-  std::optional<std::chrono::steady_clock::time_point> until = deadline;
-  if (!only_sent && !clock_manual() && !q.timers.empty()) {
-    std::int64_t next = INT64_MAX;
-    for (auto& [key, t] : q.timers) next = std::min(next, t.due);
-    auto tp = std::chrono::steady_clock::time_point(std::chrono::milliseconds(next));
-    if (!until || tp < *until) until = tp;
-  }
-  if (until)
-    q.cv.wait_until(lk, *until, ready);
-  else
-    q.cv.wait(lk, ready);
+  if (slept) ++q.stats.wakeups;
   q.woken = false;
-  ++q.stats.wakeups;
 }
 
 // Blocks the calling thread until the request completes, serving messages
@@ -249,7 +267,7 @@ bool on_thread_blocking(ThreadId thread, const std::function<void()>& fn) {
     target = queue_shared_locked(thread);
     if (target == nullptr) return false;
     target->sent.push_back(req);
-    target->cv.notify_all();
+    target->wake();
   }
   return wait_request(req, *target, std::nullopt).ok();
 }
@@ -279,7 +297,7 @@ std::uint32_t add_thread_timer(std::int64_t delay_ms, std::function<void()> fn) 
   t.fn = std::move(fn);
   t.one_shot = true;
   q->timers[{0, id}] = std::move(t);
-  q->cv.notify_all();
+  q->wake();
   return id;
 }
 
@@ -307,7 +325,7 @@ bool post(const Message& msg) {
   ThreadQueue* q = queue_locked(w->thread);
   if (q == nullptr) return false;
   q->posted.push_back(PostedItem{msg, {}, 0});
-  q->cv.notify_all();
+  q->wake();
   return true;
 }
 
@@ -335,7 +353,7 @@ SendResult send(const Message& msg, std::optional<std::chrono::milliseconds> lim
       req->msg = msg;
       req->sender = me;
       target->sent.push_back(req);
-      target->cv.notify_all();
+      target->wake();
     }
   }
   if (target == nullptr) return {SendResult::Status::ok, call_handler(msg.hwnd, msg)};
@@ -352,7 +370,7 @@ bool post_thread(ThreadId thread, std::uint32_t id, WParam w, LParam l, Payload 
   ThreadQueue* q = queue_locked(thread);
   if (q == nullptr) return false;
   q->posted.push_back(PostedItem{Message{0, id, w, l, std::move(payload)}, {}, 0});
-  q->cv.notify_all();
+  q->wake();
   return true;
 }
 
@@ -363,7 +381,7 @@ bool run_on_ui(Hwnd hwnd, std::function<void()> fn) {
   ThreadQueue* q = queue_locked(w->thread);
   if (q == nullptr) return false;
   q->posted.push_back(PostedItem{{}, std::move(fn), hwnd});
-  q->cv.notify_all();
+  q->wake();
   return true;
 }
 
@@ -372,7 +390,7 @@ bool run_on_thread(ThreadId thread, std::function<void()> fn) {
   ThreadQueue* q = queue_locked(thread);
   if (q == nullptr) return false;
   q->posted.push_back(PostedItem{{}, std::move(fn), 0});
-  q->cv.notify_all();
+  q->wake();
   return true;
 }
 
@@ -381,7 +399,7 @@ void post_quit(int exit_code) {
   std::lock_guard lk(rt().mu);
   q->quit_pending = true;
   q->quit_code = exit_code;
-  q->cv.notify_all();
+  q->wake();
 }
 
 namespace {
@@ -467,7 +485,7 @@ void wake_thread(ThreadId thread) {
   ThreadQueue* q = queue_locked(thread);
   if (q == nullptr) return;
   q->woken = true;
-  q->cv.notify_all();
+  q->wake();
 }
 
 void set_message_filter(std::function<bool(const Message&)> filter) {

@@ -1,9 +1,21 @@
 // The runtime's process-wide state and its lookups under the lock.
+#include <sys/eventfd.h>
 #include <unistd.h>
 
 #include "platform/desktop/runtime.h"
 
 namespace platform::desktop::detail {
+
+ThreadQueue::ThreadQueue() : wake_fd(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)) {}
+
+void ThreadQueue::wake() {
+  if (wake_fd) (void)::eventfd_write(wake_fd.get(), 1);
+}
+
+void ThreadQueue::drain() {
+  eventfd_t n;
+  if (wake_fd) (void)::eventfd_read(wake_fd.get(), &n);
+}
 
 Runtime& rt() {
   static Runtime* runtime = [] {
@@ -44,7 +56,7 @@ bool is_foreign(Hwnd hwnd) { return hwnd != 0 && static_cast<std::uint32_t>(hwnd
 void wake_all_locked() {
   for (auto& [id, q] : rt().queues) {
     q->woken = true;
-    q->cv.notify_all();
+    q->wake();
   }
 }
 

@@ -8,7 +8,6 @@
 #pragma once
 
 #include <atomic>
-#include <condition_variable>
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -27,6 +26,7 @@
 #include "platform/desktop/message_loop.h"
 #include "platform/desktop/timer.h"
 #include "platform/desktop/window.h"
+#include "platform/os/unique_fd.h"
 
 namespace platform::desktop::detail {
 
@@ -58,9 +58,16 @@ struct Timer {
 };
 
 struct ThreadQueue {
+  ThreadQueue();
+  // Wakes the thread's loop (an eventfd the loop polls); caller holds rt().mu
+  // after changing what the loop waits for.
+  void wake();
+  // Clears the wake-ups so far (the loop, before it looks again).
+  void drain();
+
   ThreadId id = 0;
   bool alive = true;
-  std::condition_variable cv;
+  os::UniqueFd wake_fd;
   std::deque<std::shared_ptr<SendRequest>> sent;
   std::deque<PostedItem> posted;
   std::map<std::pair<Hwnd, std::uint32_t>, Timer> timers;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "platform/desktop/display_backend.h"
 #include "platform/desktop/journal.h"
 #include "platform/desktop/monitor.h"
 #include "platform/desktop/remote/remote_router.h"
@@ -89,6 +90,7 @@ void send_size(Hwnd hwnd, WParam kind) {
 bool set_rect_here(Hwnd hwnd, const Rect& rect, WParam size_kind) {
   bool size_changed = false;
   bool moved = false;
+  bool top = false;
   {
     std::lock_guard lk(rt().mu);
     Window* w = window_locked(hwnd);
@@ -96,7 +98,9 @@ bool set_rect_here(Hwnd hwnd, const Rect& rect, WParam size_kind) {
     size_changed = w->rect.width() != rect.width() || w->rect.height() != rect.height();
     moved = w->rect.left != rect.left || w->rect.top != rect.top;
     w->rect = rect;
+    top = w->parent == 0;
   }
+  if (top && (size_changed || moved)) display_backend().window_moved(hwnd, rect);
   if (size_changed) recalc_client(hwnd);
   if (moved) call_handler(hwnd, Message{hwnd, WM_MOVE, 0, make_point_lparam(rect.left, rect.top), {}});
   if (size_changed) send_size(hwnd, size_kind);
@@ -134,6 +138,7 @@ void activate_here(Hwnd hwnd) {
   }
   call_handler(hwnd, Message{hwnd, WM_NCACTIVATE, 1, 0, {}});
   call_handler(hwnd, Message{hwnd, WM_ACTIVATE, 1, static_cast<LParam>(old), {}});
+  display_backend().window_activated(hwnd);
 }
 
 Hwnd focus_here(Hwnd hwnd) {
@@ -175,7 +180,10 @@ void set_visible_here(Hwnd hwnd, bool visible) {
     else
       w->style &= ~WS_VISIBLE;
   }
-  if (top) journal_visibility(label, visible);
+  if (top) {
+    journal_visibility(label, visible);
+    display_backend().window_visibility(hwnd, visible);
+  }
   if (!visible) {
     auto q = current_queue();
     bool focus_inside = false;
@@ -274,6 +282,7 @@ bool destroy_here(Hwnd hwnd) {
   for (Hwnd c : children) destroy_here(c);
 
   bool journal_hide = false;
+  bool top_level = false;
   std::string label;
   Hwnd old_focus = 0;
   auto q = current_queue();
@@ -281,7 +290,8 @@ bool destroy_here(Hwnd hwnd) {
     std::lock_guard lk(rt().mu);
     Window* w = window_locked(hwnd);
     if (w == nullptr) return false;
-    journal_hide = w->parent == 0 && (w->style & WS_VISIBLE) != 0;
+    top_level = w->parent == 0;
+    journal_hide = top_level && (w->style & WS_VISIBLE) != 0;
     label = window_label_locked(*w);
     for (auto it = q->timers.begin(); it != q->timers.end();) {
       if (it->first.first == hwnd)
@@ -294,7 +304,7 @@ bool destroy_here(Hwnd hwnd) {
         (*it)->state = SendRequest::State::gone;
         if ((*it)->sender) {
           (*it)->sender->woken = true;
-          (*it)->sender->cv.notify_all();
+          (*it)->sender->wake();
         }
         it = q->sent.erase(it);
       } else {
@@ -318,6 +328,7 @@ bool destroy_here(Hwnd hwnd) {
   forget_window_tray(hwnd);
   forget_window_hotkeys(hwnd);
   if (journal_hide) journal_visibility(label, false);
+  if (top_level) display_backend().window_destroyed(hwnd);
 
   call_handler(hwnd, Message{hwnd, WM_NCDESTROY, 0, 0, {}}, true);
   WindowHandler* handler = nullptr;
@@ -429,6 +440,7 @@ Hwnd create_window(const CreateWindowParams& params, WindowHandler* handler) {
     }
   }
   Hwnd hwnd = w->hwnd;
+  if (w->parent == 0) display_backend().window_created(hwnd);
   recalc_client(hwnd);
   LResult r = call_handler(hwnd, Message{hwnd, WM_CREATE, 0, 0, Payload::of(params)});
   if (r == -1) {
@@ -487,7 +499,13 @@ std::string window_title(Hwnd hwnd) {
 }
 
 bool set_window_title(Hwnd hwnd, std::string_view title) {
-  return change_window(hwnd, [&](Window& w) { w.title = std::string(title); });
+  bool top = false;
+  bool ok = change_window(hwnd, [&](Window& w) {
+    w.title = std::string(title);
+    top = w.parent == 0;
+  });
+  if (top) display_backend().window_title(hwnd, title);
+  return ok;
 }
 
 std::string window_class_name(Hwnd hwnd) {
@@ -515,12 +533,16 @@ bool set_window_ex_style(Hwnd hwnd, std::uint32_t ex_style) {
 }
 
 bool set_topmost(Hwnd hwnd, bool topmost) {
-  return change_window(hwnd, [&](Window& w) {
+  bool top = false;
+  bool ok = change_window(hwnd, [&](Window& w) {
     if (topmost)
       w.ex_style |= WS_EX_TOPMOST;
     else
       w.ex_style &= ~WS_EX_TOPMOST;
+    top = w.parent == 0;
   });
+  if (top) display_backend().window_topmost(hwnd, topmost);
+  return ok;
 }
 
 Hwnd parent_window(Hwnd hwnd) {
