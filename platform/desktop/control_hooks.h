@@ -26,6 +26,8 @@ class ControlHooks {
   // The control tree, one line per control: indentation, kind, name, text and
   // the visible / enabled / selected flags.
   virtual std::vector<std::string> dump_controls(Hwnd hwnd) = 0;
+  // Writes a PNG picture of the window's client area; false with the reason.
+  virtual bool snapshot(Hwnd hwnd, const std::string& file, std::string& error) = 0;
 };
 
 // One registration per process; nullptr removes it. The object must outlive

@@ -204,7 +204,7 @@ class Script : public std::enable_shared_from_this<Script> {
       post_quit(static_cast<int>(*code));
       return;
     }
-    if (cmd == "click" || cmd == "type" || cmd == "key" || cmd == "dump") {
+    if (cmd == "click" || cmd == "type" || cmd == "key" || cmd == "dump" || cmd == "snapshot") {
       std::string skin(take_word(rest));
       if (skin.empty()) return fail("usage: " + cmd + " <skin> ...");
       std::string control, arg;
@@ -214,6 +214,7 @@ class Script : public std::enable_shared_from_this<Script> {
       }
       arg = std::string(rest);
       if (cmd == "key" && arg.empty()) return fail("usage: key <skin> <key>");
+      if (cmd == "snapshot" && arg.empty()) return fail("usage: snapshot <skin> <file.png>");
       if (control_hooks() == nullptr && cmd != "key") return fail("no control hooks registered");
       return resolve(skin, 0, [self = shared_from_this(), cmd, skin, control, arg](Hwnd hwnd) {
         self->control_command(cmd, skin, hwnd, control, arg);
@@ -286,18 +287,23 @@ class Script : public std::enable_shared_from_this<Script> {
     if (hooks == nullptr) return fail("no control hooks registered");
     bool ok = false;
     std::vector<std::string> tree;
+    std::string error;
     bool ran = detail::on_owner_thread(hwnd, [&] {
       if (cmd == "click")
         ok = hooks->click_control(hwnd, control);
       else if (cmd == "type")
         ok = hooks->type_into_control(hwnd, control, arg);
+      else if (cmd == "snapshot")
+        ok = hooks->snapshot(hwnd, arg, error);
       else {
         tree = hooks->dump_controls(hwnd);
         ok = true;
       }
     });
     if (!ran) return fail("window of " + skin + " is gone");
+    if (!ok && cmd == "snapshot") return fail(error);
     if (!ok) return fail("no control " + control + " in " + skin);
+    if (cmd == "snapshot") journal("snapshot", skin + " " + arg);
     if (cmd == "dump") {
       journal("dump", "begin " + skin);
       for (auto& l : tree) journal("dump", l);

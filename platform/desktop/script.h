@@ -25,6 +25,8 @@
 //   tray <left|right|balloon>     click the (first) tray icon or its balloon
 //   hotkey <alt+s>                press a global hot key
 //   dump <skin>                   write the control tree to the journal
+//   snapshot <skin> <file.png>    write a picture of the window (its client
+//                                 area as the kit paints it) to a PNG file
 //   quit [code]                   end the loop (exit code, default 0)
 //
 // The window of a control command is looked up by skin file for up to 5 s

@@ -7,6 +7,7 @@
 #include "platform/desktop/window.h"
 #include "platform/kit/list.h"
 #include "platform/kit/option.h"
+#include "platform/kit/paint/snapshot.h"
 #include "platform/kit/paint_manager.h"
 
 namespace platform::kit {
@@ -26,6 +27,9 @@ class KitControlHooks : public dk::ControlHooks {
     PaintManager* pm = find_paint_manager(hwnd);
     if (pm == nullptr || pm->root() == nullptr) return {};
     return dump_control_tree(*pm->root());
+  }
+  bool snapshot(dk::Hwnd hwnd, const std::string& file, std::string& error) override {
+    return write_snapshot(hwnd, file, error);
   }
 };
 
