@@ -13,6 +13,7 @@
 #include "platform/desktop/remote/remote_desktop.h"
 #include "platform/desktop/remote/remote_server.h"
 #include "platform/desktop/script.h"
+#include "platform/desktop/x11/x11_backend.h"
 #include "platform/kit/skin_folder.h"
 #include "platform/media/journal_sink.h"
 #include "platform/media/wave_player.h"
@@ -46,6 +47,7 @@ void RunClient(ClientInstaller install) {
   // Held until the process ends; the kernel releases it.
   new dk::NamedLock(std::move(lock.lock));
 
+  dk::choose_display_backend();
   const std::filesystem::path folder = FindExeFolder();
   platform::kit::set_skin_folder(folder / "skin" / "blue");
   std::string error;
