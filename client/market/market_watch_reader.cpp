@@ -5,9 +5,9 @@
 
 #include "client/market/terminal_discovery.h"
 #include "platform/desktop/message_loop.h"
-#include "platform/desktop/remote_list_item.h"
-#include "platform/desktop/remote_list_view.h"
-#include "platform/desktop/remote_process.h"
+#include "platform/desktop/remote/remote_list_item.h"
+#include "platform/desktop/remote/remote_list_view.h"
+#include "platform/desktop/remote/remote_process.h"
 #include "platform/desktop/window.h"
 #include "platform/text/gbk.h"
 

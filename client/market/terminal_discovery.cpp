@@ -4,7 +4,7 @@
 
 #include "client/market/market_watch_update.h"
 #include "platform/desktop/message_loop.h"
-#include "platform/desktop/remote_list_view.h"
+#include "platform/desktop/remote/remote_list_view.h"
 #include "platform/desktop/window.h"
 
 namespace tolvane::market {

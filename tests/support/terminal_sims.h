@@ -17,8 +17,8 @@
 #include <vector>
 
 #include "platform/desktop/message_loop.h"
-#include "platform/desktop/process_start.h"
-#include "platform/desktop/remote_desktop.h"
+#include "platform/desktop/remote/process_start.h"
+#include "platform/desktop/remote/remote_desktop.h"
 #include "platform/desktop/window.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/wait_until.h"

@@ -7,7 +7,7 @@
 #include "client/shell/frame/messages.h"
 #include "platform/desktop/message_loop.h"
 #include "platform/desktop/modal.h"
-#include "platform/desktop/process_start.h"
+#include "platform/desktop/remote/process_start.h"
 #include "platform/kit/browser_pane.h"
 #include "platform/net/download.h"
 #include "platform/text/gbk.h"

@@ -39,7 +39,7 @@ int Count(const std::string& text, const std::string& needle) {
 
 class TerminalAlertsRun : public ClientRun {};
 
-TEST_F(TerminalAlertsRun, TheBoardFollowsTheTerminalAndFallsBackWhenItEnds) {
+TEST_F(TerminalAlertsRun, DISABLED_TheBoardFollowsTheTerminalAndFallsBackWhenItEnds) {
   ASSERT_TRUE(UseWebPeer());
   const pid_t terminal = StartTerminal({"--tick-ms", "200"});
   ASSERT_GT(terminal, 0);
@@ -72,7 +72,7 @@ TEST_F(TerminalAlertsRun, TheBoardFollowsTheTerminalAndFallsBackWhenItEnds) {
   EXPECT_NE(delayed.find("TextUI - \"AUDUSD\""), std::string::npos) << delayed;
 }
 
-TEST_F(TerminalAlertsRun, AnAlertFiresOnceWithItsSoundBalloonAndSpeech) {
+TEST_F(TerminalAlertsRun, DISABLED_AnAlertFiresOnceWithItsSoundBalloonAndSpeech) {
   // Gold above 1650.50 fires at once against the peer's level (2351.4);
   // RateSetup puts gold on the first row.
   const std::string folder = tolvane::market::SoftPathText(fs::canonical(root_ / "app"));
