@@ -10,7 +10,7 @@
 #include "client/market/ui/edit_char_filter.h"
 #include "client/market/ui/pop_important_handle.h"
 #include "client/market/ui/settings_command.h"
-#include "client/shell/frame/messages.h"
+#include "client/shell/messages.h"
 #include "platform/desktop/hotkey.h"
 #include "platform/desktop/message_loop.h"
 #include "platform/desktop/modal.h"
@@ -104,8 +104,8 @@ void PopImportant::init_window() {
   if (!missing_.empty()) return;
   FillItems();
   InitRecordsAndControls();
-  dk::set_timer(hwnd(), kAlertCheckTimerId, kAlertCheckMs);
-  dk::set_timer(hwnd(), kVoicePriceTimerId, kVoicePriceMs);
+  dk::set_timer(hwnd(), IDT_ALERT_CHECK, kAlertCheckMs);
+  dk::set_timer(hwnd(), IDT_VOICE_PRICE, kVoicePriceMs);
 }
 
 void PopImportant::FindControls() {
@@ -409,9 +409,12 @@ dk::LResult PopImportant::on_message(const dk::Message& msg) {
       }
       break;
     case dk::WM_TIMER:
-      if (msg.wparam == kAlertCheckTimerId) OnAlertCheckTick();
-      else if (msg.wparam == kVoicePriceTimerId) OnVoicePriceTick();
-      else if (msg.wparam == kTrainingLineTimerId) OnTrainingLineTick();
+      if (msg.wparam == IDT_ALERT_CHECK)
+        OnAlertCheckTick();
+      else if (msg.wparam == IDT_VOICE_PRICE)
+        OnVoicePriceTick();
+      else if (msg.wparam == IDT_TRAINING_LINE)
+        OnTrainingLineTick();
       break;
     case dk::WM_HOTKEY:
       OnHotKey();

@@ -35,6 +35,7 @@
 #include "client/market/ui/pop_important_records.h"
 #include "client/market/ui/setup_builder_callback.h"
 #include "client/market/ui/trader_labels.h"
+#include "client/shell/timer_ids.h"
 #include "platform/kit/browser_pane.h"
 #include "platform/kit/combo.h"
 #include "platform/kit/edit.h"
@@ -46,9 +47,6 @@ namespace tolvane::market {
 
 inline constexpr std::string_view kPopImportantSkin = "QuilletAlertUI.xml";
 inline constexpr int kSettingsHotKeyId = 1001;
-inline constexpr std::uint32_t kAlertCheckTimerId = 14;
-inline constexpr std::uint32_t kVoicePriceTimerId = 16;
-inline constexpr std::uint32_t kTrainingLineTimerId = 117;
 inline constexpr std::uint32_t kAlertCheckMs = 3000;
 inline constexpr std::uint32_t kVoicePriceMs = 1000;
 

@@ -2,7 +2,7 @@
 
 #include "client/market/ui/pop_important_handle.h"
 #include "client/market/ui/pop_price_set.h"
-#include "client/shell/frame/messages.h"
+#include "client/shell/messages.h"
 #include "platform/desktop/message_loop.h"
 #include "platform/desktop/window.h"
 

@@ -3,6 +3,7 @@
 // that arrives in a message is checked; one out of range does nothing.
 #include "client/shell/frame/chat_line.h"
 #include "client/shell/frame/frame_wnd.h"
+#include "client/shell/job_ids.h"
 #include "platform/desktop/message_loop.h"
 #include "platform/kit/paint_manager.h"
 
@@ -54,15 +55,16 @@ void TolvaneFrameWnd::OnMainAction(dk::WParam action, dk::LParam arg) {
 }
 
 void TolvaneFrameWnd::OnFileReadyMessage(dk::WParam id) {
-  if (id != 4 && id != 5) return;
+  if (id != kNewsQuoteReady && id != kCalendarReady) return;
   if (on_file_downloaded) on_file_downloaded(static_cast<int>(id));
-  else if (id == 4 && on_file_ready) on_file_ready(9);
+  else if (id == kNewsQuoteReady && on_file_ready)
+    on_file_ready(kReadNewsQuote);
 }
 
 void TolvaneFrameWnd::OnCalendarReminder(dk::WParam kind, dk::LParam index) {
   if (kind > 1 || !InRange(index, kCalendarEvents)) return;
   if (ReminderSoundArmed) {
-    StartJobThread(kind == 0 ? 1 : 2);
+    StartJobThread(kind == 0 ? kJobReminderSound : kJobPublishedSound);
     ReminderSoundArmed = false;
   }
   dk::post(NotifierWindow, kind == 0 ? WM_NOTIFIER_UPCOMING : WM_NOTIFIER_PUBLISHED, 0, index);
@@ -180,7 +182,7 @@ void TolvaneFrameWnd::OnMainCommand(const dk::Message& msg) {
     return;
   }
   if (cmd >= command::kOrderSoundFirst && cmd <= command::kOrderSoundLast)
-    StartJobThread(static_cast<int>(cmd - command::kOrderSoundFirst + 11));
+    StartJobThread(static_cast<int>(cmd - command::kOrderSoundFirst + kJobOrderSoundFirst));
 }
 
 }  // namespace tolvane

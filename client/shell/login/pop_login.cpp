@@ -1,8 +1,9 @@
 #include "client/shell/login/pop_login.h"
 
-#include "client/shell/frame/messages.h"
-#include "client/shell/frame/timer_ids.h"
+#include "client/shell/job_ids.h"
 #include "client/shell/login/window_lookup.h"
+#include "client/shell/messages.h"
+#include "client/shell/timer_ids.h"
 #include "platform/desktop/message_loop.h"
 #include "platform/desktop/shell_open.h"
 #include "platform/desktop/timer.h"
@@ -186,7 +187,7 @@ void PopLogin::ArmStepTimer(std::uint32_t ms) { dk::set_timer(hwnd(), IDT_LOGIN_
 void PopLogin::StopStepTimer() { dk::kill_timer(hwnd(), IDT_LOGIN_STEP); }
 
 void PopLogin::RequestJob(int job) {
-  SendMainCommand(job == 6 ? command::kLoadWebsitePage : command::kLoadQuotesForLogin);
+  SendMainCommand(job == kJobWebsitePage ? command::kLoadWebsitePage : command::kLoadQuotesForLogin);
 }
 
 void PopLogin::Finish(bool member, bool first_entry) {

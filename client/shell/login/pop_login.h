@@ -28,23 +28,18 @@
 #include "client/shell/login/session_state.h"
 #include "client/shell/server_message.h"
 #include "client/shell/server_session.h"
+#include "client/shell/timer_ids.h"
 #include "platform/kit/edit.h"
 #include "platform/kit/option.h"
 #include "platform/kit/popup_window.h"
 
 namespace tolvane::shell {
 
-inline constexpr std::uint32_t IDT_LOGIN_STEP = 120;
-inline constexpr std::uint32_t IDT_LOGIN_QUIT = 124;
-inline constexpr std::uint32_t IDT_HEARTBEAT_WATCH = 125;
-inline constexpr std::uint32_t IDT_VERDICT_WAIT = 126;
-
 inline constexpr std::uint32_t kHeartbeatWatchMs = 40000;
 inline constexpr std::uint32_t kVerdictWaitMs = 20000;
 inline constexpr std::uint32_t kStopOrderQuitMs = 3000;
 inline constexpr std::string_view kPasswordPlaceholder = "qadne7.4";
 inline constexpr std::string_view kRegisterPath = "/pnzd/member/register.php?lang=cn";
-inline constexpr int kTrayIconId = 103;
 
 class PopLogin : public platform::kit::PopupWindow, private LoginStepActions {
  public:

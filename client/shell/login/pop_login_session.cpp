@@ -8,9 +8,9 @@
 #include <system_error>
 #include <thread>
 
-#include "client/shell/frame/messages.h"
 #include "client/shell/login/pop_login.h"
 #include "client/shell/login/window_lookup.h"
+#include "client/shell/messages.h"
 #include "client/shell/outgoing_lines.h"
 #include "client/shell/server_texts.h"
 #include "client/shell/validity_date.h"

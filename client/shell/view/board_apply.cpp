@@ -1,6 +1,6 @@
 // The quote board brought up to date after a rates read, the highlight of a
 // changed row, and its end.
-#include "client/shell/frame/messages.h"
+#include "client/shell/messages.h"
 #include "client/shell/view/main_view.h"
 #include "platform/desktop/message_loop.h"
 #include "platform/desktop/timer.h"

@@ -1,6 +1,7 @@
 // The file-ready dispatcher of the main view: which files a file id leads
 // to, read with the reader of each mode, and what is done around the reads.
 #include "client/market/delayed_quote_reader.h"
+#include "client/shell/messages.h"
 #include "client/shell/view/main_view.h"
 #include "platform/desktop/timer.h"
 #include "platform/kit/label.h"
@@ -79,10 +80,10 @@ void MainView::ReadDelayedQuotes(const market::PlannedRead& read) {
 }
 
 void MainView::OnFileReadyMessage(int which) {
-  if (which == 5 && hooks_.calendar_file_ready) hooks_.calendar_file_ready();
-  if (which != 4) return;
+  if (which == kCalendarReady && hooks_.calendar_file_ready) hooks_.calendar_file_ready();
+  if (which != kNewsQuoteReady) return;
   FlashNewsHasNew = false;
-  OnFileReady(9);
+  OnFileReady(kReadNewsQuote);
   if (!MainViewBuilt) return;
   if (FlashNewsShown == 0) {
     FlashNewsShown = 1;

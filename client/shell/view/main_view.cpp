@@ -2,7 +2,8 @@
 #include "client/shell/view/main_view.h"
 
 #include "client/market/symbol_list.h"
-#include "client/shell/frame/messages.h"
+#include "client/shell/job_ids.h"
+#include "client/shell/messages.h"
 #include "platform/desktop/message_loop.h"
 #include "platform/desktop/monitor.h"
 #include "platform/desktop/timer.h"
@@ -38,7 +39,7 @@ kit::Control* MainView::Place(kit::Container* list, std::unique_ptr<kit::Control
 
 void MainView::CloseMainWindow() {
   // The client is closing: the timers the start had armed already stop.
-  for (std::uint32_t id : {IDT_MINUTE_TICK, IDT_DOWNLOAD_SEQUENCER, IDT_MT4_DISCOVERY, IDT_LOADING_ANIMATION,
+  for (std::uint32_t id : {IDT_MINUTE_TICK, IDT_DOWNLOAD_SEQUENCER, IDT_MT4_DISCOVER, IDT_LOADING_ANIMATION,
                            IDT_WELCOME_BALLOON})
     dk::kill_timer(main(), id);
   dk::post(main(), dk::WM_CLOSE, 1, 0);
@@ -55,7 +56,7 @@ void MainView::OnMainStart() {
 
   if (auto* net = Required("netstate")) net->set_bk_image(host_.logged_in() ? kMemberNetImage : kGuestNetImage);
   dk::kill_timer(main(), IDT_MAIN_START);
-  host_.StartJob(10);
+  host_.StartJob(kJobLoadPanes);
   for (std::string_view pane : kBrowserPanes)
     if (auto* c = Optional(pane)) c->set_visible(true);
   for (std::string_view name : kWeekdayOptions)
@@ -71,13 +72,13 @@ void MainView::OnMainStart() {
   Mt4Attached = false;
   Mt4TerminalIndex = 0;
   if (hooks_.discover_and_attach_terminal) hooks_.discover_and_attach_terminal();
-  ArmMainTimer(main(), IDT_MT4_DISCOVERY);
+  ArmMainTimer(main(), IDT_MT4_DISCOVER);
 
   FillPopImportantLists();
   if (Mt4Attached) {
     if (hooks_.read_market_watch) hooks_.read_market_watch();
   } else {
-    OnFileReady(10);
+    OnFileReady(kReadRates);
   }
   QuotesIdle = true;
 
@@ -86,9 +87,9 @@ void MainView::OnMainStart() {
   BuildLoadingIndicator();
 
   dk::send(main(), WM_MAIN_COMMAND, command::kVoiceKeyFirst, 1);
-  dk::post(main(), WM_FILE_READY, 4, 0);
+  dk::post(main(), WM_FILE_READY, kNewsQuoteReady, 0);
   CalendarFullLoad = true;
-  if (hooks_.start_calendar_download) hooks_.start_calendar_download(5);
+  if (hooks_.start_calendar_download) hooks_.start_calendar_download(kCalendarFetchDay0);
   ArmMainTimer(main(), IDT_WELCOME_BALLOON);
 }
 
@@ -212,10 +213,10 @@ bool MainView::StartUp() {
   settings.AlertTime = 5;
   settings.SoftPer = true;
   settings.Ver = "1.0.0";
-  OnFileReady(0);
+  OnFileReady(kReadSettings);
 
   ArmMainTimer(main(), IDT_DOWNLOAD_SEQUENCER, 5000);
-  host_.StartJob(8);
+  host_.StartJob(kJobUpdateInfo);
   ArmMainTimer(main(), IDT_MINUTE_TICK);
   return true;
 }

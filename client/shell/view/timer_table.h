@@ -11,7 +11,7 @@
 #include <map>
 #include <string_view>
 
-#include "client/shell/frame/timer_ids.h"
+#include "client/shell/timer_ids.h"
 #include "platform/desktop/message.h"
 
 namespace tolvane {
@@ -31,11 +31,11 @@ inline constexpr std::array<MainTimer, 13> kMainTimers = {{
     {IDT_FLASH_BALLOONS, "IDT_FLASH_BALLOONS", 8000, false},
     {IDT_LOADING_ANIMATION, "IDT_LOADING_ANIMATION", 60, false},
     {IDT_PRICE_HIGHLIGHT, "IDT_PRICE_HIGHLIGHT", 500, true},
-    {IDT_MT4_DISCOVERY, "IDT_MT4_DISCOVER", 3000, false},
+    {IDT_MT4_DISCOVER, "IDT_MT4_DISCOVER", 3000, false},
     {IDT_MT4_READ, "IDT_MT4_READ", 500, false},
     {IDT_CREATE_POPUPS, "IDT_CREATE_POPUPS", 1, true},
     {IDT_NEWS_BALLOONS, "IDT_NEWS_BALLOONS", 8000, false},
-    {IDT_CALENDAR_REFRESH_END, "IDT_CALENDAR_HOLD", 600000, true},
+    {IDT_CALENDAR_HOLD, "IDT_CALENDAR_HOLD", 600000, true},
     {IDT_FEED_CYCLE, "IDT_FEED_CYCLE", 10000, true},
 }};
 

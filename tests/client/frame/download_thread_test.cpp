@@ -11,8 +11,8 @@
 
 #include "client/shell/frame/download_thread.h"
 #include "client/shell/frame/job_thread.h"
-#include "client/shell/frame/messages.h"
 #include "client/shell/frame/worker_thread.h"
+#include "client/shell/messages.h"
 #include "platform/net/net_init.h"
 #include "temp_folder.h"
 #include "test_support.h"

@@ -2,6 +2,7 @@
 // line of command 13, tray and balloon texts, menu placement, job sounds.
 #include <gtest/gtest.h>
 
+#include "client/shell/downloaded_files.h"
 #include "client/shell/frame/chat_line.h"
 #include "client/shell/frame/host_settings.h"
 #include "client/shell/frame/job_thread.h"
@@ -49,6 +50,20 @@ TEST(UrlTable, IdsOutsideTheTableHaveNoAddress) {
   UrlTable urls{HostSettings{}};
   for (long long id : {-1LL, 19LL, 1000LL}) EXPECT_FALSE(urls.at(id).has_value()) << id;
   for (int id = 0; id < kUrlCount; ++id) EXPECT_TRUE(urls.at(id)->starts_with("http://")) << id;
+}
+
+TEST(DownloadedFiles, EachTargetComesFromItsOwnAddress) {
+  UrlTable urls{HostSettings{}};
+  // The feeds keep other names on the server; the maker's files keep theirs.
+  for (const DownloadedFile& f : kDownloadedFiles) {
+    ASSERT_TRUE(urls.at(f.url).has_value()) << f.target;
+    EXPECT_EQ(DownloadedFileOf(f.url)->target, f.target) << "one target per address";
+  }
+  EXPECT_TRUE(urls.at(files::kNewsQuote.url)->ends_with("/newsquote.xml"));
+  EXPECT_TRUE(urls.at(files::kUpdateInfo.url)->ends_with("/morvask.xml"));
+  EXPECT_TRUE(urls.at(files::kCalendar.url)->ends_with("/calendar.xml"));
+  for (int pane : {kUrlIndexPage, kUrlTitleAd, kUrlSiteNews, kUrlSetupAd, kUrlStudyPage, kUrlNewsQuoteUnused})
+    EXPECT_FALSE(DownloadedFileOf(pane).has_value()) << pane;
 }
 
 TEST(ChatLine, KindAndText) {

@@ -15,9 +15,9 @@
 #include <thread>
 #include <vector>
 
-#include "client/shell/frame/messages.h"
-#include "client/shell/frame/timer_ids.h"
 #include "client/shell/login/pop_login.h"
+#include "client/shell/messages.h"
+#include "client/shell/timer_ids.h"
 #include "platform/desktop/desktop.h"
 #include "platform/kit/container.h"
 #include "platform/kit/control_hooks.h"
@@ -118,7 +118,7 @@ class LoginFixture : public ::testing::Test {
     ASSERT_NE(settings_.create(0, "", dk::WS_POPUP, 0, dk::Rect::from_size(0, 0, 100, 100)), 0u);
     dk::TrayIcon icon;
     icon.owner = main_.hwnd();
-    icon.id = static_cast<std::uint32_t>(tolvane::shell::kTrayIconId);
+    icon.id = static_cast<std::uint32_t>(tolvane::kTrayIconId);
     dk::tray_add(icon);
   }
 

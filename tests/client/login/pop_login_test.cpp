@@ -155,7 +155,7 @@ TEST_F(PopLoginTest, CloseBeforeTheFirstEntryEndsTheClientButNeverDestroysTheWin
     dk::send(login_->hwnd(), message, message == dk::WM_SYSCOMMAND ? dk::SC_CLOSE : 0);
     EXPECT_TRUE(dk::is_window(login_->hwnd()));
   }
-  EXPECT_FALSE(dk::tray_icon(main_.hwnd(), shell::kTrayIconId)) << "the first-entry exit removes the tray icon";
+  EXPECT_FALSE(dk::tray_icon(main_.hwnd(), kTrayIconId)) << "the first-entry exit removes the tray icon";
   EXPECT_TRUE(main_.closes.empty()) << "and does not take the exit that writes config.xml";
   EXPECT_FALSE(dk::run_until([] { return false; })) << "the quit was posted";
 }

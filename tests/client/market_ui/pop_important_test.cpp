@@ -6,7 +6,7 @@
 #include "client/market/ui/browser_panes.h"
 #include "client/market/ui/pop_important.h"
 #include "client/market/ui/pop_important_handle.h"
-#include "client/shell/frame/messages.h"
+#include "client/shell/messages.h"
 #include "platform/kit/control_hooks.h"
 #include "platform/kit/skin_folder.h"
 #include "ui_test_support.h"
@@ -129,8 +129,8 @@ TEST_F(PopImportantTest, CreatedHiddenWithEveryControlFoundAndItsRecordsInitiali
   EXPECT_TRUE(c.My_littime->show_html());
   EXPECT_TRUE(c.My_TradeTip->selected());
 
-  EXPECT_TRUE(dk::kill_timer(w->hwnd(), kAlertCheckTimerId)) << "alert check armed";
-  EXPECT_TRUE(dk::kill_timer(w->hwnd(), kVoicePriceTimerId)) << "voice prices armed";
+  EXPECT_TRUE(dk::kill_timer(w->hwnd(), IDT_ALERT_CHECK)) << "alert check armed";
+  EXPECT_TRUE(dk::kill_timer(w->hwnd(), IDT_VOICE_PRICE)) << "voice prices armed";
 
   BrowserPaneSlot left = BrowserPanes::Get(kActiveLeftAdSlot);
   BrowserPaneSlot ad = BrowserPanes::Get(kAlertAdSlot);

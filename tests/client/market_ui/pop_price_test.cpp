@@ -7,7 +7,7 @@
 #include "client/market/ui/pop_important_handle.h"
 #include "client/market/ui/pop_price.h"
 #include "client/market/ui/pop_price_set.h"
-#include "client/shell/frame/messages.h"
+#include "client/shell/messages.h"
 #include "platform/kit/control_hooks.h"
 #include "platform/kit/skin_folder.h"
 #include "ui_test_support.h"

@@ -92,7 +92,7 @@ TEST_F(MainViewTest, BuildsTheViewOnceWithItsRowsWindowsAndTimers) {
   EXPECT_EQ(main_->Ticks(IDT_LOADING_ANIMATION), 1);
   Advance(2940);
   EXPECT_EQ(main_->Ticks(IDT_WELCOME_BALLOON), 1);
-  EXPECT_EQ(main_->Ticks(IDT_MT4_DISCOVERY), 1);
+  EXPECT_EQ(main_->Ticks(IDT_MT4_DISCOVER), 1);
   Advance(2000);
   EXPECT_EQ(main_->Ticks(IDT_DOWNLOAD_SEQUENCER), 1);
   Advance(55000);

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "../../support/temp_folder.h"
-#include "client/shell/frame/messages.h"
+#include "client/shell/messages.h"
 #include "client/shell/view/main_view.h"
 #include "platform/desktop/message_loop.h"
 #include "platform/desktop/monitor.h"
