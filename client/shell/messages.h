@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <string_view>
 
 #include "platform/desktop/message.h"
 
@@ -63,6 +64,13 @@ enum ReadyFile : platform::desktop::WParam {
   kNewsQuoteReady = 4,  // temp/newsquote.xml: flash news and rates
   kCalendarReady = 5,   // temp/Calendar.xml
 };
+
+// The text payload of a message up to its first NUL; empty without one.
+inline std::string PayloadText(const platform::desktop::Message& msg) {
+  const std::string* text = msg.payload.text();
+  if (text == nullptr) return {};
+  return std::string(std::string_view(*text).substr(0, text->find('\0')));
+}
 
 // Payload of TM_DOWNLOAD_FILE: where the file goes, and the number that
 // WM_DOWNLOAD_DONE hands back in its lParam.

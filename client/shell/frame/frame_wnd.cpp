@@ -144,16 +144,6 @@ kit::Control* TolvaneFrameWnd::Find(std::string_view name) const {
   return const_cast<TolvaneFrameWnd*>(this)->paint_manager().find_control(name);
 }
 
-kit::Control* TolvaneFrameWnd::FindIn(dk::Hwnd window, std::string_view name) const {
-  if (window == 0) return nullptr;
-  kit::PaintManager* pm = kit::find_paint_manager(window);
-  return pm != nullptr ? pm->find_control(name) : nullptr;
-}
-
-kit::Option* TolvaneFrameWnd::FindOptionIn(dk::Hwnd window, std::string_view name) const {
-  return dynamic_cast<kit::Option*>(FindIn(window, name));
-}
-
 dk::LResult TolvaneFrameWnd::on_message(const dk::Message& msg) {
   switch (msg.id) {
     case dk::WM_CREATE:
@@ -202,10 +192,11 @@ dk::LResult TolvaneFrameWnd::on_message(const dk::Message& msg) {
       LastDownloadSequence = msg.lparam;
       return 0;
     case WM_MAIN_ACTION:
-      OnMainAction(msg.wparam, msg.lparam);
+      OnMainAction(msg);
       return 0;
     case WM_FILE_READY:
-      OnFileReadyMessage(msg.wparam);
+    case WM_UPDATE_INFO_READY:
+      router_.Message(msg);
       return 0;
     case WM_TRAY_NOTIFY:
       OnTrayNotify(msg.wparam, msg.lparam);
@@ -217,13 +208,10 @@ dk::LResult TolvaneFrameWnd::on_message(const dk::Message& msg) {
       OnMainCommand(msg);
       return 0;
     case WM_BOARD_ROW_CHANGED:
-      if (msg.wparam < static_cast<dk::WParam>(kBoardRows) && on_board_row_changed)
-        on_board_row_changed(static_cast<int>(msg.wparam));
-      return 0;
-    case WM_UPDATE_INFO_READY:
-      if (on_update_info_ready) on_update_info_ready();
+      if (msg.wparam < static_cast<dk::WParam>(kBoardRows)) router_.Message(msg);
       return 0;
     default:
+      if (router_.Message(msg)) return 0;
       return KitWindow::on_message(msg);
   }
 }
@@ -236,10 +224,9 @@ void TolvaneFrameWnd::OnTimer(std::uint32_t id) {
       close(1);
       return;
     }
-    if (create_login) create_login();
-    return;
   }
-  if (on_timer) on_timer(id);
+  // The login window's area makes it on the same tick.
+  router_.Timer(id);
 }
 
 // Exits. Every exit but the close with a non-zero code asks for the save;
@@ -348,7 +335,7 @@ void TolvaneFrameWnd::notify(kit::Notification& n) {
     menu->Init(set_btn_, drop);
     return;
   }
-  if (on_notify) on_notify(n);
+  router_.Notify(n);
 }
 
 }  // namespace tolvane

@@ -1,9 +1,9 @@
 // The window-free tables of the shell: host settings, UrlTable, the chat
-// line of command 13, tray and balloon texts, menu placement, job sounds.
+// line of command 13 and its notice, tray and balloon texts, menu placement, job sounds.
 #include <gtest/gtest.h>
 
+#include "client/shell/chat_line.h"
 #include "client/shell/downloaded_files.h"
-#include "client/shell/frame/chat_line.h"
 #include "client/shell/frame/host_settings.h"
 #include "client/shell/frame/job_thread.h"
 #include "client/shell/frame/tray_menu.h"
@@ -88,6 +88,24 @@ TEST(ChatLine, KindAndText) {
     EXPECT_EQ(line->kind, c.kind);
     EXPECT_EQ(line->text, c.text);
   }
+}
+
+TEST(ChatLine, NoticeByKindAndTradeTip) {
+  struct Case {
+    int kind;
+    bool system_tip, own_tip;
+    std::optional<int> notice;
+  };
+  const Case cases[] = {
+      {0, false, false, 0},          {0, true, true, 0},  // chat never asks for the notice
+      {3, true, false, 1},           {3, false, true, 0},
+      {6, false, true, 1},           {6, true, false, 0},
+      {5, true, true, std::nullopt}, {-1, true, true, std::nullopt},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(ChatLineNotice(c.kind, c.system_tip, c.own_tip, 1), c.notice)
+        << c.kind << " " << c.system_tip << c.own_tip;
+  EXPECT_EQ(ChatLineNotice(3, true, false, 0), 0) << "a line sent without notify stays quiet";
 }
 
 TEST(TrayTexts, BalloonFieldsAreCutOnCharacterBoundaries) {

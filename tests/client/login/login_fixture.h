@@ -61,6 +61,23 @@ class StandIn : public kit::KitWindow {
   std::vector<std::string> labels_;
 };
 
+// The alert-and-settings window's trade-master display over the stand-in's
+// labels.
+class StandInTraders : public tolvane::TraderDisplay {
+ public:
+  explicit StandInTraders(StandIn& window) : window_(window) {}
+  void ShowOwnTrader(std::string_view name) override { window_.Find("My_Trader")->set_text(name); }
+  void ShowOwnTraderValidity(std::string_view text) override { window_.Find("My_littime")->set_text(text); }
+  void ShowSystemTrader(std::string_view label, std::string_view validity) override {
+    window_.Find("Sys_Trader")->set_text(label);
+    window_.Find("Sys_Littime")->set_text(validity);
+  }
+  void EnableOwnTraderEntry(bool enabled) override { window_.Find("My_Trader")->set_enabled(enabled); }
+
+ private:
+  StandIn& window_;
+};
+
 // The main window: records WM_MAIN_COMMAND, its main-view timer and WM_CLOSE,
 // keeps the member look flag, and answers the login downloads as the job
 // threads would.
@@ -131,7 +148,8 @@ class LoginFixture : public ::testing::Test {
   tolvane::shell::LoginHost Host(int port = 2422) {
     tolvane::shell::LoginHost host;
     host.main_window = main_.hwnd();
-    host.settings_window = [this] { return settings_.hwnd(); };
+    host.traders = &traders_;
+    host.router = &router_;
     host.exe_folder = folder_.path();
     host.server_address = "127.0.0.1";
     host.server_port = static_cast<std::uint16_t>(port);
@@ -210,6 +228,8 @@ class LoginFixture : public ::testing::Test {
   std::shared_ptr<dk::ManualClock> clock_;
   MainStandIn main_;
   StandIn settings_{"MenuWnd", {"My_Trader", "My_littime", "Sys_Trader", "Sys_Littime"}};
+  StandInTraders traders_{settings_};
+  tolvane::Router router_;
   PopLogin* login_ = nullptr;
   std::vector<std::string> popups_;
 };
