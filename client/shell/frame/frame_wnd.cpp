@@ -69,7 +69,7 @@ bool TolvaneFrameWnd::InitWindow() {
   // exists before anybody posts to it.
   context_.downloads.window = hwnd();
   const DownloadContext* downloads = &context_.downloads;
-  auto download = StartServingThread([downloads] { FeedDownloadThreadProc(downloads); });
+  auto download = StartServingThread("下载线程", [downloads] { FeedDownloadThreadProc(downloads); });
   if (!download) {
     fatal_error_ = "创建下载线程失败!";
     return false;
@@ -77,7 +77,7 @@ bool TolvaneFrameWnd::InitWindow() {
   download_thread_ = *download;
   context_.speech.window = hwnd();
   const SpeechContext* speech = &context_.speech;
-  auto speaker = StartServingThread([speech] { SpeechThreadProc(speech); });
+  auto speaker = StartServingThread("语音线程", [speech] { SpeechThreadProc(speech); });
   if (!speaker) {
     fatal_error_ = "创建语音线程失败!";
     return false;

@@ -4,6 +4,7 @@
 #include <thread>
 
 #include "client/shell/downloaded_files.h"
+#include "client/shell/frame/worker_thread.h"
 #include "client/shell/job_ids.h"
 #include "client/shell/messages.h"
 #include "platform/desktop/message_loop.h"
@@ -77,10 +78,13 @@ void RunJob(const JobRequest& request, const JobContext& context) {
 
 void JobThreadProc(JobRequest* request, const JobContext& context) {
   std::unique_ptr<JobRequest> owned(request);
+  // A failing job ends its thread; nobody waits for it.
   try {
     RunJob(*owned, context);
+  } catch (const std::exception& e) {
+    JournalThreadEnd("任务线程 " + std::to_string(owned->job), &e);
   } catch (...) {
-    // A failing job ends its thread; nobody waits for it.
+    JournalThreadEnd("任务线程 " + std::to_string(owned->job), nullptr);
   }
 }
 
