@@ -289,6 +289,8 @@ TEST_F(PopImportantTest, TradeMasterOptionsDecideByTheCurrentState) {
 }
 
 TEST_F(PopImportantTest, TimersTabsAndOtherNotificationsGoToItsRouter) {
+  // No tick of the window's own timers while the test runs.
+  dk::set_timer_clock(std::make_shared<dk::ManualClock>(1000));
   std::vector<std::string> routed;
   instance.router().OnTimer(IDT_ALERT_CHECK, [&] { routed.push_back("alert check"); });
   instance.router().OnTimer(IDT_TRAINING_LINE, [&] { routed.push_back("training line"); });
@@ -322,6 +324,8 @@ TEST_F(PopImportantTest, TimersTabsAndOtherNotificationsGoToItsRouter) {
   dk::send(w->hwnd(), dk::WM_USER + 500);
   EXPECT_EQ(routed,
             (std::vector<std::string>{"alert check", "training line", "voice page", "new alert", "message"}));
+  dk::destroy_window(w->hwnd());
+  dk::set_timer_clock(nullptr);
 }
 
 TEST_F(PopImportantTest, AltSShowsTheImportantDataTabAndHidesAgain) {
