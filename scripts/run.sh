@@ -7,7 +7,8 @@
 # whenever it changes, and the client's balloons, message boxes, spoken texts
 # and errors. Ctrl-C stops everything it started.
 #
-#   scripts/run.sh [--member] [--terminal] [--seconds N] [--journal FILE] [--dump]
+#   scripts/run.sh [--member] [--terminal] [--seconds N] [--journal FILE]
+#                  [--dump] [--snapshots DIR]
 #
 #   --member     log in as the demo member "alice" (password alice123)
 #                instead of entering as a guest
@@ -18,10 +19,12 @@
 #   --dump       show the whole journal and the peers' logs instead, with
 #                the main window's control tree after the first quotes and
 #                once a minute
+#   --snapshots D  write PNG pictures of the login window, the main window,
+#                a price pop-up and the alert-and-settings window into D
 set -euo pipefail
 
 root="$(cd "$(dirname "$0")/.." && pwd)"
-member=0 terminal=0 seconds=0 journal="" dump=0
+member=0 terminal=0 seconds=0 journal="" dump=0 snapshots=""
 while [ $# -gt 0 ]; do
   case "$1" in
     --member) member=1 ;;
@@ -29,12 +32,17 @@ while [ $# -gt 0 ]; do
     --seconds) seconds="${2:?--seconds needs a number}"; shift ;;
     --journal) journal="${2:?--journal needs a file}"; shift ;;
     --dump) dump=1 ;;
-    -h|--help) sed -n '2,20p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
+    --snapshots) snapshots="${2:?--snapshots needs a folder}"; shift ;;
+    -h|--help) sed -n '2,23p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
     *) echo "run: unknown option $1 (see --help)" >&2; exit 2 ;;
   esac
   shift
 done
 case "$seconds" in ''|*[!0-9]*) echo "run: --seconds needs a whole number" >&2; exit 2 ;; esac
+if [ -n "$snapshots" ]; then
+  mkdir -p "$snapshots"
+  snapshots="$(cd "$snapshots" && pwd)"
+fi
 
 "$root/scripts/install-deps.sh"
 build="$root/build"
@@ -126,6 +134,7 @@ if [ "$dump" = 1 ]; then period=60; fi
 script="$run_dir/script.txt"
 {
   echo "wait-journal 20000 login.xml"
+  if [ -n "$snapshots" ]; then echo "snapshot login.xml $snapshots/login.png"; fi
   if [ "$member" = 1 ]; then
     echo "type login.xml accountedit alice"
     echo "type login.xml pwdedit alice123"
@@ -136,6 +145,13 @@ script="$run_dir/script.txt"
   echo "wait-journal 30000 window-shown: Tolvane"
   echo "sleep 3000"
   echo "dump UISkin_main.xml"
+  if [ -n "$snapshots" ]; then
+    echo "snapshot UISkin_main.xml $snapshots/main.png"
+    echo "snapshot PopPrice_UI.xml $snapshots/price.png"
+    echo "hotkey alt+s"
+    echo "wait-journal 5000 window-shown: [QuilletAlertUI.xml]"
+    echo "snapshot QuilletAlertUI.xml $snapshots/settings.png"
+  fi
   if [ "$seconds" -gt 0 ]; then
     left=$(( seconds > 3 ? seconds - 3 : 0 ))
     while [ "$left" -gt 0 ]; do
