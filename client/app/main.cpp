@@ -1,9 +1,17 @@
-// The tolvane program: the client shell with the main view wired in.
+// The tolvane program: the client shell with the main view and every area
+// wired in.
 #include "client/shell/frame/client_main.h"
-#include "client/shell/view/frame_link.h"
+#include "client/shell/view/install_alert_timers.h"
+#include "client/shell/view/install_main_view.h"
+#include "client/shell/view/install_speech.h"
+#include "client/shell/view/install_terminal_bridge.h"
 
 int main() {
   tolvane::RunClient([](tolvane::TolvaneFrameWnd& frame, tolvane::ShellContext& context) {
-    tolvane::InstallMainView(frame, context);
+    tolvane::AreaContext& areas = tolvane::InstallMainView(frame, context);
+    // Each further area registers itself here: tolvane::Install<Area>(areas);
+    tolvane::InstallSpeech(areas);
+    tolvane::InstallTerminalBridge(areas);
+    tolvane::InstallAlertTimers(areas);
   });
 }

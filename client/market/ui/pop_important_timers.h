@@ -9,7 +9,7 @@
 #include <functional>
 #include <string>
 
-#include "client/market/ui/pop_important.h"
+#include "client/market/ui/pop_important_instance.h"
 #include "platform/desktop/message.h"
 
 namespace tolvane::market {
@@ -23,7 +23,8 @@ struct PopImportantTimerLinks {
 
 class PopImportantTimers {
  public:
-  PopImportantTimers(PopImportant& window, PopImportantTimerLinks links);
+  // Each tick works on the window while it exists.
+  PopImportantTimers(PopImportantInstance& important, PopImportantTimerLinks links);
 
   void OnAlertCheck();
   void OnVoicePrice();
@@ -31,9 +32,9 @@ class PopImportantTimers {
 
  private:
   platform::desktop::ThreadId speech() const { return links_.speech_thread ? links_.speech_thread() : 0; }
-  std::string BoardBid(int row) const;
+  std::string BoardBid(const PopImportant& window, int row) const;
 
-  PopImportant& window_;
+  PopImportantInstance& important_;
   PopImportantTimerLinks links_;
 };
 

@@ -2,9 +2,9 @@
 
 #include "client/market/training_cycle.h"
 #include "client/market/ui/browser_panes.h"
-#include "client/market/ui/pop_important.h"
-#include "client/market/ui/pop_important_handle.h"
-#include "client/shell/frame/messages.h"
+#include "client/shell/downloaded_files.h"
+#include "client/shell/file_ids.h"
+#include "client/shell/messages.h"
 #include "platform/desktop/message_loop.h"
 #include "platform/desktop/modal.h"
 #include "platform/desktop/remote/process_start.h"
@@ -15,26 +15,11 @@
 namespace tolvane {
 
 namespace dk = platform::desktop;
-namespace kit = platform::kit;
 
 namespace {
 
-constexpr std::string_view kPreviewText = "试听";
-constexpr std::string_view kWaitText = "请等待...";
-
-constexpr int kUrlAlertAd = 13;
-constexpr int kUrlActiveLeftAd = 14;
-constexpr int kUrlAlertBox = 15;
-constexpr int kUrlStudyPage = 16;
-constexpr int kUrlTalkPage = 17;
-
 // Price and training texts are spoken cut to 100 GBK bytes.
 std::string Cut(const std::string& text) { return platform::text::cut_gbk(text, market::kSpokenLineBytes); }
-
-std::string PayloadText(const dk::Message& msg) {
-  const std::string* text = msg.payload.text();
-  return text != nullptr ? *text : std::string();
-}
 
 struct MainPane {
   const char* name;
@@ -47,25 +32,13 @@ constexpr MainPane kMainPanes[] = {
 
 }  // namespace
 
-SpeechWindows ClientSpeechWindows(dk::Hwnd main_window, std::function<void(int job)> page_job_done) {
+SpeechWindows ClientSpeechWindows(dk::Hwnd main_window, market::PopImportantHandle& important,
+                                  std::function<void(int job)> page_job_done) {
   SpeechWindows w;
   w.main_window = main_window;
-  w.settings_window = [] { return market::PopImportantHandle(); };
-  w.voice_preview_button = [](bool waiting) {
-    market::PopImportant* pop = market::PopImportant::Instance();
-    if (pop == nullptr || pop->controls().ButtonVoice_Apply == nullptr) return;
-    pop->controls().ButtonVoice_Apply->set_enabled(!waiting);
-    pop->controls().ButtonVoice_Apply->set_text(waiting ? kWaitText : kPreviewText);
-  };
-  w.training_preview_done = [] {
-    market::PopImportant* pop = market::PopImportant::Instance();
-    if (pop == nullptr) return;
-    pop->records().TrainPreviewActive = false;
-    if (kit::Control* button = pop->controls().ButtonTrain_Apply) {
-      button->set_enabled(true);
-      button->set_text(kPreviewText);
-    }
-  };
+  w.settings_window = [&important] { return important.hwnd(); };
+  w.voice_preview_button = [&important](bool waiting) { important.SetVoicePreviewWaiting(waiting); };
+  w.training_preview_done = [&important] { important.EndTrainingPreview(); };
   w.page_job_done = std::move(page_job_done);
   return w;
 }
@@ -107,27 +80,27 @@ void SpeechJobs::OnVoiceRow(dk::WParam kind, dk::LParam row, const std::string& 
 
 void SpeechJobs::OnJob(dk::WParam job, const std::string& text) {
   switch (job) {
-    case 0:
+    case kSpeechTrainingPreview:
       speaker_.speak(Cut(text));
       if (windows_.settings_window) OnUi(windows_.settings_window(), windows_.training_preview_done);
       return;
-    case 1:
+    case kSpeechTrainingLine:
       speaker_.speak(Cut(text));
       return;
-    case 2:
+    case kSpeechStartUpdater:
       StartUpdater();
       return;
-    case 3:
+    case kSpeechAlertPanes:
       LoadAlertPanes();
       return;
-    case 4:
-    case 5:
-    case 6:
-    case 7: {
-      const MainPane& pane = kMainPanes[job - 4];
+    case kSpeechIndexPane:
+    case kSpeechSiteNewsPane:
+    case kSpeechStudyPage:
+    case kSpeechTalkPage: {
+      const MainPane& pane = kMainPanes[job - kSpeechIndexPane];
       if (auto address = jobs_.urls.at(pane.url))
         platform::kit::BrowserPane::post_navigate(windows_.main_window, pane.name, *address);
-      if ((job == 6 || job == 7) && windows_.page_job_done)
+      if ((job == kSpeechStudyPage || job == kSpeechTalkPage) && windows_.page_job_done)
         OnUi(windows_.main_window, [f = windows_.page_job_done, job] { f(static_cast<int>(job)); });
       return;
     }
@@ -145,12 +118,12 @@ void SpeechJobs::StartUpdater() {
 }
 
 void SpeechJobs::LoadAlertPanes() {
-  if (auto address = jobs_.urls.at(kUrlAlertAd))
+  if (auto address = jobs_.urls.at(kUrlSetupAd))
     market::BrowserPanes::Navigate(market::kAlertAdSlot, *address);
-  if (auto address = jobs_.urls.at(kUrlActiveLeftAd))
+  if (auto address = jobs_.urls.at(kUrlSetupLeftAd))
     market::BrowserPanes::Navigate(market::kActiveLeftAdSlot, *address);
-  if (auto address = jobs_.urls.at(kUrlAlertBox))
-    platform::net::download_to_file(*address, jobs_.exe_folder / "info" / "alertbox.html", jobs_.options);
+  if (auto address = jobs_.urls.at(files::kAlertBox.url))
+    platform::net::download_to_file(*address, jobs_.exe_folder / files::kAlertBox.target, jobs_.options);
 }
 
 }  // namespace tolvane

@@ -28,6 +28,7 @@
 #include <functional>
 #include <memory>
 
+#include "client/market/ui/pop_important_handle.h"
 #include "client/shell/frame/job_thread.h"
 #include "platform/desktop/message.h"
 #include "platform/media/pcm_output.h"
@@ -55,7 +56,7 @@ struct SpeechWindows {
 // The windows of the running client: the alert-and-settings window's
 // preview buttons and training record, and the main window, whose page
 // flags page_job_done clears.
-SpeechWindows ClientSpeechWindows(platform::desktop::Hwnd main_window,
+SpeechWindows ClientSpeechWindows(platform::desktop::Hwnd main_window, market::PopImportantHandle& important,
                                   std::function<void(int job)> page_job_done);
 
 class SpeechJobs {

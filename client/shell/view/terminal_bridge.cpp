@@ -1,11 +1,10 @@
 #include "client/shell/view/terminal_bridge.h"
 
-#include "client/market/symbol_list.h"
-#include "client/shell/frame/messages.h"
+#include "client/shell/file_ids.h"
+#include "client/shell/messages.h"
 #include "platform/desktop/message_loop.h"
 #include "platform/desktop/timer.h"
 #include "platform/desktop/window.h"
-#include "platform/kit/combo.h"
 
 namespace tolvane {
 
@@ -38,36 +37,26 @@ void SetRowTexts(const QuoteBoardRow& row, const market::MarketWatchRow& cells) 
 
 }  // namespace
 
-TerminalBridge::TerminalBridge(MainView& view, MainViewHost& host, TerminalBridgeLinks links)
-    : view_(view), host_(host), links_(std::move(links)) {}
-
-kit::Combo* TerminalBridge::TerminalChoice() {
-  return lookup_.Required<kit::Combo>(view_.pop_important(), "Select_Mt4");
-}
-
-void TerminalBridge::SetCurrencyItem(int row, std::string_view text) {
-  auto* currency = lookup_.Optional<kit::Combo>(view_.pop_important(), "Currency");
-  if (currency != nullptr && row < currency->count()) currency->item(row)->set_text(text);
-}
+TerminalBridge::TerminalBridge(MainView& view) : view_(view), host_(view.host()) {}
 
 void TerminalBridge::SetAllVoiceRowsLive(bool live) {
-  if (!links_.set_voice_row_live) return;
-  for (int r = 0; r < market::kBoardRowCount; ++r) links_.set_voice_row_live(r, live);
+  for (int r = 0; r < market::kBoardRowCount; ++r) host_.important().SetVoiceRowLive(r, live);
 }
 
-void TerminalBridge::SetFiveDigitPrices() {
-  if (links_.set_five_digit_prices) links_.set_five_digit_prices(true);
+std::array<std::string, market::kBoardRowCount> TerminalBridge::BoardNames() const {
+  std::array<std::string, market::kBoardRowCount> names;
+  for (int r = 0; r < market::kBoardRowCount; ++r) {
+    const kit::Text* name = view_.board()[static_cast<std::size_t>(r)].NameLabel;
+    if (name != nullptr) names[static_cast<std::size_t>(r)] = name->text();
+  }
+  return names;
 }
 
 void TerminalBridge::Discover() {
   terminal_count_ = market::DiscoverTerminals(terminals_);
-  kit::Combo* choice = TerminalChoice();
-  if (choice == nullptr) return;
-  for (int k = 0; k < market::kMaxTerminals && k < choice->count(); ++k) {
-    kit::Control* item = choice->item(k);
-    item->set_visible(k < terminal_count_);
-    if (k < terminal_count_) item->set_text(terminals_[static_cast<std::size_t>(k)].Title);
-  }
+  std::vector<std::string> titles;
+  for (int k = 0; k < terminal_count_; ++k) titles.push_back(terminals_[static_cast<std::size_t>(k)].Title);
+  host_.important().ShowTerminals(titles);
 }
 
 bool TerminalBridge::FindList() {
@@ -85,42 +74,35 @@ bool TerminalBridge::FindList() {
 }
 
 void TerminalBridge::Attach() {
+  market::PopImportantHandle& important = host_.important();
   if (terminal_count_ > 0 && !view_.Mt4Attached) {
     if (terminal_count_ == 1) view_.Mt4TerminalIndex = 0;
     // An attempt that finds no list changes nothing and says nothing: the
     // next discovery tries again.
     if (!FindList()) return;
-    kit::Combo* choice = TerminalChoice();
-    if (choice != nullptr && !choice->enabled()) {
-      choice->set_enabled(true);
+    if (!important.TerminalChoiceEnabled()) {
+      important.EnableTerminalChoice(true);
       // Raises the choice's item-select, which chooses the same terminal.
-      choice->select_item(view_.Mt4TerminalIndex);
+      important.SelectTerminal(view_.Mt4TerminalIndex);
       if (!view_.NoDelayedQuotesYet) {
         first_pass_done_ = false;
         Read();
-        for (int k = 1; k <= market::kBoardRowCount; ++k) {
-          auto* list = lookup_.Required<kit::Combo>(view_.pop_important(), "Currency_" + std::to_string(k));
-          if (list == nullptr || list->count() == 0) continue;
-          const kit::Text* name = view_.board()[static_cast<std::size_t>(k - 1)].NameLabel;
-          list->item(0)->set_text(name != nullptr ? name->text() : std::string());
-          list->select_item(0);
-          list->set_enabled(false);
-        }
+        important.LockBoardChoices(BoardNames());
       }
     }
     view_.QuotesIdle = true;
-    SetFiveDigitPrices();
-    if (links_.show_balloon) links_.show_balloon(kBalloonTitle, kAttachedText);
+    host_.price_windows().SetFiveDigitPrices(true);
+    host_.ShowBalloon(kBalloonTitle, kAttachedText);
     return;
   }
   if (terminal_count_ == 0 && view_.Mt4Attached) {
     SwitchToDelayedQuotes();
-    if (kit::Combo* choice = TerminalChoice()) choice->set_enabled(false);
+    important.EnableTerminalChoice(false);
   }
 }
 
 void TerminalBridge::OnReadTick() {
-  if (!links_.reads_allowed || links_.reads_allowed()) Read();
+  if (host_.settings().SoftPer) Read();
 }
 
 void TerminalBridge::Read() {
@@ -152,7 +134,7 @@ void TerminalBridge::HideRowsFrom(int count) {
     ShowRow(row, false);
     // A hidden row shows nothing and speaks nothing.
     SetRowTexts(row, {});
-    if (links_.set_voice_row_live) links_.set_voice_row_live(r, false);
+    host_.important().SetVoiceRowLive(r, false);
     if (row.TileOption != nullptr && row.TileOption->selected()) {
       view_.SetTile(r, false);
       dk::show_window(windows.handle(r), dk::ShowCommand::hide);
@@ -173,7 +155,7 @@ void TerminalBridge::FirstPass(const std::vector<market::MarketWatchRow>& rows) 
     for (kit::Text* label : {row.NameLabel, row.BidLabel, row.HighLabel, row.LowLabel})
       if (label != nullptr) label->set_text_color(market::kFirstDisplayColour);
     SetRowTexts(row, cells);
-    SetCurrencyItem(r, cells.Symbol);
+    host_.important().SetAlertCurrency(r, cells.Symbol);
     if (u.PopPrice) windows.SetTexts(r, *u.PopPrice);
   }
   first_pass_done_ = true;
@@ -196,7 +178,7 @@ void TerminalBridge::LaterPass(const std::vector<market::MarketWatchRow>& rows) 
     ArmMainTimer(main(), IDT_PRICE_HIGHLIGHT, market::kMarketWatchHighlightMs);
     view_.QuotesIdle = false;
     SetRowTexts(row, cells);
-    SetCurrencyItem(r, cells.Symbol);
+    host_.important().SetAlertCurrency(r, cells.Symbol);
     if (u.PopPrice) windows.SetTexts(r, *u.PopPrice);
   }
 }
@@ -207,7 +189,7 @@ void TerminalBridge::ShowFailure() {
     const QuoteBoardRow& row = view_.board()[static_cast<std::size_t>(r)];
     SetText(row.NameLabel, market::kFailedSymbol);
     for (kit::Text* label : {row.BidLabel, row.HighLabel, row.LowLabel}) SetText(label, market::kNoPrice);
-    SetCurrencyItem(r, market::kFailedSymbol);
+    host_.important().SetAlertCurrency(r, market::kFailedSymbol);
   }
   // The gone terminal's last prices are no longer spoken.
   SetAllVoiceRowsLive(false);
@@ -221,8 +203,8 @@ void TerminalBridge::SwitchToDelayedQuotes() {
   dk::kill_timer(main(), IDT_MT4_READ);
   dk::kill_timer(main(), IDT_PRICE_HIGHLIGHT);
   if (view_.Mt4Attached) {
-    SetFiveDigitPrices();
-    if (links_.show_balloon) links_.show_balloon(kBalloonTitle, kDelayedText);
+    host_.price_windows().SetFiveDigitPrices(true);
+    host_.ShowBalloon(kBalloonTitle, kDelayedText);
   }
   view_.Mt4Attached = false;
   for (int r = 0; r < market::kBoardRowCount; ++r) {
@@ -240,33 +222,17 @@ void TerminalBridge::SwitchToDelayedQuotes() {
   }
   ShowAllRows();
   SetAllVoiceRowsLive(false);
-  view_.OnFileReady(10);
-
-  for (int k = 1; k <= market::kBoardRowCount; ++k) {
-    auto* list = lookup_.Required<kit::Combo>(view_.pop_important(), "Currency_" + std::to_string(k));
-    if (list == nullptr) continue;
-    // The first item gets its own symbol back before the selections below.
-    if (list->count() > 0) list->item(0)->set_text(market::SymbolList[0]);
-    list->set_enabled(true);
-  }
-  for (std::size_t j = 0; j < market::kSymbolCount; ++j) {
-    for (int r = 0; r < market::kBoardRowCount; ++r) {
-      const kit::Text* name = view_.board()[static_cast<std::size_t>(r)].NameLabel;
-      if (name == nullptr || name->text() != market::SymbolList[j]) continue;
-      auto* list = lookup_.Optional<kit::Combo>(view_.pop_important(), "Currency_" + std::to_string(r + 1));
-      if (list != nullptr) list->select_item(static_cast<int>(j));
-    }
-  }
+  view_.OnFileReady(kReadRates);
+  host_.important().UnlockBoardChoices(BoardNames());
 }
 
 void TerminalBridge::Choose(int index) {
   dk::kill_timer(main(), IDT_MT4_READ);
-  SetFiveDigitPrices();
+  host_.price_windows().SetFiveDigitPrices(true);
   ShowAllRows();
   SetAllVoiceRowsLive(false);
   view_.Mt4TerminalIndex = index;
-  if (kit::Combo* choice = TerminalChoice(); choice != nullptr && !choice->enabled())
-    choice->set_enabled(true);
+  if (!host_.important().TerminalChoiceEnabled()) host_.important().EnableTerminalChoice(true);
   // A choice whose list does not answer leaves the board on no terminal's
   // prices: shown as a failed read while attached.
   const bool found = index < terminal_count_ && FindList();

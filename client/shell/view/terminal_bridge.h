@@ -23,13 +23,12 @@
 // UI thread only; every request to a terminal has a time limit.
 #pragma once
 
-#include <functional>
-#include <string_view>
+#include <array>
+#include <string>
 
 #include "client/market/market_watch_reader.h"
 #include "client/market/terminal_discovery.h"
 #include "client/shell/view/main_view.h"
-#include "platform/kit/combo.h"
 
 namespace tolvane {
 
@@ -37,21 +36,11 @@ inline constexpr char kBalloonTitle[] = "Tolvane：";
 inline constexpr char kAttachedText[] = "mt4服务器已连接！";
 inline constexpr char kDelayedText[] = "当前为延时报价，即时行情请重新连接mt4软件！";
 
-// What the bridge changes outside the main view.
-struct TerminalBridgeLinks {
-  // A balloon with BalloonAction 0.
-  std::function<void(std::string_view title, std::string_view text)> show_balloon;
-  // FiveDigitPrices of the price windows.
-  std::function<void(bool on)> set_five_digit_prices;
-  // Live of the voice-price row of a board row.
-  std::function<void(int row, bool live)> set_voice_row_live;
-  // The service switch SoftPer.
-  std::function<bool()> reads_allowed;
-};
-
 class TerminalBridge {
  public:
-  TerminalBridge(MainView& view, MainViewHost& host, TerminalBridgeLinks links);
+  // The bridge reaches the alert-and-settings window, the price windows,
+  // the balloons and the service switch through the view's host.
+  explicit TerminalBridge(MainView& view);
 
   void Discover();
   void Attach();
@@ -76,15 +65,11 @@ class TerminalBridge {
   void LaterPass(const std::vector<market::MarketWatchRow>& rows);
   void HideRowsFrom(int count);
   void ShowAllRows();
-  void SetCurrencyItem(int row, std::string_view text);
   void SetAllVoiceRowsLive(bool live);
-  void SetFiveDigitPrices();
-  platform::kit::Combo* TerminalChoice();
+  std::array<std::string, market::kBoardRowCount> BoardNames() const;
 
   MainView& view_;
   MainViewHost& host_;
-  TerminalBridgeLinks links_;
-  ControlLookup lookup_;
   market::Mt4Terminals terminals_{};
   int terminal_count_ = 0;
   bool first_pass_done_ = false;

@@ -8,10 +8,10 @@
 
 #include <atomic>
 
-#include "client/market/ui/pop_important.h"
-#include "client/shell/frame/messages.h"
+#include "client/market/ui/pop_important_instance.h"
 #include "client/shell/frame/speech_thread.h"
 #include "client/shell/frame/worker_thread.h"
+#include "client/shell/messages.h"
 #include "platform/desktop/journal.h"
 #include "platform/desktop/modal.h"
 #include "platform/media/journal_sink.h"
@@ -51,7 +51,7 @@ class SpeechJobsTest : public ::testing::Test {
     std::filesystem::create_directories(folder_ / "info");
   }
   void TearDown() override {
-    if (market::PopImportant* w = market::PopImportant::Instance()) dk::destroy_window(w->hwnd());
+    if (market::PopImportant* w = important_.window()) dk::destroy_window(w->hwnd());
     dk::pump();
     platform::media::set_journal_sink({});
   }
@@ -66,19 +66,19 @@ class SpeechJobsTest : public ::testing::Test {
     }
     market::PopImportantLinks links;
     links.main_window = main_.hwnd();
-    ASSERT_NE(market::PopImportant::Create(std::move(links)), nullptr);
+    ASSERT_TRUE(important_.Create(std::move(links)));
     HostSettings hosts;
     hosts.web_server = web;
     jobs_ = std::make_unique<JobContext>(UrlTable(hosts));
     jobs_->exe_folder = folder_.path();
-    auto* speech =
-        new SpeechJobs(ClientSpeechWindows(main_.hwnd(), [this](int job) { pages_done_.push_back(job); }),
-                       *jobs_, platform::media::make_null_output());
+    auto* speech = new SpeechJobs(
+        ClientSpeechWindows(main_.hwnd(), important_, [this](int job) { pages_done_.push_back(job); }),
+        *jobs_, platform::media::make_null_output());
     context_ = std::make_unique<SpeechContext>();
     context_->window = main_.hwnd();
     context_->handle = [speech](const dk::Message& msg) { speech->Handle(msg); };
     const SpeechContext* context = context_.get();
-    auto thread = StartServingThread([context] { SpeechThreadProc(context); });
+    auto thread = StartServingThread("speech", [context] { SpeechThreadProc(context); });
     ASSERT_TRUE(thread);
     thread_ = *thread;
     mark_ = dk::journal_mark();
@@ -110,10 +110,11 @@ class SpeechJobsTest : public ::testing::Test {
       if (line.starts_with(kind) && line.find("marker") == std::string::npos) out.push_back(line);
     return out;
   }
-  market::PopImportant& Pop() { return *market::PopImportant::Instance(); }
+  market::PopImportant& Pop() { return *important_.window(); }
 
   tolvane_test::TempFolder folder_;
   RecordingMain main_;
+  market::PopImportantInstance important_;
   std::unique_ptr<JobContext> jobs_;
   std::unique_ptr<SpeechContext> context_;  // the thread keeps reading it
   dk::ThreadId thread_ = 0;

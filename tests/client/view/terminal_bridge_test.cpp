@@ -7,6 +7,7 @@
 
 #include <map>
 
+#include "client/shell/router.h"
 #include "tests/support/terminal_sims.h"
 #include "view_test_support.h"
 
@@ -19,26 +20,19 @@ class TerminalBridgeTest : public MainViewTest {
  protected:
   void SetUp() override {
     MainViewTest::SetUp();
-    MainViewHooks hooks;
-    hooks.discover_and_attach_terminal = [this] {
+    bridge_ = std::make_unique<TerminalBridge>(*view_);
+    view_->steps().discover_and_attach_terminal = [this] {
       bridge_->Discover();
       bridge_->Attach();
     };
-    hooks.read_market_watch = [this] { bridge_->Read(); };
-    view_ = std::make_unique<MainView>(*host_, std::move(hooks));
-    TerminalBridgeLinks links;
-    links.show_balloon = [this](std::string_view title, std::string_view text) {
-      balloons_.push_back(std::string(title) + " | " + std::string(text));
-    };
-    links.set_five_digit_prices = [this](bool on) { five_digit_calls_ += on; };
-    links.set_voice_row_live = [this](int row, bool live) { live_[static_cast<std::size_t>(row)] = live; };
-    links.reads_allowed = [this] { return host_->settings().SoftPer; };
-    bridge_ = std::make_unique<TerminalBridge>(*view_, *host_, std::move(links));
-    view_->timers().Hook(IDT_MT4_DISCOVERY, [this] {
+    view_->steps().read_market_watch = [this] { bridge_->Read(); };
+    // The main window's ticks as the client routes them.
+    router_.OnTimer(IDT_MT4_DISCOVER, [this] {
       bridge_->Discover();
       bridge_->Attach();
     });
-    view_->timers().Hook(IDT_MT4_READ, [this] { bridge_->OnReadTick(); });
+    router_.OnTimer(IDT_MT4_READ, [this] { bridge_->OnReadTick(); });
+    router_.OnTimer(IDT_PRICE_HIGHLIGHT, [this] { view_->EndPriceHighlight(); });
     WriteQuotes(NewsQuoteXml(0));
   }
   void TearDown() override {
@@ -53,7 +47,7 @@ class TerminalBridgeTest : public MainViewTest {
       const std::vector<std::uint32_t> ticks = main_->ticks;
       for (std::uint32_t id : ticks) {
         routed_.push_back(id);
-        view_->OnTimer(id);
+        router_.Timer(id);
       }
       dk::pump();
     }
@@ -69,7 +63,9 @@ class TerminalBridgeTest : public MainViewTest {
     for (const QuoteBoardRow& row : view_->board()) out.push_back(row.NameLabel->text());
     return out;
   }
-  kit::Combo* Choice() { return host_->pop_important->Find<kit::Combo>("Select_Mt4"); }
+  kit::Combo* Choice() { return host_->pop_important()->Find<kit::Combo>("Select_Mt4"); }
+  std::vector<std::string>& Balloons() { return host_->balloons; }
+  const std::array<bool, 8>& Live() { return host_->important_.live_rows; }
   std::filesystem::path RowsFile(const std::string& text) {
     const auto file = files_ / "rows.txt";
     tolvane_test::write_file(file, text);
@@ -88,10 +84,8 @@ class TerminalBridgeTest : public MainViewTest {
   tolvane_test::TempFolder files_;
   TerminalSims sims_;
   std::unique_ptr<TerminalBridge> bridge_;
+  Router router_;
   std::vector<std::uint32_t> routed_;
-  std::vector<std::string> balloons_;
-  int five_digit_calls_ = 0;
-  std::array<bool, 8> live_{true, true, true, true, true, true, true, true};
 };
 
 TEST_F(TerminalBridgeTest, WithoutATerminalTheDelayedBoardStays) {
@@ -100,14 +94,14 @@ TEST_F(TerminalBridgeTest, WithoutATerminalTheDelayedBoardStays) {
   EXPECT_FALSE(view_->Mt4Attached);
   EXPECT_EQ(Names(), kDelayedNames);
   EXPECT_EQ(TicksIn(IDT_MT4_READ, 6000), 0);
-  EXPECT_TRUE(balloons_.empty());
+  EXPECT_TRUE(Balloons().empty());
 }
 
 TEST_F(TerminalBridgeTest, AttachShowsTheListInGreyThenOnlyChangedRows) {
   const TerminalSims::Sim sim =
       sims_.Start({"--rows-file", RowsFile(EightRows()).string(), "--tick-ms", "0"});
   Start();
-  EXPECT_EQ(balloons_, std::vector<std::string>{"Tolvane： | mt4服务器已连接！"});
+  EXPECT_EQ(Balloons(), std::vector<std::string>{"Tolvane： | mt4服务器已连接！"});
   EXPECT_TRUE(view_->Mt4Attached);
   EXPECT_TRUE(bridge_->FirstPassDone());
   EXPECT_TRUE(Choice()->enabled());
@@ -120,7 +114,7 @@ TEST_F(TerminalBridgeTest, AttachShowsTheListInGreyThenOnlyChangedRows) {
   EXPECT_EQ(view_->board_state()[0].Direction, 0);
   EXPECT_EQ(host_->prices.Text(0, "Price"), "1.2345");
   EXPECT_EQ(host_->prices.Text(0, "SmallPrice"), "6");
-  EXPECT_EQ(host_->pop_important->Find<kit::Combo>("Currency")->item(7)->text(), "XAUUSD");
+  EXPECT_EQ(host_->pop_important()->Find<kit::Combo>("Currency")->item(7)->text(), "XAUUSD");
   // Steady prices: read every 500 ms, nothing is announced.
   EXPECT_EQ(TicksIn(IDT_MT4_READ, 1000), 2);
   EXPECT_EQ(main_->Count(WM_BOARD_ROW_CHANGED), 0);
@@ -138,7 +132,7 @@ TEST_F(TerminalBridgeTest, AttachShowsTheListInGreyThenOnlyChangedRows) {
   EXPECT_EQ(host_->prices.Text(0, "SmallPrice"), "7");
   EXPECT_EQ(TicksIn(IDT_PRICE_HIGHLIGHT, 100), 0);
   EXPECT_EQ(TicksIn(IDT_PRICE_HIGHLIGHT, 100), 1);  // 200 ms after the read
-  EXPECT_EQ(balloons_.size(), 1u);                  // discovery keeps finding the same terminal
+  EXPECT_EQ(Balloons().size(), 1u);                 // discovery keeps finding the same terminal
 
   // Reads stop with the service switch.
   host_->settings().SoftPer = false;
@@ -162,7 +156,7 @@ TEST_F(TerminalBridgeTest, AShortListHidesTheRowsItLacks) {
   EXPECT_FALSE(view_->board()[5].TileOption->selected());
   EXPECT_FALSE(dk::is_visible(host_->prices.handle(5)));
   EXPECT_EQ(view_->board()[6].BidLabel->text(), "");
-  EXPECT_FALSE(live_[6]);
+  EXPECT_FALSE(Live()[6]);
 }
 
 TEST_F(TerminalBridgeTest, ChoiceListsThreeTerminalsAndAttachesTheChosenOne) {
@@ -207,26 +201,24 @@ TEST_F(TerminalBridgeTest, TheTerminalEndsThenTheDelayedQuotesComeBack) {
   Run(500);
   EXPECT_EQ(Names(), std::vector<std::string>(8, "XXXXXX"));
   EXPECT_EQ(view_->board()[3].BidLabel->text(), "0.00000");
-  EXPECT_EQ(host_->pop_important->Find<kit::Combo>("Currency")->item(3)->text(), "XXXXXX");
+  EXPECT_EQ(host_->pop_important()->Find<kit::Combo>("Currency")->item(3)->text(), "XXXXXX");
   EXPECT_TRUE(view_->Mt4Attached);
-  for (bool live : live_) EXPECT_FALSE(live);
+  for (bool live : Live()) EXPECT_FALSE(live);
   EXPECT_EQ(TicksIn(IDT_MT4_READ, 3000), 0);
   EXPECT_FALSE(view_->Mt4Attached);
-  EXPECT_EQ(balloons_.back(), "Tolvane： | 当前为延时报价，即时行情请重新连接mt4软件！");
+  EXPECT_EQ(Balloons().back(), "Tolvane： | 当前为延时报价，即时行情请重新连接mt4软件！");
   EXPECT_EQ(Names(), kDelayedNames);
   EXPECT_EQ(view_->board()[1].BidLabel->text(), "1.10001");
   EXPECT_FALSE(Choice()->enabled());
-  auto* list = host_->pop_important->Find<kit::Combo>("Currency_2");
-  EXPECT_TRUE(list->enabled());
-  EXPECT_EQ(list->item(0)->text(), "EURUSD");
-  EXPECT_EQ(list->current_selection(), 1);  // AUDUSD
+  EXPECT_EQ(host_->important_.board_choices.back(),
+            "unlocked EURUSD AUDUSD GBPUSD USDJPY USDCHF GBPJPY EURGBP EURJPY");
 }
 
 TEST_F(TerminalBridgeTest, ATerminalWithoutAListIsNeverReportedAttached) {
   const TerminalSims::Sim sim = sims_.Start({"--no-list"});
   Start();
   Run(9000);
-  EXPECT_TRUE(balloons_.empty());
+  EXPECT_TRUE(Balloons().empty());
   EXPECT_FALSE(view_->Mt4Attached);
   EXPECT_FALSE(Choice()->enabled());
   EXPECT_EQ(Names(), kDelayedNames);
@@ -234,9 +226,15 @@ TEST_F(TerminalBridgeTest, ATerminalWithoutAListIsNeverReportedAttached) {
   // Its list opens: the next discovery attaches.
   ASSERT_EQ(TerminalSims::Control(sim, "list on"), 1);
   Run(3000);
-  EXPECT_EQ(balloons_, std::vector<std::string>{"Tolvane： | mt4服务器已连接！"});
+  EXPECT_EQ(Balloons(), std::vector<std::string>{"Tolvane： | mt4服务器已连接！"});
   EXPECT_EQ(view_->board()[0].NameLabel->text(), "EURUSD");
   EXPECT_EQ(view_->board()[0].BidLabel->text(), "1.08452");
+  // Attached after the delayed quotes came: the board choices follow the
+  // terminal's symbols and are locked.
+  EXPECT_EQ(host_->important_.board_choices.back(),
+            "locked EURUSD GBPUSD USDJPY USDCHF AUDUSD USDCAD EURJPY XAUUSD");
+  EXPECT_TRUE(Choice()->enabled());
+  EXPECT_GT(host_->prices.five_digit_calls, 0);
 }
 
 TEST_F(TerminalBridgeTest, ATerminalThatStopsAnsweringEndsTheReadAtItsLimit) {

@@ -31,7 +31,10 @@ std::string ReadAll(const fs::path& file) {
   return ss.str();
 }
 
-int Count(const std::string& text, const std::string& needle) {
+// Journal lines that start with `line`.
+int Count(const std::string& journal, const std::string& line) {
+  const std::string text = "\n" + journal;
+  const std::string needle = "\n" + line;
   int n = 0;
   for (std::size_t at = text.find(needle); at != std::string::npos; at = text.find(needle, at + 1)) ++n;
   return n;
@@ -39,7 +42,7 @@ int Count(const std::string& text, const std::string& needle) {
 
 class TerminalAlertsRun : public ClientRun {};
 
-TEST_F(TerminalAlertsRun, DISABLED_TheBoardFollowsTheTerminalAndFallsBackWhenItEnds) {
+TEST_F(TerminalAlertsRun, TheBoardFollowsTheTerminalAndFallsBackWhenItEnds) {
   ASSERT_TRUE(UseWebPeer());
   const pid_t terminal = StartTerminal({"--tick-ms", "200"});
   ASSERT_GT(terminal, 0);
@@ -72,7 +75,7 @@ TEST_F(TerminalAlertsRun, DISABLED_TheBoardFollowsTheTerminalAndFallsBackWhenItE
   EXPECT_NE(delayed.find("TextUI - \"AUDUSD\""), std::string::npos) << delayed;
 }
 
-TEST_F(TerminalAlertsRun, DISABLED_AnAlertFiresOnceWithItsSoundBalloonAndSpeech) {
+TEST_F(TerminalAlertsRun, AnAlertFiresOnceWithItsSoundBalloonAndSpeech) {
   // Gold above 1650.50 fires at once against the peer's level (2351.4);
   // RateSetup puts gold on the first row.
   const std::string folder = tolvane::market::SoftPathText(fs::canonical(root_ / "app"));
@@ -90,13 +93,13 @@ TEST_F(TerminalAlertsRun, DISABLED_AnAlertFiresOnceWithItsSoundBalloonAndSpeech)
                                         "tray right\n");
   ASSERT_EQ(WaitExit(client), 0) << ReadJournal("run");
   const std::string journal = ReadJournal("run");
+  // The sound plays on a job thread of its own: its line has no fixed place.
   const std::size_t sound = journal.find("sound: 109");
   const std::size_t balloon = journal.find("balloon: 交易提醒： | 黄金目前上涨已突破:1650.50");
   const std::size_t speak = journal.find("speak: 黄金目前上涨已突破:1650.50");
   ASSERT_NE(sound, std::string::npos) << journal;
   ASSERT_NE(balloon, std::string::npos) << journal;
   ASSERT_NE(speak, std::string::npos) << journal;
-  EXPECT_LT(sound, balloon);
   // Two reports (Num 2), spoken at the first only.
   EXPECT_EQ(Count(journal, "balloon: 交易提醒："), 2) << journal;
   EXPECT_EQ(Count(journal, "speak: 黄金"), 1) << journal;
