@@ -69,15 +69,17 @@ class SpeechJobsTest : public ::testing::Test {
     ASSERT_TRUE(important_.Create(std::move(links)));
     HostSettings hosts;
     hosts.web_server = web;
-    jobs_ = std::make_unique<JobContext>(UrlTable(hosts));
+    // The thread never ends (it ignores a quit, as in the client): what it
+    // reads lives on after the test.
+    jobs_ = new JobContext(UrlTable(hosts));
     jobs_->exe_folder = folder_.path();
     auto* speech = new SpeechJobs(
         ClientSpeechWindows(main_.hwnd(), important_, [this](int job) { pages_done_.push_back(job); }),
         *jobs_, platform::media::make_null_output());
-    context_ = std::make_unique<SpeechContext>();
+    context_ = new SpeechContext;
     context_->window = main_.hwnd();
     context_->handle = [speech](const dk::Message& msg) { speech->Handle(msg); };
-    const SpeechContext* context = context_.get();
+    const SpeechContext* context = context_;
     auto thread = StartServingThread("speech", [context] { SpeechThreadProc(context); });
     ASSERT_TRUE(thread);
     thread_ = *thread;
@@ -115,8 +117,8 @@ class SpeechJobsTest : public ::testing::Test {
   tolvane_test::TempFolder folder_;
   RecordingMain main_;
   market::PopImportantInstance important_;
-  std::unique_ptr<JobContext> jobs_;
-  std::unique_ptr<SpeechContext> context_;  // the thread keeps reading it
+  JobContext* jobs_ = nullptr;
+  SpeechContext* context_ = nullptr;
   dk::ThreadId thread_ = 0;
   std::size_t mark_ = 0;
   std::vector<int> pages_done_;
