@@ -75,7 +75,7 @@ TEST_F(TerminalAlertsRun, TheBoardFollowsTheTerminalAndFallsBackWhenItEnds) {
   EXPECT_NE(delayed.find("TextUI - \"AUDUSD\""), std::string::npos) << delayed;
 }
 
-TEST_F(TerminalAlertsRun, AnAlertFiresOnceWithItsSoundBalloonAndSpeech) {
+TEST_F(TerminalAlertsRun, AnAlertFiresWithItsSoundBalloonAndSpeechAndThePanesLoad) {
   // Gold above 1650.50 fires at once against the peer's level (2351.4);
   // RateSetup puts gold on the first row.
   const std::string folder = tolvane::market::SoftPathText(fs::canonical(root_ / "app"));
@@ -103,6 +103,13 @@ TEST_F(TerminalAlertsRun, AnAlertFiresOnceWithItsSoundBalloonAndSpeech) {
   // Two reports (Num 2), spoken at the first only.
   EXPECT_EQ(Count(journal, "balloon: 交易提醒："), 2) << journal;
   EXPECT_EQ(Count(journal, "speak: 黄金"), 1) << journal;
+
+  // The welcome balloon, then the speech thread's panes and alert-box page.
+  const std::size_t welcome = journal.find("balloon: Tolvane v1.0 | 祝您交易顺利！");
+  ASSERT_NE(welcome, std::string::npos) << journal;
+  EXPECT_NE(journal.find("navigate: Alert_Ad http://", welcome), std::string::npos) << journal;
+  EXPECT_NE(journal.find("navigate: Active_LeftAd http://", welcome), std::string::npos) << journal;
+  EXPECT_FALSE(ReadAll(root_ / "app" / "info" / "alertbox.html").empty());
 
   // The saving exit keeps what the reports used up.
   const std::string saved = ReadAll(root_ / "app" / "config.xml");
