@@ -1,0 +1,34 @@
+#pragma once
+// The two local news pages, as the GBK bytes of their files: fixed templates
+// (no line breaks) filled with the feeds' items.
+//
+//   info/headnews.html  Head 0-3 as title, link and description, Head 4 as
+//                       the headline, Head 5-10 as links with their titles
+//   info/fastnews.html  Views 0-3 as links with pubDate and title, scrolled
+//                       by the page's Marquee script
+//
+// Every item text is escaped for HTML (& < > " and ' become entities), and a
+// character GBK cannot hold becomes a numeric character reference. A link
+// enters an href only when allow_link accepts it (the caller's http/https
+// test); otherwise the href is empty and the item's text stays.
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "client/market/news_item.h"
+
+namespace tolvane::market {
+
+inline constexpr std::string_view kHeadNewsPage = "info/headnews.html";
+inline constexpr std::string_view kFastNewsPage = "info/fastnews.html";
+
+using LinkFilter = std::function<bool(std::string_view link)>;
+
+std::string HeadNewsPageBytes(const HeadItems& head, const LinkFilter& allow_link);
+std::string FastNewsPageBytes(const ViewItems& views, const LinkFilter& allow_link);
+
+// A UTF-8 text escaped for HTML, as GBK bytes.
+std::string HtmlTextAsGbk(std::string_view utf8);
+
+}  // namespace tolvane::market
