@@ -118,6 +118,10 @@ class PaintManager {
   void detach(Control* control);
 
   Point last_mouse_point() const { return last_mouse_; }
+  // The control under the pointer (hot) and the one pressed and held
+  // (pushed), for painting their state images.
+  Control* hot() const { return hot_; }
+  Control* pushed() const { return capture_; }
 
  private:
   struct DepthGuard;
@@ -139,6 +143,7 @@ class PaintManager {
   int depth_ = 0;
   Control* focus_ = nullptr;
   Control* capture_ = nullptr;
+  Control* hot_ = nullptr;
   Point last_mouse_{};
   WindowSkin skin_;
   std::string skin_file_;
@@ -157,5 +162,19 @@ class PaintManager {
 // The manager bound to a window of this process (nullptr when none). Use the
 // answer on the window's thread only.
 PaintManager* find_paint_manager(platform::desktop::Hwnd hwnd);
+
+// The control of that name and kind in a kit window of this process;
+// nullptr when the window is 0, gone or not a kit window, or has no such
+// control, or one of another kind. On the window's thread only.
+template <class T = Control>
+T* find(platform::desktop::Hwnd window, std::string_view name) {
+  PaintManager* pm = window != 0 ? find_paint_manager(window) : nullptr;
+  return pm != nullptr ? pm->find<T>(name) : nullptr;
+}
+
+// The names of `names` that the window lacks (all of them for a window
+// without a skin), in the order given.
+std::vector<std::string> missing_controls(platform::desktop::Hwnd window,
+                                          const std::vector<std::string_view>& names);
 
 }  // namespace platform::kit
