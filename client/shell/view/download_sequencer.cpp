@@ -1,28 +1,13 @@
 #include "client/shell/view/download_sequencer.h"
 
-#include "client/market/file_ready_plan.h"
-
 namespace tolvane {
 
-std::string_view FeedTarget(int file_id) {
-  switch (file_id) {
-    case kFeedHeadNews:
-      return market::kHeadNewsFile;
-    case kFeedNewNews:
-      return market::kNewNewsFile;
-    case kFeedFxNews:
-      return market::kFxNewsFile;
-    default:
-      return {};
-  }
-}
+DownloadSequencer::DownloadSequencer() { Load({kUrlAnalysisFeed, kUrlFxNewsFeed}, kReadHeadNews); }
 
-DownloadSequencer::DownloadSequencer() { Load({kFeedHeadNews, kFeedFxNews}, 2); }
-
-void DownloadSequencer::Load(std::initializer_list<int> ids, int parse_id) {
+void DownloadSequencer::Load(std::initializer_list<UrlId> urls, FileReadyId parse_id) {
   count_ = 0;
-  for (int id : ids)
-    if (count_ < kMaxQueue) queue_[static_cast<std::size_t>(count_++)] = id;
+  for (UrlId url : urls)
+    if (count_ < kMaxQueue) queue_[static_cast<std::size_t>(count_++)] = url;
   index_ = 0;
   parse_id_ = parse_id;
   done_ = true;
@@ -42,7 +27,7 @@ DownloadSequencer::Step DownloadSequencer::Tick() {
   }
   done_ = false;
   step.kind = Step::Kind::Request;
-  step.file_id = queue_[static_cast<std::size_t>(index_)];
+  step.url = queue_[static_cast<std::size_t>(index_)];
   step.sequence = awaited_ = next_sequence_++;
   ++index_;
   --count_;

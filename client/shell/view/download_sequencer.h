@@ -5,7 +5,8 @@
 // Each tick: when the last download has ended and the queue is empty, the
 // batch is parsed (the caller kills the timer and posts WM_MAIN_ACTION with
 // the parse id); when it has ended and ids remain, the next id is requested
-// (TM_DOWNLOAD_FILE with its target and a new sequence number); while a
+// (TM_DOWNLOAD_FILE with its address id, its file's target and a new
+// sequence number); while a
 // download runs nothing happens. A download counts as ended only by the
 // WM_DOWNLOAD_DONE of the request posted last: the done of an older batch's
 // download, still running when a new batch was loaded, is ignored.
@@ -19,32 +20,26 @@
 #include <array>
 #include <cstdint>
 #include <initializer_list>
-#include <string_view>
+
+#include "client/shell/file_ids.h"
 
 namespace tolvane {
-
-inline constexpr int kFeedHeadNews = 0;  // temp/headnews.xml
-inline constexpr int kFeedNewNews = 3;   // temp/newnews.xml
-inline constexpr int kFeedFxNews = 7;    // temp/Fxnews.xml
-
-// The target of a feed file id, relative to the program folder; empty for
-// an id that is no feed.
-std::string_view FeedTarget(int file_id);
 
 class DownloadSequencer {
  public:
   struct Step {
     enum class Kind { Wait, Request, Parse };
     Kind kind = Kind::Wait;
-    int file_id = 0;            // Request
+    UrlId url = kUrlAnalysisFeed;  // Request
     std::int64_t sequence = 0;  // Request: handed back by its WM_DOWNLOAD_DONE
-    int parse_id = 0;           // Parse
+    FileReadyId parse_id = kReadHeadNews;  // Parse
   };
 
   DownloadSequencer();
 
-  // A new batch of at most kMaxQueue ids, parsed with parse_id when done.
-  void Load(std::initializer_list<int> ids, int parse_id);
+  // A new batch of at most kMaxQueue addresses, parsed with parse_id when
+  // done.
+  void Load(std::initializer_list<UrlId> urls, FileReadyId parse_id);
   // WM_DOWNLOAD_DONE with the sequence of the request it ends.
   void OnDownloadDone(std::int64_t sequence);
   Step Tick();
@@ -55,10 +50,10 @@ class DownloadSequencer {
   static constexpr int kMaxQueue = 5;
 
  private:
-  std::array<int, kMaxQueue> queue_{};
+  std::array<UrlId, kMaxQueue> queue_{};
   int count_ = 0;
   int index_ = 0;
-  int parse_id_ = 0;
+  FileReadyId parse_id_ = kReadHeadNews;
   bool done_ = true;
   std::int64_t awaited_ = 0;  // sequence of the request posted last
   std::int64_t next_sequence_ = 1;
