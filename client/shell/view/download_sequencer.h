@@ -30,8 +30,8 @@ class DownloadSequencer {
   struct Step {
     enum class Kind { Wait, Request, Parse };
     Kind kind = Kind::Wait;
-    UrlId url = kUrlAnalysisFeed;  // Request
-    std::int64_t sequence = 0;  // Request: handed back by its WM_DOWNLOAD_DONE
+    UrlId url = kUrlAnalysisFeed;          // Request
+    std::int64_t sequence = 0;             // Request: handed back by its WM_DOWNLOAD_DONE
     FileReadyId parse_id = kReadHeadNews;  // Parse
   };
 

@@ -20,11 +20,13 @@ void FeedSchedule::OnSequencerTick() {
   sequencer_.OnDownloadDone(host_.last_download_done());
   const DownloadSequencer::Step step = sequencer_.Tick();
   switch (step.kind) {
-    case DownloadSequencer::Step::Kind::Wait: break;
+    case DownloadSequencer::Step::Kind::Wait:
+      break;
     case DownloadSequencer::Step::Kind::Request: {
       const std::optional<DownloadedFile> file = DownloadedFileOf(step.url);
       // An address without a file still goes out: its done keeps the batch going.
-      DownloadFileRequest request{file ? host_.exe_folder() / file->target : std::filesystem::path(), step.sequence};
+      DownloadFileRequest request{file ? host_.exe_folder() / file->target : std::filesystem::path(),
+                                  step.sequence};
       host_.PostToDownloadThread(TM_DOWNLOAD_FILE, static_cast<dk::WParam>(step.url),
                                  dk::Payload::of(std::move(request)));
       break;
@@ -41,8 +43,10 @@ void FeedSchedule::OnFeedCycleTick() {
   dk::kill_timer(main, IDT_FEED_CYCLE);
   const FeedCycleStep step = cycle_.Step();
   if (step.batch == FeedCycleStep::Batch::Views) sequencer_.Load({kUrlViewsFeed}, kReadNewNews);
-  if (step.batch == FeedCycleStep::Batch::HeadNews) sequencer_.Load({kUrlAnalysisFeed, kUrlFxNewsFeed}, kReadHeadNews);
-  if (step.batch != FeedCycleStep::Batch::None) ArmMainTimer(main, IDT_DOWNLOAD_SEQUENCER, step.sequencer_period_ms);
+  if (step.batch == FeedCycleStep::Batch::HeadNews)
+    sequencer_.Load({kUrlAnalysisFeed, kUrlFxNewsFeed}, kReadHeadNews);
+  if (step.batch != FeedCycleStep::Batch::None)
+    ArmMainTimer(main, IDT_DOWNLOAD_SEQUENCER, step.sequencer_period_ms);
   if (step.reload_site_news) host_.PostToSpeechThread(TM_SPEECH_JOB, kReloadSiteNewsPane);
   if (step.reload_index) host_.PostToSpeechThread(TM_SPEECH_JOB, kReloadIndexPane);
   if (step.holiday_check && view_.QuotesIdle) {

@@ -22,7 +22,8 @@
 namespace tolvane {
 
 inline constexpr std::string_view kHolidayNotice =
-    "亲爱的汇友，今天是节假日外盘休市或者软件服务器正在维护中。您可以忽略此信息，等待市场恢复或维护结束后，软件会"
+    "亲爱的汇友，今天是节假日外盘休市或者软件服务器正在维护中。您可以忽略此信息，等待市场恢复或维护结束后，软"
+    "件会"
     "继续自动运行！";
 
 class FeedSchedule {

@@ -1,8 +1,6 @@
 #include "client/shell/view/install_schedule.h"
 
-#include "client/shell/view/minute_tick.h"
-#include "client/shell/view/news_balloons.h"
-#include "client/shell/view/news_page_writer.h"
+#include "client/shell/view/main_schedule.h"
 #include "platform/desktop/message_loop.h"
 
 namespace tolvane {
@@ -17,7 +15,9 @@ class FrameScheduleHost : public ScheduleHost {
 
   dk::Hwnd main_window() const override { return frame_.hwnd(); }
   const std::filesystem::path& exe_folder() const override { return shell_.exe_folder; }
-  void ShowBalloon(std::string_view title, std::string_view text) override { frame_.ShowBalloon(title, text); }
+  void ShowBalloon(std::string_view title, std::string_view text) override {
+    frame_.ShowBalloon(title, text);
+  }
   void SetBalloonAction(int action) override { frame_.BalloonAction = action; }
   void SetBalloonLink(std::string link) override { frame_.BalloonLink = std::move(link); }
   bool balloon_sound() const override { return frame_.BalloonSound; }
@@ -37,20 +37,6 @@ class FrameScheduleHost : public ScheduleHost {
 };
 
 }  // namespace
-
-MainSchedule::MainSchedule(Router& router, MainView& view, ScheduleHost& host) : feeds_(view, host) {
-  router.OnTimer(IDT_MINUTE_TICK, [&view, &host] { OnMinuteTick(view, host); });
-  router.OnTimer(IDT_DOWNLOAD_SEQUENCER, [this] { feeds_.OnSequencerTick(); });
-  router.OnTimer(IDT_FEED_CYCLE, [this] { feeds_.OnFeedCycleTick(); });
-  router.OnTimer(IDT_FLASH_BALLOONS, [&view, &host] { OnFlashBalloonTick(view, host); });
-  router.OnTimer(IDT_NEWS_BALLOONS, [&view, &host] { OnNewsBalloonTick(view, host); });
-  router.OnTimer(IDT_LOADING_ANIMATION, [&view] { OnLoadingAnimationTick(view); });
-
-  MainViewSteps& steps = view.steps();
-  steps.update_clock_and_market_hours = [&view, &host] { UpdateClockAndMarketHours(view, host); };
-  steps.write_head_news_page = [&view, &host] { WriteHeadNewsPage(view, host); };
-  steps.write_fast_news_page = [&view, &host] { WriteFastNewsPage(view, host); };
-}
 
 void InstallSchedule(AreaContext& areas) {
   // Both live for the process, like the view and the window they serve.

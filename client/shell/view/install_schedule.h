@@ -7,25 +7,9 @@
 // with the market-hours reminders and the two news pages.
 #pragma once
 
-#include "client/shell/router.h"
 #include "client/shell/view/area_context.h"
-#include "client/shell/view/feed_schedule.h"
-#include "client/shell/view/schedule_host.h"
 
 namespace tolvane {
-
-// The handlers and steps over a host; they stay registered as long as the
-// router, so the object must outlive it.
-class MainSchedule {
- public:
-  MainSchedule(Router& router, MainView& view, ScheduleHost& host);
-  MainSchedule(const MainSchedule&) = delete;
-  MainSchedule& operator=(const MainSchedule&) = delete;
-  const FeedSchedule& feeds() const { return feeds_; }
-
- private:
-  FeedSchedule feeds_;
-};
 
 // Call once, with the context InstallMainView answered, before the loop runs.
 void InstallSchedule(AreaContext& areas);

@@ -12,7 +12,8 @@ namespace tolvane {
 
 namespace {
 
-void WritePage(ScheduleHost& host, std::string_view relative, const std::string& bytes, std::string_view pane) {
+void WritePage(ScheduleHost& host, std::string_view relative, const std::string& bytes,
+               std::string_view pane) {
   const std::filesystem::path page = host.exe_folder() / relative;
   std::string error;
   std::error_code ec;
@@ -26,13 +27,13 @@ void WritePage(ScheduleHost& host, std::string_view relative, const std::string&
 }  // namespace
 
 void WriteHeadNewsPage(MainView& view, ScheduleHost& host) {
-  WritePage(host, market::kHeadNewsPage, market::HeadNewsPageBytes(view.News.Head, platform::desktop::is_openable_link),
-            "HeadNews");
+  WritePage(host, market::kHeadNewsPage,
+            market::HeadNewsPageBytes(view.News.Head, platform::desktop::is_openable_link), "HeadNews");
 }
 
 void WriteFastNewsPage(MainView& view, ScheduleHost& host) {
-  WritePage(host, market::kFastNewsPage, market::FastNewsPageBytes(view.News.Views, platform::desktop::is_openable_link),
-            "FastNews");
+  WritePage(host, market::kFastNewsPage,
+            market::FastNewsPageBytes(view.News.Views, platform::desktop::is_openable_link), "FastNews");
 }
 
 }  // namespace tolvane

@@ -16,6 +16,7 @@
 #include "../../support/temp_folder.h"
 #include "client/market/ui/pop_important_handle.h"
 #include "client/shell/messages.h"
+#include "client/shell/router.h"
 #include "client/shell/view/main_view.h"
 #include "platform/desktop/message_loop.h"
 #include "platform/desktop/monitor.h"
@@ -60,6 +61,8 @@ class SkinWindow : public kit::KitWindow {
   }
   std::vector<dk::Message> messages;
   std::vector<std::uint32_t> ticks;
+  // When set, the window's timer ticks also go to the router's handlers.
+  Router* router = nullptr;
   int Count(std::uint32_t id) const {
     int n = 0;
     for (const auto& m : messages) n += m.id == id;
@@ -73,7 +76,10 @@ class SkinWindow : public kit::KitWindow {
 
  protected:
   dk::LResult on_message(const dk::Message& msg) override {
-    if (msg.id == dk::WM_TIMER) ticks.push_back(static_cast<std::uint32_t>(msg.wparam));
+    if (msg.id == dk::WM_TIMER) {
+      ticks.push_back(static_cast<std::uint32_t>(msg.wparam));
+      if (router != nullptr) router->Timer(static_cast<std::uint32_t>(msg.wparam));
+    }
     if (msg.id >= dk::WM_USER && msg.id < dk::WM_USER + 0x4000) {
       messages.push_back(msg);
       return 0;
