@@ -118,7 +118,8 @@ class ClientRun : public ::testing::Test {
     posix_spawn_file_actions_adddup2(&actions, out[1], 1);
     posix_spawn_file_actions_addclose(&actions, out[0]);
     // Its request log, for WebLog().
-    posix_spawn_file_actions_addopen(&actions, 2, (root_ / "web.log").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_addopen(&actions, 2, (root_ / "web.log").c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                     0644);
     std::string exe = DEMO_WEB_EXE, data = DEMO_DATA_DIR;
     std::string port_flag = "--port", port = "0", data_flag = "--data";
     char* argv[] = {exe.data(), port_flag.data(), port.data(), data_flag.data(), data.data(), nullptr};
