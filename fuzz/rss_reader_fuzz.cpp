@@ -18,8 +18,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                            tolvane::market::kModeNewNews, tolvane::market::kModeFxNews}) {
     tolvane::market::ReadFeedDocument(*document, mode, state);
   }
-  const auto web = [](std::string_view link) { return link.starts_with("http://"); };
-  tolvane::market::HeadNewsPageBytes(state.Head, web);
-  tolvane::market::FastNewsPageBytes(state.Views, web);
+  tolvane::market::HeadNewsPageBytes(state.Head);
+  tolvane::market::FastNewsPageBytes(state.Views);
   return 0;
 }

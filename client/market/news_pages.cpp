@@ -3,6 +3,8 @@
 #include <cstdint>
 
 #include "platform/text/gbk.h"
+#include "platform/text/link_check.h"
+#include "platform/text/utf8.h"
 #include "platform/text/utf8_sequence.h"
 
 namespace tolvane::market {
@@ -41,29 +43,18 @@ constexpr std::string_view kFastLast =
     "</a></li></ul></div></div><SCRIPT "
     "language=javascript>new Marquee(['hottitle','ulid'],2,0,650,24,30,0,0);</SCRIPT></body></html>";
 
-// The code point of a valid UTF-8 sequence.
-std::uint32_t CodePoint(std::string_view ch) {
-  const auto byte = [&](std::size_t i) {
-    return static_cast<std::uint32_t>(static_cast<unsigned char>(ch[i]));
-  };
-  if (ch.size() == 2) return ((byte(0) & 0x1F) << 6) | (byte(1) & 0x3F);
-  if (ch.size() == 3) return ((byte(0) & 0x0F) << 12) | ((byte(1) & 0x3F) << 6) | (byte(2) & 0x3F);
-  return ((byte(0) & 0x07) << 18) | ((byte(1) & 0x3F) << 12) | ((byte(2) & 0x3F) << 6) | (byte(3) & 0x3F);
-}
-
 class PageText {
  public:
-  explicit PageText(const LinkFilter& allow_link) : allow_link_(allow_link) {}
+  PageText() = default;
   // Template text: all of it has a GBK form.
   void Fixed(std::string_view utf8) { bytes_ += platform::text::utf8_to_gbk(utf8); }
   void Text(std::string_view utf8) { bytes_ += HtmlTextAsGbk(utf8); }
   void Link(std::string_view link) {
-    if (allow_link_ && allow_link_(link)) Text(link);
+    if (platform::text::is_web_link(link)) Text(link);
   }
   std::string Take() { return std::move(bytes_); }
 
  private:
-  const LinkFilter& allow_link_;
   std::string bytes_;
 };
 
@@ -109,14 +100,16 @@ std::string HtmlTextAsGbk(std::string_view utf8) {
     const std::string_view ch = utf8.substr(pos, seq.length);
     const std::string gbk = platform::text::utf8_to_gbk(ch);
     // A character without a GBK form comes back as "?".
-    out += gbk == "?" ? "&#" + std::to_string(CodePoint(ch)) + ";" : gbk;
+    out += gbk == "?"
+               ? "&#" + std::to_string(static_cast<std::uint32_t>(platform::text::from_utf8(ch)[0])) + ";"
+               : gbk;
     pos += seq.length;
   }
   return out;
 }
 
-std::string HeadNewsPageBytes(const HeadItems& head, const LinkFilter& allow_link) {
-  PageText page(allow_link);
+std::string HeadNewsPageBytes(const HeadItems& head) {
+  PageText page;
   page.Fixed(kHeadStart);
   for (std::size_t k = 0; k < kFirstFxItem; ++k) {
     page.Text(head[k].title);
@@ -139,9 +132,9 @@ std::string HeadNewsPageBytes(const HeadItems& head, const LinkFilter& allow_lin
   return page.Take();
 }
 
-std::string FastNewsPageBytes(const ViewItems& views, const LinkFilter& allow_link) {
+std::string FastNewsPageBytes(const ViewItems& views) {
   constexpr std::size_t kShown = 4;
-  PageText page(allow_link);
+  PageText page;
   page.Fixed(kFastStart);
   for (std::size_t k = 0; k < kShown; ++k) {
     page.Link(views[k].link);

@@ -9,10 +9,10 @@
 //
 // Every item text is escaped for HTML (& < > " and ' become entities), and a
 // character GBK cannot hold becomes a numeric character reference. A link
-// enters an href only when allow_link accepts it (the caller's http/https
-// test); otherwise the href is empty and the item's text stays.
+// enters an href only when it is an http or https address (the check every
+// opened link passes); otherwise the href is empty and the item's text
+// stays.
 
-#include <functional>
 #include <string>
 #include <string_view>
 
@@ -23,10 +23,8 @@ namespace tolvane::market {
 inline constexpr std::string_view kHeadNewsPage = "info/headnews.html";
 inline constexpr std::string_view kFastNewsPage = "info/fastnews.html";
 
-using LinkFilter = std::function<bool(std::string_view link)>;
-
-std::string HeadNewsPageBytes(const HeadItems& head, const LinkFilter& allow_link);
-std::string FastNewsPageBytes(const ViewItems& views, const LinkFilter& allow_link);
+std::string HeadNewsPageBytes(const HeadItems& head);
+std::string FastNewsPageBytes(const ViewItems& views);
 
 // A UTF-8 text escaped for HTML, as GBK bytes.
 std::string HtmlTextAsGbk(std::string_view utf8);

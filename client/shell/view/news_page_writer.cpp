@@ -3,7 +3,6 @@
 #include <iostream>
 
 #include "client/market/news_pages.h"
-#include "platform/desktop/shell_open.h"
 #include "platform/kit/browser_pane.h"
 #include "platform/kit/paint_manager.h"
 #include "platform/system/atomic_file.h"
@@ -27,13 +26,11 @@ void WritePage(ScheduleHost& host, std::string_view relative, const std::string&
 }  // namespace
 
 void WriteHeadNewsPage(MainView& view, ScheduleHost& host) {
-  WritePage(host, market::kHeadNewsPage,
-            market::HeadNewsPageBytes(view.News.Head, platform::desktop::is_openable_link), "HeadNews");
+  WritePage(host, market::kHeadNewsPage, market::HeadNewsPageBytes(view.News.Head), "HeadNews");
 }
 
 void WriteFastNewsPage(MainView& view, ScheduleHost& host) {
-  WritePage(host, market::kFastNewsPage,
-            market::FastNewsPageBytes(view.News.Views, platform::desktop::is_openable_link), "FastNews");
+  WritePage(host, market::kFastNewsPage, market::FastNewsPageBytes(view.News.Views), "FastNews");
 }
 
 }  // namespace tolvane

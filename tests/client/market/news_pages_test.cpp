@@ -14,8 +14,6 @@ using test::Fixture;
 using test::ReadFile;
 namespace tx = platform::text;
 
-bool HttpOnly(std::string_view link) { return link.starts_with("http://") || link.starts_with("https://"); }
-
 HeadItems SampleHead() {
   HeadItems head{};
   for (std::size_t k = 0; k < kHeadItemCount; ++k) {
@@ -30,7 +28,7 @@ HeadItems SampleHead() {
 }
 
 TEST(NewsPages, HeadPageIsTheTemplateByteForByte) {
-  EXPECT_EQ(HeadNewsPageBytes(SampleHead(), HttpOnly), ReadFile(Fixture("headnews_expected.html")));
+  EXPECT_EQ(HeadNewsPageBytes(SampleHead()), ReadFile(Fixture("headnews_expected.html")));
 }
 
 TEST(NewsPages, FastPageIsTheTemplateByteForByte) {
@@ -39,7 +37,7 @@ TEST(NewsPages, FastPageIsTheTemplateByteForByte) {
     const std::string n = std::to_string(k);
     views[k] = {"观点" + n, "http://example.invalid/v/" + n, "unused", "", "15:2" + n};
   }
-  EXPECT_EQ(FastNewsPageBytes(views, HttpOnly), ReadFile(Fixture("fastnews_expected.html")));
+  EXPECT_EQ(FastNewsPageBytes(views), ReadFile(Fixture("fastnews_expected.html")));
 }
 
 TEST(NewsPages, ItemTextsAreEscapedAndOnlyWebLinksEnterHrefs) {
@@ -70,7 +68,7 @@ TEST(NewsPages, ItemTextsAreEscapedAndOnlyWebLinksEnterHrefs) {
     SCOPED_TRACE(c.name);
     HeadItems head = SampleHead();
     head[0] = c.item;
-    const std::string page = tx::gbk_to_utf8(HeadNewsPageBytes(head, HttpOnly));
+    const std::string page = tx::gbk_to_utf8(HeadNewsPageBytes(head));
     EXPECT_NE(page.find(c.expected), std::string::npos) << page.substr(0, 1200);
     EXPECT_EQ(page.find(c.absent), std::string::npos);
   }
@@ -80,7 +78,7 @@ TEST(NewsPages, ViewsFeedOfTwoItemsLeavesTwoEmptyLinks) {
   ViewItems views{};
   views[0] = {"观点一", "http://example.invalid/v/1", "", "", "15:20"};
   views[1] = {"观点二", "https://example.invalid/v/2", "", "", "15:15"};
-  const std::string page = tx::gbk_to_utf8(FastNewsPageBytes(views, HttpOnly));
+  const std::string page = tx::gbk_to_utf8(FastNewsPageBytes(views));
   EXPECT_NE(page.find("<li><a href='http://example.invalid/v/1' target=_blank>15:20观点一</a></li>"
                       "<li><a href='https://example.invalid/v/2' target=_blank>15:15观点二</a></li>"
                       "<li><a href='' target=_blank></a></li><li><a href='' target=_blank></a></li></ul>"
