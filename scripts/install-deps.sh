@@ -11,6 +11,7 @@ PACKAGES=(
   libzip-dev zip libsodium-dev libsimpleini-dev libcpp-httplib-dev libssl-dev
   libasound2-dev
   libgtest-dev libgmock-dev libbenchmark-dev
+  clang libclang-rt-dev llvm
 )
 
 missing=()

@@ -115,31 +115,42 @@ void AlertVisitor::AfterWalk(int visited) {
   settings_.AlertCounts = count;
 }
 
-ConfigReadResult ReadConfig(const std::filesystem::path& exe_folder, Settings& settings, const SymbolNamer& namer) {
+ConfigReadResult ReadConfigDocument(platform::xml::Document& document, const std::string& soft_path,
+                                    Settings& settings, const SymbolNamer& namer) {
   ConfigReadResult result;
-  const std::filesystem::path file = ConfigFilePath(exe_folder);
-  auto document = platform::xml::Document::load(file, &result.Error);
-  if (!document) return result;
   result.Loaded = true;
-
-  GeneralVisitor general(settings, SoftPathText(exe_folder));
-  result.GeneralRead = WalkXmlDocument(*document, kModeGeneral, general).walked;
+  GeneralVisitor general(settings, soft_path);
+  result.GeneralRead = WalkXmlDocument(document, kModeGeneral, general).walked;
   result.VerRead = general.ver_read();
-  if (general.soft_path_rewritten()) {
-    result.SoftPathRewritten = true;
-    std::string error;
-    result.FixupSaved = document->save(file, &error);
-    if (!result.FixupSaved) result.Error = "config: SoftPath fix-up not saved: " + error;
-  }
+  result.SoftPathRewritten = general.soft_path_rewritten();
 
   if (settings.AlertCounts != 0) {
     AlertVisitor alerts(settings, namer);
-    result.AlertsRead = WalkXmlDocument(*document, kModeAlerts, alerts, settings.AlertCounts).walked;
+    result.AlertsRead = WalkXmlDocument(document, kModeAlerts, alerts, settings.AlertCounts).walked;
     if (result.AlertsRead) {
       result.AlertRows = alerts.rows();
     } else {
       settings.AlertCounts = 0;
     }
+  }
+  return result;
+}
+
+ConfigReadResult ReadConfig(const std::filesystem::path& exe_folder, Settings& settings,
+                            const SymbolNamer& namer) {
+  const std::filesystem::path file = ConfigFilePath(exe_folder);
+  std::string error;
+  auto document = platform::xml::Document::load(file, &error);
+  if (!document) {
+    ConfigReadResult result;
+    result.Error = std::move(error);
+    return result;
+  }
+  ConfigReadResult result = ReadConfigDocument(*document, SoftPathText(exe_folder), settings, namer);
+  if (result.SoftPathRewritten) {
+    std::string why;
+    result.FixupSaved = document->save(file, &why);
+    if (!result.FixupSaved) result.Error = "config: SoftPath fix-up not saved: " + why;
   }
   return result;
 }

@@ -39,19 +39,24 @@ struct AlertRowText {
 };
 
 struct ConfigReadResult {
-  bool Loaded = false;              // the file exists and is well-formed
-  bool GeneralRead = false;         // the General walk ran
-  bool VerRead = false;             // Ver was present: show it in softver
-  bool SoftPathRewritten = false;   // the fix-up was due
-  bool FixupSaved = false;          // ... and the file was saved
-  std::string Error;                // why loading or the fix-up save failed
-  bool AlertsRead = false;          // the alert walk ran; AlertCounts is what it walked
+  bool Loaded = false;             // the file exists and is well-formed
+  bool GeneralRead = false;        // the General walk ran
+  bool VerRead = false;            // Ver was present: show it in softver
+  bool SoftPathRewritten = false;  // the fix-up was due
+  bool FixupSaved = false;         // ... and the file was saved
+  std::string Error;               // why loading or the fix-up save failed
+  bool AlertsRead = false;         // the alert walk ran; AlertCounts is what it walked
   std::vector<AlertRowText> AlertRows;
 };
 
 // Reads exe_folder/config.xml into settings (the start-up read).
 ConfigReadResult ReadConfig(const std::filesystem::path& exe_folder, Settings& settings,
                             const SymbolNamer& namer = {});
+
+// The same on a loaded document, whose SoftPath should be soft_path: the
+// fix-up rewrites it in the document (SoftPathRewritten) and saves nothing.
+ConfigReadResult ReadConfigDocument(platform::xml::Document& document, const std::string& soft_path,
+                                    Settings& settings, const SymbolNamer& namer = {});
 
 // Mode 8: the children of General.
 class GeneralVisitor : public ElementVisitor {
