@@ -50,7 +50,8 @@ void GeneralVisitor::OnChild(int /*index*/, const XmlChild& child) {
   } else if (name == "AlertCounts") {
     if (auto n = ReadInt(text)) s.AlertCounts = std::clamp(*n, 0, kMaxAlerts);
   } else if (name == "AlertTime") {
-    ReadChecked(text, s.AlertTime, IsValidAlertTime);
+    // Kept as read: a value the window does not offer is saved without text.
+    if (auto n = ReadInt(text)) s.AlertTime = *n;
   } else if (name == "VoiceType") {
     ReadFlag(text, s.VoiceByPoints);
   } else if (name == "PerDots") {
@@ -79,7 +80,8 @@ void AlertVisitor::OnChild(int index, const XmlChild& child) {
   } else if (name == "Alerted") {
     ReadFlag(text, e.Alerted);
   } else if (name == "SoundType") {
-    ReadChecked(text, e.SoundType, IsValidSoundType);
+    // Kept as read and saved as read; only 1 and 2 have a sound.
+    if (auto n = ReadInt(text)) e.SoundType = *n;
   } else if (name == "Voice") {
     ReadFlag(text, e.Voice);
   } else if (name == "Num") {
@@ -108,10 +110,9 @@ void AlertVisitor::ComposeTexts(int index) {
 void AlertVisitor::AfterWalk(int visited) {
   const int count = std::min(visited, kMaxAlerts);
   rows_.clear();
-  for (int i = 0; i < count; ++i) {
-    if (!composed_[static_cast<std::size_t>(i)]) ComposeTexts(i);
-    rows_.push_back(AlertRowText{i, lines_[static_cast<std::size_t>(i)]});
-  }
+  for (int i = 0; i < count; ++i)
+    if (composed_[static_cast<std::size_t>(i)])
+      rows_.push_back(AlertRowText{i, lines_[static_cast<std::size_t>(i)]});
   settings_.AlertCounts = count;
 }
 

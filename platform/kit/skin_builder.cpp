@@ -21,6 +21,7 @@
 #include "platform/kit/paint_manager.h"
 #include "platform/kit/rich_edit.h"
 #include "platform/kit/skin_folder.h"
+#include "platform/xml/error_capture.h"
 
 namespace platform::kit {
 
@@ -167,7 +168,9 @@ std::unique_ptr<Control> SkinBuilder::build(std::string_view skin_file, BuilderC
   }
   init_xml_once();
   xmlResetLastError();
-  DocGuard doc{xmlReadMemory(bytes.data(), static_cast<int>(bytes.size()), path->c_str(), nullptr, kParseOptions)};
+  platform::xml::ErrorCapture quiet;  // nothing printed
+  DocGuard doc{
+      xmlReadMemory(bytes.data(), static_cast<int>(bytes.size()), path->c_str(), nullptr, kParseOptions)};
   if (doc.doc == nullptr) {
     error_ = "skin file can't be parsed: " + last_xml_error(path->string());
     return nullptr;
@@ -184,6 +187,7 @@ std::unique_ptr<Control> SkinBuilder::build_from_text(std::string_view xml, Buil
   source_ = "(text)";
   init_xml_once();
   xmlResetLastError();
+  platform::xml::ErrorCapture quiet;  // nothing printed
   DocGuard doc{xmlReadMemory(xml.data(), static_cast<int>(xml.size()), "skin.xml", nullptr, kParseOptions)};
   if (doc.doc == nullptr) {
     error_ = "skin text can't be parsed: " + last_xml_error(source_);
