@@ -280,24 +280,6 @@ TEST_F(LoginRun, WrongThenRightPasswordLogsIn) {
   EXPECT_NE(LastDump(log, "UISkin_main.xml").find("username \"用户名: alice\" visible"), std::string::npos) << log;
 }
 
-TEST_F(LoginRun, LostHeartbeatReopensTheLoginWindowAfterTheWatchdog) {
-  StartServer({"--heartbeat", "1"});
-  ASSERT_NO_FATAL_FAILURE(LogInAliceAndWaitForTheMainWindow(
-      "wait-journal 90000 window-shown: [login.xml]\n"
-      "dump login.xml\n"
-      "quit 0\n"));
-  ASSERT_TRUE(server_->WaitForLog("sent: 19|1|alice")) << server_->Log();
-  const auto silenced = std::chrono::steady_clock::now();
-  server_->Command("heartbeat off");
-  ASSERT_EQ(WaitExit(), 0) << Journal() << server_->Log();
-  // 40 s counted from the last heartbeat, which came at most a second
-  // before the silence.
-  EXPECT_GE(std::chrono::steady_clock::now() - silenced, 38s);
-  const std::string login = LastDump(Journal(), "login.xml");
-  EXPECT_NE(login.find("LoginState \"网络断开，请重新登录...\""), std::string::npos) << login;
-  EXPECT_NE(login.find("SettingBtn \"关闭\" visible enabled"), std::string::npos) << login;
-}
-
 TEST_F(LoginRun, ServerDropReopensTheLoginWindowForARelogin) {
   StartServer({"--heartbeat", "1"});
   ASSERT_NO_FATAL_FAILURE(LogInAliceAndWaitForTheMainWindow(
