@@ -36,9 +36,16 @@ void MainView::OnFileReady(int id) {
   if (plan.NewNews) NewNewsChanged = false;
   if (plan.ClearNoDelayedQuotes) NoDelayedQuotesYet = false;
 
+  // Both reads of the delayed-quote file work on one load of it.
+  std::optional<platform::xml::Document> quotes;
+  bool quotes_loaded = false;
   for (const market::PlannedRead& read : plan.Reads) {
     if (read.Mode.number == market::kModeFlashNews.number || read.Mode.number == market::kModeRates.number) {
-      ReadDelayedQuotes(read);
+      if (!quotes_loaded) {
+        quotes = platform::xml::Document::load(host_.exe_folder() / read.File);
+        quotes_loaded = true;
+      }
+      if (quotes) ReadDelayedQuotes(read, *quotes);
     } else if (steps_.read_feed) {
       steps_.read_feed(read, host_.exe_folder() / read.File);
     }
@@ -66,8 +73,7 @@ void MainView::ReadSettings() {
   host_.important().ApplyLoadedSettings(*result);
 }
 
-void MainView::ReadDelayedQuotes(const market::PlannedRead& read) {
-  const std::filesystem::path file = host_.exe_folder() / read.File;
+void MainView::ReadDelayedQuotes(const market::PlannedRead& read, const platform::xml::Document& file) {
   if (read.Mode.number == market::kModeFlashNews.number) {
     const market::FlashNewsPass pass = market::ReadFlashNews(file, flash_items_, FlashNewsShown != 0);
     if (pass.has_new) {
