@@ -98,8 +98,8 @@ std::filesystem::path WriteQuoteFile(const QuoteFile& f, int bid_step) {
 [[gnu::noinline]] void BareParse(const std::filesystem::path& file, bool gbk) {
   std::ifstream in(file, std::ios::binary);
   const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  xmlDocPtr doc = xmlReadMemory(bytes.data(), static_cast<int>(bytes.size()), "bare.xml", gbk ? "GBK" : nullptr,
-                                XML_PARSE_NONET | XML_PARSE_NOERROR);
+  xmlDocPtr doc = xmlReadMemory(bytes.data(), static_cast<int>(bytes.size()), "bare.xml",
+                                gbk ? "GBK" : nullptr, XML_PARSE_NONET | XML_PARSE_NOERROR);
   if (doc == nullptr) std::abort();
   xmlXPathContextPtr ctx = xmlXPathNewContext(doc);
   for (const char* xpath : {"//Reflash//News", "//Reflash//Rate"}) {
