@@ -3,8 +3,11 @@
 #include "client/shell/frame/client_main.h"
 #include "client/shell/view/install_main_view.h"
 #include "client/shell/view/install_schedule.h"
+#include "platform/desktop/journal.h"
 
 int main() {
+  // A long run keeps no journal in memory beyond what its script waits for.
+  platform::desktop::set_journal_keeping(platform::desktop::JournalKeeping::for_script);
   tolvane::RunClient([](tolvane::TolvaneFrameWnd& frame, tolvane::ShellContext& context) {
     tolvane::AreaContext& areas = tolvane::InstallMainView(frame, context);
     // Each further area registers itself here: tolvane::Install<Area>(areas).

@@ -42,6 +42,7 @@
 #include "client/shell/view/main_view_host.h"
 #include "client/shell/view/timer_table.h"
 #include "platform/kit/paint_manager.h"
+#include "platform/xml/document.h"
 
 namespace tolvane {
 
@@ -146,7 +147,8 @@ class MainView {
   void ApplyGuestSession();
 
   void ReadSettings();
-  void ReadDelayedQuotes(const market::PlannedRead& read);
+  // One read of the delayed-quote file, loaded once for both.
+  void ReadDelayedQuotes(const market::PlannedRead& read, const platform::xml::Document& file);
   void ApplyRates();
 
   MainViewHost& host_;

@@ -14,8 +14,10 @@
 #include <fstream>
 #include <set>
 #include <sstream>
+#include <thread>
 
 #include "platform/time/beijing_clock.h"
+#include "tests/support/thread_wakeups.h"
 #include "tests/tools/demo-web/server_process.h"
 #include "tests/tools/demo-web/xml_check.h"
 #include "tools/demo-web/demo_data.h"
@@ -355,6 +357,26 @@ TEST(DemoWebLifetime, EndsCleanlyOnSigintAndAfterQuitAfter) {
   {
     ServerProcess server(with_data({"--quit-after", "1"}));
     ASSERT_GT(server.port(), 0);
+    EXPECT_EQ(server.wait_exit(60s), 0);
+  }
+}
+
+// Wake-ups of the server's threads while nothing happens for a second.
+long long IdleWakeups(pid_t pid) {
+  std::this_thread::sleep_for(300ms);  // done starting
+  const auto before = tolvane_test::thread_wakeups(pid);
+  std::this_thread::sleep_for(1s);
+  const auto after = tolvane_test::thread_wakeups(pid);
+  if (!before || !after) ADD_FAILURE() << "no thread status in /proc";
+  return after.value_or(0) - before.value_or(0);
+}
+
+TEST(DemoWebLifetime, IdlesWithoutWakingUp) {
+  for (const auto& args : {std::vector<std::string>{}, std::vector<std::string>{"--quit-after", "60"}}) {
+    ServerProcess server(with_data(args));
+    ASSERT_GT(server.port(), 0);
+    EXPECT_LE(IdleWakeups(server.pid()), 2) << args.size();
+    server.signal(SIGTERM);
     EXPECT_EQ(server.wait_exit(60s), 0);
   }
 }
