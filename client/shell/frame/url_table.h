@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "client/shell/frame/host_settings.h"
+#include "client/shell/host_settings.h"
 
 namespace tolvane {
 
