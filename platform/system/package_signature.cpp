@@ -33,8 +33,8 @@ bool decode_exact(std::string_view text, std::array<unsigned char, N>& out) {
   if (text.empty() || text.size() > sodium_base64_ENCODED_LEN(N, kVariant)) return false;
   std::array<unsigned char, N + 3> buffer{};
   std::size_t length = 0;
-  if (sodium_base642bin(buffer.data(), buffer.size(), text.data(), text.size(), nullptr, &length, nullptr, kVariant) !=
-          0 ||
+  if (sodium_base642bin(buffer.data(), buffer.size(), text.data(), text.size(), nullptr, &length, nullptr,
+                        kVariant) != 0 ||
       length != N) {
     return false;
   }
@@ -80,7 +80,8 @@ bool write_package_secret_key_file(const std::filesystem::path& file, std::strin
     return false;
   }
   const std::string text = std::string(secret_key) + "\n";
-  const bool written = write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size()) && fsync(fd) == 0;
+  const bool written =
+      write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size()) && fsync(fd) == 0;
   const int saved = errno;
   close(fd);
   if (!written) {
@@ -90,7 +91,8 @@ bool write_package_secret_key_file(const std::filesystem::path& file, std::strin
   return written;
 }
 
-std::optional<std::string> read_package_secret_key_file(const std::filesystem::path& file, std::string* error) {
+std::optional<std::string> read_package_secret_key_file(const std::filesystem::path& file,
+                                                        std::string* error) {
   std::ifstream in(file, std::ios::binary);
   std::string text;
   if (!in || !std::getline(in, text)) {
@@ -106,7 +108,8 @@ std::optional<std::string> read_package_secret_key_file(const std::filesystem::p
   return text;
 }
 
-std::optional<std::string> sign_package(std::string_view bytes, std::string_view secret_key, std::string* error) {
+std::optional<std::string> sign_package(std::string_view bytes, std::string_view secret_key,
+                                        std::string* error) {
   ensure_sodium();
   SecretHolder secret;
   if (!decode_exact(secret_key, secret.key)) {
@@ -114,12 +117,13 @@ std::optional<std::string> sign_package(std::string_view bytes, std::string_view
     return std::nullopt;
   }
   std::array<unsigned char, crypto_sign_BYTES> signature{};
-  crypto_sign_detached(signature.data(), nullptr, reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(),
-                       secret.key.data());
+  crypto_sign_detached(signature.data(), nullptr, reinterpret_cast<const unsigned char*>(bytes.data()),
+                       bytes.size(), secret.key.data());
   return encode(signature.data(), signature.size());
 }
 
-PackageCheckResult verify_package(std::string_view bytes, std::string_view signature, std::string_view public_key) {
+PackageCheckResult verify_package(std::string_view bytes, std::string_view signature,
+                                  std::string_view public_key) {
   ensure_sodium();
   if (public_key.empty()) return failed(PackageCheck::key_missing, "package signature: no public key is set");
   std::array<unsigned char, crypto_sign_PUBLICKEYBYTES> key{};
@@ -127,25 +131,31 @@ PackageCheckResult verify_package(std::string_view bytes, std::string_view signa
     return failed(PackageCheck::key_malformed, "package signature: the public key is not base64 of 32 bytes");
   }
   if (signature.empty()) {
-    return failed(PackageCheck::signature_missing, "package signature: no signature was published with the package");
+    return failed(PackageCheck::signature_missing,
+                  "package signature: no signature was published with the package");
   }
   std::array<unsigned char, crypto_sign_BYTES> sig{};
   if (!decode_exact(signature, sig)) {
-    return failed(PackageCheck::signature_malformed, "package signature: the signature is not base64 of 64 bytes");
+    return failed(PackageCheck::signature_malformed,
+                  "package signature: the signature is not base64 of 64 bytes");
   }
-  if (crypto_sign_verify_detached(sig.data(), reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(),
-                                  key.data()) != 0) {
-    return failed(PackageCheck::mismatch,
-                  "package signature: the signature does not match (another key, or the package was altered)");
+  if (crypto_sign_verify_detached(sig.data(), reinterpret_cast<const unsigned char*>(bytes.data()),
+                                  bytes.size(), key.data()) != 0) {
+    return failed(
+        PackageCheck::mismatch,
+        "package signature: the signature does not match (another key, or the package was altered)");
   }
   return {PackageCheck::ok, {}};
 }
 
 PackageCheckResult verify_package_file(const std::filesystem::path& file, std::string_view signature,
-                                       std::string_view public_key, std::string* checked, std::uint64_t max_bytes) {
+                                       std::string_view public_key, std::string* checked,
+                                       std::uint64_t max_bytes) {
   std::error_code ec;
   const auto size = std::filesystem::file_size(file, ec);
-  if (ec) return failed(PackageCheck::unreadable, "package signature: cannot read " + file.string() + ": " + ec.message());
+  if (ec)
+    return failed(PackageCheck::unreadable,
+                  "package signature: cannot read " + file.string() + ": " + ec.message());
   if (size > max_bytes) {
     return failed(PackageCheck::too_large, "package signature: " + file.string() + " is larger than " +
                                                std::to_string(max_bytes) + " bytes");

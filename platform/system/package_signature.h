@@ -59,7 +59,8 @@ struct PackageCheckResult {
 
 inline constexpr std::uint64_t kMaxPackageBytes = 64ull * 1024 * 1024;
 
-PackageCheckResult verify_package(std::string_view bytes, std::string_view signature, std::string_view public_key);
+PackageCheckResult verify_package(std::string_view bytes, std::string_view signature,
+                                  std::string_view public_key);
 
 // Reads the file (at most max_bytes) and checks it; the bytes that were
 // checked go to *checked when given, so the caller can use exactly them.

@@ -53,8 +53,10 @@ TEST(PackageSignature, OnlyTheMakersSignatureOverTheExactBytesPasses) {
       {"no signature", "quillet.zip", "", maker.public_key, PackageCheck::signature_missing},
       {"signature not base64", "quillet.zip", "%%%%" + good.substr(4), maker.public_key,
        PackageCheck::signature_malformed},
-      {"signature too short", "quillet.zip", maker.public_key, maker.public_key, PackageCheck::signature_malformed},
-      {"signature with a blank", "quillet.zip", good + " ", maker.public_key, PackageCheck::signature_malformed},
+      {"signature too short", "quillet.zip", maker.public_key, maker.public_key,
+       PackageCheck::signature_malformed},
+      {"signature with a blank", "quillet.zip", good + " ", maker.public_key,
+       PackageCheck::signature_malformed},
       {"key unset", "quillet.zip", good, "", PackageCheck::key_missing},
       {"key of the wrong length", "quillet.zip", good, maker.secret_key, PackageCheck::key_malformed},
       {"key not base64", "quillet.zip", good, "not-a-key", PackageCheck::key_malformed},
@@ -79,8 +81,9 @@ TEST(PackageSignature, AFileAboveTheLimitIsNotRead) {
   TempFolder dir;
   tolvane_test::write_file(dir / "big.zip", std::string(2048, 'x'));
   const auto keys = ps::make_package_key_pair();
-  const auto result = ps::verify_package_file(dir / "big.zip", *ps::sign_package(std::string(2048, 'x'), keys.secret_key),
-                                              keys.public_key, nullptr, 1024);
+  const auto result =
+      ps::verify_package_file(dir / "big.zip", *ps::sign_package(std::string(2048, 'x'), keys.secret_key),
+                              keys.public_key, nullptr, 1024);
   EXPECT_EQ(result.status, PackageCheck::too_large);
   EXPECT_NE(result.error.find("big.zip"), std::string::npos);
 }
