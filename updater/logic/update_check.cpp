@@ -19,8 +19,10 @@ void RunCheck(const CheckJob& job, CheckLink& link) {
   dk::journal("download-failed", result.error);
   dk::beep(0xFFFFFFFF);
   link.Box("更新失败，请检查网络或到官网下载！", "提示");
-  link.CloseCheckDialog();
+  // The main dialog first: once the check dialog is gone the main dialog
+  // would be shown for a moment.
   link.CloseMainDialog();
+  link.CloseCheckDialog();
 }
 
 }  // namespace morvask
