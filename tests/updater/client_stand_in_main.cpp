@@ -15,9 +15,9 @@
 
 #include "client/market/config_writer.h"
 #include "platform/desktop/message_loop.h"
-#include "platform/desktop/named_lock.h"
-#include "platform/desktop/remote_desktop.h"
-#include "platform/desktop/remote_server.h"
+#include "platform/desktop/remote/named_lock.h"
+#include "platform/desktop/remote/remote_desktop.h"
+#include "platform/desktop/remote/remote_server.h"
 #include "platform/desktop/window.h"
 
 using namespace platform::desktop;

@@ -13,8 +13,8 @@
 
 #include "client/market/config_reader.h"
 #include "platform/desktop/journal.h"
-#include "platform/desktop/process_start.h"
-#include "platform/desktop/remote_desktop.h"
+#include "platform/desktop/remote/process_start.h"
+#include "platform/desktop/remote/remote_desktop.h"
 #include "platform/system/autostart.h"
 #include "tests/updater/package_fixture.h"
 #include "tests/updater/recording_view.h"

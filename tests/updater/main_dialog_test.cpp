@@ -9,7 +9,7 @@
 #include <algorithm>
 
 #include "platform/desktop/desktop.h"
-#include "platform/desktop/named_lock.h"
+#include "platform/desktop/remote/named_lock.h"
 #include "platform/kit/control_hooks.h"
 #include "tests/client/frame/test_support.h"
 #include "tests/updater/package_fixture.h"

@@ -3,7 +3,7 @@
 #include <thread>
 
 #include "platform/desktop/message_loop.h"
-#include "platform/desktop/process_start.h"
+#include "platform/desktop/remote/process_start.h"
 #include "platform/desktop/window.h"
 
 namespace morvask {

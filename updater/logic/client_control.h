@@ -19,7 +19,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/desktop/named_lock.h"
+#include "platform/desktop/remote/named_lock.h"
 #include "platform/system/autostart.h"
 
 namespace morvask {

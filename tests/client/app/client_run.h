@@ -23,7 +23,7 @@
 #include <vector>
 
 #include "platform/desktop/message_loop.h"
-#include "platform/desktop/remote_desktop.h"
+#include "platform/desktop/remote/remote_desktop.h"
 #include "platform/desktop/window.h"
 
 extern char** environ;
@@ -79,7 +79,8 @@ class ClientRun : public ::testing::Test {
       bool replaced = false;
       for (const std::string& extra : extra_env) {
         const std::size_t eq = extra.find('=');
-        if (eq != std::string::npos && v.starts_with(std::string_view(extra).substr(0, eq + 1))) replaced = true;
+        if (eq != std::string::npos && v.starts_with(std::string_view(extra).substr(0, eq + 1)))
+          replaced = true;
       }
       if (replaced) continue;
       env.emplace_back(v);
@@ -186,7 +187,8 @@ class ClientRun : public ::testing::Test {
     }
     bool answered = false;
     dk::Hwnd client = dk::find_window("UIMainFrame", "Tolvane");
-    if (client != 0) answered = dk::send(client, message, wparam, 0, {}, std::chrono::milliseconds(20000)).ok();
+    if (client != 0)
+      answered = dk::send(client, message, wparam, 0, {}, std::chrono::milliseconds(20000)).ok();
     dk::disable_cross_process();
     return answered;
   }
