@@ -14,6 +14,7 @@
 #include "platform/desktop/remote/remote_desktop.h"
 #include "platform/desktop/remote/remote_server.h"
 #include "platform/desktop/script.h"
+#include "platform/desktop/x11/x11_backend.h"
 #include "platform/net/net_init.h"
 #include "updater/ui/main_dialog.h"
 
@@ -33,6 +34,7 @@ namespace dk = platform::desktop;
 
 int main() {
   platform::net::initialise();
+  dk::choose_display_backend();
   std::string error;
   if (!dk::enable_cross_process(&error)) dk::journal("error", error);
 

@@ -25,6 +25,8 @@ void Progress::set_attribute(std::string_view name, std::string_view value) {
     set_range(min_, *number);
   else if (name == "value" && number)
     set_value(*number);
+  else if (name == "forecolor")
+    fore_color_ = parse_color_value(value).value_or(fore_color_);
   else
     Label::set_attribute(name, value);
 }

@@ -1,6 +1,6 @@
 // The progress bar ("ProgressUI"): a range and a position inside it. The
 // position is kept within the range; an empty or reversed range shows an
-// empty bar. Skin attributes: min, max, value.
+// empty bar. Skin attributes: min, max, value, forecolor (the done part).
 #pragma once
 
 #include <cstdint>
@@ -20,11 +20,13 @@ class Progress : public Label {
   void set_value(std::int32_t value);
   // Share of the range that is done, 0 to 1.
   double fraction() const;
+  Color fore_color() const { return fore_color_; }
 
   void set_attribute(std::string_view name, std::string_view value) override;
 
  private:
   std::int32_t min_ = 0, max_ = 100, value_ = 0;
+  Color fore_color_ = 0xFF06B025;
 };
 
 }  // namespace platform::kit

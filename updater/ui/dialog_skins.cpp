@@ -11,7 +11,7 @@ std::string_view MainDialogSkin() {
   <Font id="0" name="宋体" size="12" default="true"/>
   <Container name="dialog" bkcolor="#FFF0F0F0">
     <Label name="1007" float="true" pos="10,3,336,148" text="升级提示" bordersize="1" bordercolor="#FFA0A0A0"
-           textpadding="6,0,0,0" mouse="false"/>
+           textpadding="8,0,0,128" mouse="false"/>
     <Text name="1005" float="true" pos="182,83,289,120" text="升级状态显示区" bkcolor="#FFFFFFFF" bordersize="1"
           bordercolor="#FF808080"/>
     <VerticalLayout name="1011" float="true" pos="18,21,327,141" tooltip="升级信息提示" bkcolor="#FFFFFFFF"
