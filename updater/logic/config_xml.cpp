@@ -66,6 +66,13 @@ Descriptor ReadDescriptor(const std::filesystem::path& file) {
   return d;
 }
 
+Descriptor ReadDescriptor(const platform::xml::Document& document) {
+  Descriptor d;
+  DescriptorVisitor visitor(d);
+  market::WalkXmlDocument(document, market::kModeUpdateInfo, visitor);
+  return d;
+}
+
 Installed ReadInstalled(const std::filesystem::path& file) {
   Installed i;
   InstalledVisitor visitor(i);

@@ -12,6 +12,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/xml/document.h"
+
 namespace morvask {
 
 inline constexpr std::size_t kNotesMaxBytes = 1023;
@@ -29,6 +31,7 @@ struct Installed {
 };
 
 Descriptor ReadDescriptor(const std::filesystem::path& file);
+Descriptor ReadDescriptor(const platform::xml::Document& document);
 Installed ReadInstalled(const std::filesystem::path& file);
 
 // Mode 3, saved atomically in the encoding the file had. A missing file
