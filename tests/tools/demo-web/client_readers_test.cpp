@@ -8,7 +8,9 @@
 
 #include "client/market/delayed_quote_reader.h"
 #include "client/market/number_text.h"
+#include "client/market/settings.h"
 #include "client/market/symbol_list.h"
+#include "client/market/update_descriptor_reader.h"
 #include "platform/net/download.h"
 #include "platform/net/net_init.h"
 #include "tests/support/temp_folder.h"
@@ -85,13 +87,32 @@ TEST_F(PeerFiles, DelayedQuoteFileGivesTheFlashNewsItems) {
     EXPECT_TRUE(item.New == 0 || item.New == 1) << item.New;
   }
   // Items the file does not reach are left alone.
-  for (std::size_t i = tools::demo_web::flash_news_count; i < items.size(); ++i) EXPECT_TRUE(items[i].Title.empty());
+  for (std::size_t i = tools::demo_web::flash_news_count; i < items.size(); ++i)
+    EXPECT_TRUE(items[i].Title.empty());
 
   // A second fetch replaces the file, and the reader takes it again.
   const fs::path again = Fetch("/soft/newsquote.xml", "newsquote.xml");
   market::RateTable rates{};
   EXPECT_TRUE(market::ReadRateRecords(again, rates));
   EXPECT_EQ(rates[17].Symbol, market::SymbolList[17]);
+}
+
+TEST_F(PeerFiles, UpdateDescriptorAnnouncesTheFreshClientsVersionAndTheMarketsWinterTime) {
+  ASSERT_NE(server_.port(), 0) << server_.log();
+  const fs::path file = Fetch("/soft/morvask.xml", "morvask.xml");
+
+  // A fresh client has the default Ver: a normal run never starts the updater.
+  bool soft_per = false;
+  market::WinterFlags winter{true, true, true};
+  const market::UpdateDescriptorRead fresh =
+      market::ReadUpdateDescriptor(file, market::Settings{}.Ver, soft_per, winter);
+  EXPECT_TRUE(fresh.Walked);
+  EXPECT_TRUE(fresh.Events.empty());
+  EXPECT_TRUE(soft_per) << "the service is on";
+  EXPECT_EQ(winter.Frankfurt, winter.London);
+
+  const market::UpdateDescriptorRead older = market::ReadUpdateDescriptor(file, "0.9.0", soft_per, winter);
+  EXPECT_EQ(older.Events, std::vector<market::DescriptorEvent>{market::DescriptorEvent::kStartUpdater});
 }
 
 }  // namespace
