@@ -10,7 +10,8 @@
 //   1   "正在关闭旧的软件..."
 //   2   the client is asked to end, "准备安装新版本！"
 //   3   "软件正在安装之中，请耐心等待！"
-//   4   the new Ver into config.xml, "恭喜！软件安装已完成！", beep
+//   4   the new Ver into the client's config.xml (in SoftPath's folder),
+//       "恭喜！软件安装已完成！", beep
 //   5   "正在启用新软件！"
 //   6   the client started, the autostart entry written, the dialog ends
 //   10  the version check: equal versions end the dialog unseen with
