@@ -330,6 +330,19 @@ TEST_F(KitWindowTest, MenuStaysInsideTheWorkAreaAndClosesOnEscapeOrFocusLoss) {
   EXPECT_TRUE(gone2);
 }
 
+TEST_F(KitWindowTest, TypedLookupByWindowAndName) {
+  dk::Hwnd h = open();
+  ASSERT_NE(h, 0u);
+  EXPECT_EQ(find<Edit>(h, "edit"), window.paint_manager().find_control("edit"));
+  EXPECT_EQ(find(h, "closebtn"), window.paint_manager().find_control("closebtn"));
+  EXPECT_EQ(find<Edit>(h, "closebtn"), nullptr) << "a control of another kind";
+  EXPECT_EQ(find(h, "nobody"), nullptr);
+  EXPECT_EQ(find(0, "edit"), nullptr);
+  EXPECT_EQ(missing_controls(h, {"edit", "nobody", "closebtn", "gone"}),
+            (std::vector<std::string>{"nobody", "gone"}));
+  EXPECT_EQ(missing_controls(0, {"edit"}), (std::vector<std::string>{"edit"}));
+}
+
 TEST_F(KitWindowTest, DestroyingTheObjectDestroysItsWindow) {
   dk::Hwnd h = 0;
   {

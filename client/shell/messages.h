@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <string_view>
 
 #include "platform/desktop/message.h"
 
@@ -26,9 +27,10 @@ inline constexpr std::uint32_t TM_DOWNLOAD_FILE = WM_USER + 102;
 inline constexpr std::uint32_t WM_MAIN_ACTION = WM_USER + 103;
 // Download thread: fetch the delayed-quote file (wParam not used).
 inline constexpr std::uint32_t TM_DOWNLOAD_NEWSQUOTE = WM_USER + 104;
-// Main window: a downloaded file is ready (4 delayed quotes, 5 calendar).
+// Main window: a downloaded file is ready (wParam a ReadyFile).
 inline constexpr std::uint32_t WM_FILE_READY = WM_USER + 105;
-// Main window: the tray icon's callback message (wParam icon id).
+// Main window: the tray icon's callback message (wParam the icon id,
+// kTrayIconId).
 inline constexpr std::uint32_t WM_TRAY_NOTIFY = WM_USER + 107;
 // Main window: a data release is due soon (0) or published (1); lParam the
 // event index of day 0 (0-99).
@@ -54,6 +56,22 @@ inline constexpr std::uint32_t WM_LOGIN_PROGRESS = WM_USER + 118;
 // Main window: the update descriptor has been downloaded.
 inline constexpr std::uint32_t WM_UPDATE_INFO_READY = WM_USER + 119;
 
+// The main window's tray icon.
+inline constexpr std::uint32_t kTrayIconId = 103;
+
+// wParam of WM_FILE_READY.
+enum ReadyFile : platform::desktop::WParam {
+  kNewsQuoteReady = 4,  // temp/newsquote.xml: flash news and rates
+  kCalendarReady = 5,   // temp/Calendar.xml
+};
+
+// The text payload of a message up to its first NUL; empty without one.
+inline std::string PayloadText(const platform::desktop::Message& msg) {
+  const std::string* text = msg.payload.text();
+  if (text == nullptr) return {};
+  return std::string(std::string_view(*text).substr(0, text->find('\0')));
+}
+
 // Payload of TM_DOWNLOAD_FILE: where the file goes, and the number that
 // WM_DOWNLOAD_DONE hands back in its lParam.
 struct DownloadFileRequest {
@@ -69,16 +87,16 @@ inline constexpr std::uint32_t kAlarmSound1 = 4;
 inline constexpr std::uint32_t kAlarmSound2 = 5;
 inline constexpr std::uint32_t kLoadWebsitePage = 6;
 inline constexpr std::uint32_t kLoadQuotesForLogin = 7;
-inline constexpr std::uint32_t kAlertBalloon = 10;     // payload: the alert's description
+inline constexpr std::uint32_t kAlertBalloon = 10;       // payload: the alert's description
 inline constexpr std::uint32_t kVoicePriceBalloon = 11;  // payload: the row's spoken text
-inline constexpr std::uint32_t kTrainingBalloon = 12;  // payload: the training text
-inline constexpr std::uint32_t kChatLine = 13;         // payload: "kind|line"
-inline constexpr std::uint32_t kServerNotice = 14;     // payload: the notice
+inline constexpr std::uint32_t kTrainingBalloon = 12;    // payload: the training text
+inline constexpr std::uint32_t kChatLine = 13;           // payload: "kind|line"
+inline constexpr std::uint32_t kServerNotice = 14;       // payload: the notice
 inline constexpr std::uint32_t kGuestLook = 15;
 inline constexpr std::uint32_t kMemberLook = 16;
-inline constexpr std::uint32_t kVoiceKeyFirst = 20;    // 20-27: board row wParam - 20
+inline constexpr std::uint32_t kVoiceKeyFirst = 20;  // 20-27: board row wParam - 20
 inline constexpr std::uint32_t kVoiceKeyLast = 27;
-inline constexpr std::uint32_t kOwnTradeMaster = 28;     // payload: the own trade master's name
+inline constexpr std::uint32_t kOwnTradeMaster = 28;  // payload: the own trade master's name
 inline constexpr std::uint32_t kRelogin = 30;
 inline constexpr std::uint32_t kSystemTradeMaster = 31;
 inline constexpr std::uint32_t kOrderSoundFirst = 41;  // 41-49: jobs 11-19

@@ -1,4 +1,4 @@
-#include "client/shell/frame/chat_line.h"
+#include "client/shell/chat_line.h"
 
 #include "platform/text/number_parse.h"
 
@@ -7,6 +7,19 @@ namespace tolvane {
 std::string_view TextBeforeNul(std::string_view text) {
   auto nul = text.find('\0');
   return nul == std::string_view::npos ? text : text.substr(0, nul);
+}
+
+std::optional<int> ChatLineNotice(int kind, bool system_tip, bool own_tip, int notify) {
+  switch (kind) {
+    case 0:
+      return 0;
+    case 3:
+      return system_tip ? notify : 0;
+    case 6:
+      return own_tip ? notify : 0;
+    default:
+      return std::nullopt;
+  }
 }
 
 std::optional<ChatLine> ParseChatLine(std::string_view payload) {

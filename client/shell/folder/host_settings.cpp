@@ -1,4 +1,4 @@
-#include "client/shell/host_settings.h"
+#include "client/shell/folder/host_settings.h"
 
 #include "platform/system/profile_file.h"
 #include "platform/text/number_parse.h"
