@@ -1,20 +1,30 @@
-// End-to-end runs of the real morvask program started by hand (no client
-// running), against the local web peer: the update check, the signed
-// package download and the package check.
+// End-to-end runs of the real morvask program against the local web peer:
+// started by hand (no client running), the update check, the signed
+// package download and the package check; and the whole road, where the
+// real client starts it, it replaces the client and starts the new one.
+#include <signal.h>
+
 #include <cstdio>
 
+#include "client/market/config_reader.h"
+#include "client/market/config_writer.h"
+#include "platform/desktop/remote/remote_desktop.h"
 #include "tests/client/app/client_run.h"
+#include "tests/support/temp_folder.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
+namespace dk = platform::desktop;
 using tolvane::testing::ClientRun;
 
 class UpdaterRun : public ClientRun {
  protected:
   void SetUp() override {
     ClientRun::SetUp();
+    ::setenv("XDG_CONFIG_HOME", (root_ / "config").c_str(),
+             1);  // the autostart entry stays in the test's folder
     fs::create_directories(root_ / "pkg");
     std::ofstream(root_ / "pkg" / "readme.txt") << "新版说明\n";
     std::ofstream(root_ / "app" / "config.xml") << "<Config><General><Ver>1.0.0</Ver></General></Config>";
@@ -50,8 +60,24 @@ class UpdaterRun : public ClientRun {
     return ReadJournal(name).find(text) != std::string::npos;
   }
 
+  // The process of a top-level window of the test's desktop, 0 when none.
+  pid_t ProcessOfWindow(const std::string& class_name, const std::string& title) {
+    ::setenv("TOLVANE_DESKTOP", (root_ / "desk").c_str(), 1);
+    std::string error;
+    if (!dk::enable_cross_process(&error)) return 0;
+    const dk::Hwnd window = dk::find_window(class_name, title);
+    const pid_t pid = window != 0 ? static_cast<pid_t>(dk::window_process_id(window)) : 0;
+    dk::disable_cross_process();
+    return pid;
+  }
+  void TearDown() override {
+    for (pid_t pid : others_) ::kill(pid, SIGKILL);
+    ClientRun::TearDown();
+  }
+
   std::string maker_key_;
   std::string web_address_;
+  std::vector<pid_t> others_;  // processes the programs started: ended by pid
 };
 
 constexpr const char* kCheckAndDownload =
@@ -156,6 +182,49 @@ TEST_F(UpdaterRun, AFailedCheckSaysSoAndEndsWithoutComparing) {
       << journal;
   EXPECT_EQ(journal.find("当前已经是最新版本了"), std::string::npos);
   EXPECT_FALSE(Has("up", "window-shown: Tolvane软件升级"));
+}
+
+// Needs the speech thread's job 2, which starts the updater.
+TEST_F(UpdaterRun, DISABLED_TheClientStartsTheUpdaterWhichReplacesItAndStartsTheNewClient) {
+  fs::copy_file(TOLVANE_EXE, root_ / "pkg" / "tolvane");
+  ASSERT_TRUE(Serve(maker_key_));
+  tolvane::market::Settings settings;
+  settings.TrainText = "收盘前减仓";
+  settings.AlertCounts = 1;
+  settings.AlertEntries[0].Rats = "EURUSD";
+  settings.AlertEntries[0].Price = "1.0850";
+  settings.AlertEntries[0].Plan = "突破";
+  ASSERT_TRUE(tolvane::market::WriteConfig(settings, root_ / "app"));
+  std::ofstream(root_ / "morvask.script") << "wait-journal 60000 window-shown: Tolvane软件升级\n"
+                                             "click morvask_main.xml 1008\n";
+
+  const pid_t first = Start("road", "wait-journal 20000 login.xml\nclick login.xml SettingBtn\n",
+                            {"MORVASK_SCRIPT=" + (root_ / "morvask.script").string()});
+  ASSERT_TRUE(WaitJournal("road", "window-shown: Tolvane软件升级")) << ReadJournal("road");
+  if (const pid_t updater = ProcessOfWindow("#32770", "Tolvane软件升级")) others_.push_back(updater);
+  ASSERT_TRUE(WaitJournal("road", "status: 恭喜！软件安装已完成！")) << ReadJournal("road");
+  EXPECT_GE(WaitExit(first), 0) << "the updater ended the client";
+  // The new client shows its main window again.
+  ASSERT_TRUE(WaitJournal("road", "window-shown: Tolvane [UISkin_main.xml]", "status: 正在启用新软件！"))
+      << ReadJournal("road");
+  if (const pid_t second = ProcessOfWindow("UIMainFrame", "Tolvane")) others_.push_back(second);
+
+  tolvane::market::Settings installed;
+  tolvane::market::ReadConfig(root_ / "app", installed);
+  EXPECT_EQ(installed.Ver, "9.9.9");
+  EXPECT_EQ(installed.AlertCounts, 1) << "the settings the client saved at its close stay";
+  EXPECT_EQ(installed.TrainText, "收盘前减仓");
+  EXPECT_EQ(tolvane_test::read_file(root_ / "app" / "tolvane"),
+            tolvane_test::read_file(root_ / "pkg" / "tolvane"));
+  EXPECT_TRUE(fs::exists(root_ / "config" / "autostart" / "Tolvane_Ostrel.desktop"));
+
+  // The new client reads the descriptor and finds itself up to date: no
+  // second updater.
+  std::this_thread::sleep_for(5s);
+  const std::string journal = ReadJournal("road");
+  EXPECT_EQ(journal.find("window-shown: Tolvane软件升级", journal.find("status: 正在启用新软件！")),
+            std::string::npos)
+      << journal;
 }
 
 }  // namespace
