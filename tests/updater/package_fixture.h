@@ -37,9 +37,12 @@ inline std::string MakeZip(const std::filesystem::path& file, const std::vector<
   return tolvane_test::read_file(file);
 }
 
-// A program that writes "<tag> <its working folder>" into <folder>/launched.
+// A program that writes "<tag> <its working folder> <argument count>" into
+// <folder>/launched (whole, through a rename).
 inline std::string MarkerProgram(const std::string& tag, const std::filesystem::path& folder) {
-  return "#!/bin/sh\necho \"" + tag + " $(pwd) $#\" > '" + (folder / "launched").string() + "'\n";
+  const std::string marker = (folder / "launched").string();
+  return "#!/bin/sh\necho \"" + tag + " $(pwd) $#\" > '" + marker + ".part' && mv '" + marker + ".part' '" +
+         marker + "'\n";
 }
 
 }  // namespace morvask::test
