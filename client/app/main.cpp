@@ -4,6 +4,7 @@
 #include "client/shell/view/install_main_view.h"
 #include "client/shell/view/install_schedule.h"
 #include "platform/desktop/journal.h"
+#include "client/shell/view/install_update_check.h"
 
 int main() {
   // A long run keeps no journal in memory beyond what its script waits for.
@@ -14,5 +15,6 @@ int main() {
     // The schedule comes first: its minute-tick handler leaves the clock
     // values that the calendar's handler of the same tick reads.
     tolvane::InstallSchedule(areas);
+    tolvane::InstallUpdateCheck(areas);
   });
 }

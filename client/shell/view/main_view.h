@@ -34,6 +34,7 @@
 #include "client/market/news_item.h"
 #include "client/market/quote_board_update.h"
 #include "client/market/rate_table.h"
+#include "client/market/update_descriptor_reader.h"
 #include "client/market/winter_flags.h"
 #include "client/shell/view/board_rows.h"
 #include "client/shell/view/calendar_rows.h"
@@ -97,6 +98,9 @@ class MainView {
 
   // State read and written by the main window's other handlers.
   bool MainViewBuilt = false;
+  // Winter time of the markets, from the update descriptor (false until it
+  // is read); the clock line reads it. Not saved.
+  market::WinterFlags Winter;
   bool QuotesIdle = false;
   bool FlashNewsHasNew = false;
   int FlashBalloonCount = 0;
