@@ -13,6 +13,7 @@ PACKAGES=(
   libcairo2-dev libpango1.0-dev fonts-wqy-microhei
   libxcb1-dev libxcb-icccm4-dev libxcb-randr0-dev libxcb-xtest0-dev libxkbcommon-x11-dev xvfb
   libgtest-dev libgmock-dev libbenchmark-dev
+  clang libclang-rt-dev llvm
 )
 
 missing=()

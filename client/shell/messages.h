@@ -58,16 +58,16 @@ inline constexpr std::uint32_t WM_LOGIN_PROGRESS = WM_USER + 118;
 // Main window: the update descriptor has been downloaded.
 inline constexpr std::uint32_t WM_UPDATE_INFO_READY = WM_USER + 119;
 
-// The jobs of TM_SPEECH_JOB.
-enum SpeechJob : int {
-  kSpeechTrainingPreview = 0,  // payload: the training text
-  kSpeechTrainingLine = 1,     // payload: the line; lParam its index
-  kSpeechStartUpdater = 2,     // ExeFolder/morvask
-  kSpeechAlertPanes = 3,       // the alert-and-settings window's panes, info/alertbox.html
-  kSpeechIndexPane = 4,
-  kSpeechSiteNewsPane = 5,
-  kSpeechStudyPage = 6,
-  kSpeechTalkPage = 7,
+// The jobs of TM_SPEECH_JOB (its wParam).
+enum SpeechJob : platform::desktop::WParam {
+  kSpeechJobTrainingPreview = 0,  // payload: the training text
+  kSpeechJobTrainingLine = 1,     // payload: the line; lParam its index
+  kSpeechJobStartUpdater = 2,     // ExeFolder/morvask
+  kSpeechJobAlertPanes = 3,       // the alert-and-settings window's panes, info/alertbox.html
+  kSpeechJobIndexPane = 4,
+  kSpeechJobSiteNewsPane = 5,
+  kSpeechJobStudyPage = 6,
+  kSpeechJobTalkPage = 7,
 };
 
 // The main window's tray icon.

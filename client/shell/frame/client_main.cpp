@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "client/shell/frame/exe_folder.h"
+#include "client/shell/folder/exe_folder.h"
 #include "client/shell/frame/frame_wnd.h"
 #include "platform/desktop/journal.h"
 #include "platform/desktop/message_loop.h"

@@ -148,7 +148,8 @@ void PopLogin::ConnectionLost() {
   show(dk::ShowCommand::show_normal);
   dk::set_foreground_window(hwnd());
   SendMainCommand(command::kGuestLook);
-  steps_.OpenForRelogin("网络断开，请重新登录...");
+  ShowState("网络断开，请重新登录...");
+  steps_.OnProgress(6);  // the window returns to idle for a re-login
 }
 
 void PopLogin::OnSessionEnded(std::uint64_t generation, SessionEnd) {
@@ -254,6 +255,11 @@ void PopLogin::OnCancelResult(const CancelResult& result) {
   } else if (result.outcome == CancelOutcome::kNothingToCancel) {
     Traders().ShowOwnTrader(state_.own_trader_name);
   }
+}
+
+void PopLogin::StoreValidityDates() {
+  state_.system_trader_validity = Field(FormatValidityDate(state_.system_trader_validity));
+  state_.own_trader_validity = Field(FormatValidityDate(state_.own_trader_validity));
 }
 
 void PopLogin::OnTraderEvent(const TraderEvent& event) {

@@ -13,8 +13,8 @@ namespace dk = platform::desktop;
 
 void InstallSpeech(AreaContext& areas) {
   TolvaneFrameWnd& frame = areas.frame;
-  SpeechWindows windows = ClientSpeechWindows(frame.hwnd(), areas.important, [&frame](int job) {
-    (job == kSpeechStudyPage ? frame.StudyPagePending : frame.TalkPagePending) = false;
+  SpeechWindows windows = ClientSpeechWindows(frame.hwnd(), areas.important, [&frame](SpeechJob job) {
+    (job == kSpeechJobStudyPage ? frame.StudyPagePending : frame.TalkPagePending) = false;
   });
   // Lives for the process: the detached speech thread uses it to the end.
   auto* speech = new SpeechJobs(std::move(windows), areas.shell.jobs, platform::media::open_sound_device());
@@ -24,7 +24,7 @@ void InstallSpeech(AreaContext& areas) {
     dk::kill_timer(frame.hwnd(), IDT_WELCOME_BALLOON);
     frame.BalloonAction = 0;
     frame.ShowBalloon("Tolvane v1.0", "祝您交易顺利！");
-    dk::post_thread(frame.speech_thread(), TM_SPEECH_JOB, kSpeechAlertPanes, 0);
+    dk::post_thread(frame.speech_thread(), TM_SPEECH_JOB, kSpeechJobAlertPanes, 0);
   });
 }
 

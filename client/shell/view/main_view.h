@@ -31,8 +31,11 @@
 #include <vector>
 
 #include "client/market/flash_news_item.h"
+#include "client/market/news_item.h"
 #include "client/market/quote_board_update.h"
 #include "client/market/rate_table.h"
+#include "client/market/update_descriptor_reader.h"
+#include "client/market/winter_flags.h"
 #include "client/shell/view/board_rows.h"
 #include "client/shell/view/calendar_rows.h"
 #include "client/shell/view/clock_values.h"
@@ -40,6 +43,7 @@
 #include "client/shell/view/main_view_host.h"
 #include "client/shell/view/timer_table.h"
 #include "platform/kit/paint_manager.h"
+#include "platform/xml/document.h"
 
 namespace tolvane {
 
@@ -91,9 +95,14 @@ class MainView {
   platform::kit::Control* loading_text() const { return loading_text_; }
   platform::kit::Control* loading_image() const { return loading_image_; }
   const ClockValues& clock() const { return clock_; }
+  // The minute tick's new clock values, read by every later handler.
+  void SetClock(const ClockValues& clock) { clock_ = clock; }
 
   // State read and written by the main window's other handlers.
   bool MainViewBuilt = false;
+  // Winter time of the markets, from the update descriptor (false until it
+  // is read); the clock line reads it. Not saved.
+  market::WinterFlags Winter;
   bool QuotesIdle = false;
   bool FlashNewsHasNew = false;
   int FlashBalloonCount = 0;
@@ -102,16 +111,17 @@ class MainView {
   bool Mt4Attached = false;
   int Mt4TerminalIndex = 0;
   int NewsSource = 0;
-  bool HeadNewsChanged = false;
-  bool FirstHeadItemNew = false;
-  int NewsBalloonCount = 0;
+  // The feeds' items and what their last reads found (the change flags,
+  // the balloon count, the first Fx item's older pubDate).
+  market::NewsFeedState News;
   bool FirstNewsLoad = true;
-  bool NewNewsChanged = false;
   int NewsBalloonCountdown = 0;
   bool CalendarFullLoad = false;
   int LoadedWeekday = 0;
-  int ShownWeekday = 0;
+  int BeijingWeekday = 0;  // of the last minute tick, 0 Sunday
+  int ShownWeekday = 0;    // 5 at weekends
   int ClockWeekday = 0;
+  bool NoMoreEventsBalloons = false;
   int SelectedWeekday = 0;
   std::int64_t CalendarDate = 0;
   int LoadingFrame = 0;
@@ -142,7 +152,8 @@ class MainView {
   void ApplyGuestSession();
 
   void ReadSettings();
-  void ReadDelayedQuotes(const market::PlannedRead& read);
+  // One read of the delayed-quote file, loaded once for both.
+  void ReadDelayedQuotes(const market::PlannedRead& read, const platform::xml::Document& file);
   void ApplyRates();
 
   MainViewHost& host_;

@@ -33,7 +33,7 @@ constexpr MainPane kMainPanes[] = {
 }  // namespace
 
 SpeechWindows ClientSpeechWindows(dk::Hwnd main_window, market::PopImportantHandle& important,
-                                  std::function<void(int job)> page_job_done) {
+                                  std::function<void(SpeechJob job)> page_job_done) {
   SpeechWindows w;
   w.main_window = main_window;
   w.settings_window = [&important] { return important.hwnd(); };
@@ -80,28 +80,28 @@ void SpeechJobs::OnVoiceRow(dk::WParam kind, dk::LParam row, const std::string& 
 
 void SpeechJobs::OnJob(dk::WParam job, const std::string& text) {
   switch (job) {
-    case kSpeechTrainingPreview:
+    case kSpeechJobTrainingPreview:
       speaker_.speak(Cut(text));
       if (windows_.settings_window) OnUi(windows_.settings_window(), windows_.training_preview_done);
       return;
-    case kSpeechTrainingLine:
+    case kSpeechJobTrainingLine:
       speaker_.speak(Cut(text));
       return;
-    case kSpeechStartUpdater:
+    case kSpeechJobStartUpdater:
       StartUpdater();
       return;
-    case kSpeechAlertPanes:
+    case kSpeechJobAlertPanes:
       LoadAlertPanes();
       return;
-    case kSpeechIndexPane:
-    case kSpeechSiteNewsPane:
-    case kSpeechStudyPage:
-    case kSpeechTalkPage: {
-      const MainPane& pane = kMainPanes[job - kSpeechIndexPane];
+    case kSpeechJobIndexPane:
+    case kSpeechJobSiteNewsPane:
+    case kSpeechJobStudyPage:
+    case kSpeechJobTalkPage: {
+      const MainPane& pane = kMainPanes[job - kSpeechJobIndexPane];
       if (auto address = jobs_.urls.at(pane.url))
         platform::kit::BrowserPane::post_navigate(windows_.main_window, pane.name, *address);
-      if ((job == kSpeechStudyPage || job == kSpeechTalkPage) && windows_.page_job_done)
-        OnUi(windows_.main_window, [f = windows_.page_job_done, job] { f(static_cast<int>(job)); });
+      if ((job == kSpeechJobStudyPage || job == kSpeechJobTalkPage) && windows_.page_job_done)
+        OnUi(windows_.main_window, [f = windows_.page_job_done, job] { f(static_cast<SpeechJob>(job)); });
       return;
     }
     default:

@@ -30,6 +30,7 @@
 
 #include "client/market/ui/pop_important_handle.h"
 #include "client/shell/frame/job_thread.h"
+#include "client/shell/messages.h"
 #include "platform/desktop/message.h"
 #include "platform/media/pcm_output.h"
 #include "platform/media/speaker.h"
@@ -50,14 +51,14 @@ struct SpeechWindows {
   // The training page's preview has been spoken.
   std::function<void()> training_preview_done;
   // The study (6) or talk (7) page job has run.
-  std::function<void(int job)> page_job_done;
+  std::function<void(SpeechJob job)> page_job_done;
 };
 
 // The windows of the running client: the alert-and-settings window's
 // preview buttons and training record, and the main window, whose page
 // flags page_job_done clears.
 SpeechWindows ClientSpeechWindows(platform::desktop::Hwnd main_window, market::PopImportantHandle& important,
-                                  std::function<void(int job)> page_job_done);
+                                  std::function<void(SpeechJob job)> page_job_done);
 
 class SpeechJobs {
  public:

@@ -49,7 +49,9 @@ class PopLoginSessionTest : public LoginFixture {
     return WaitFor([&] { return server.Log().find(text) != std::string::npos; });
   }
   void ExpectLostConnection() {
-    EXPECT_EQ(State(), "网络断开，请重新登录...");
+    // "网络断开，请重新登录..." comes first; the return to idle (code 6) ends
+    // the steps with its own text.
+    EXPECT_EQ(State(), "点击切换到会员登录...");
     EXPECT_EQ(main_.commands.back().command, command::kGuestLook);
     EXPECT_TRUE(dk::is_visible(login_->hwnd()));
     EXPECT_TRUE(login_->steps().relogin_mode());
@@ -164,7 +166,7 @@ TEST_F(PopLoginSessionTest, ServerDroppingTheSessionRunsTheLostConnectionStepsAt
   ASSERT_NE(Open(server.port()), nullptr);
   EnterAs("bob", "bob456");
   server.Command("drop");
-  ASSERT_TRUE(WaitFor([&] { return State() == "网络断开，请重新登录..."; }));
+  ASSERT_TRUE(WaitFor([&] { return login_->steps().relogin_mode(); }));
   ExpectLostConnection();
   // In re-login mode the guest button and the close button only hide.
   Click("SettingBtn");

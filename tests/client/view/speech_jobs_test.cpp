@@ -74,7 +74,8 @@ class SpeechJobsTest : public ::testing::Test {
     jobs_ = new JobContext(UrlTable(hosts));
     jobs_->exe_folder = folder_.path();
     auto* speech = new SpeechJobs(
-        ClientSpeechWindows(main_.hwnd(), important_, [this](int job) { pages_done_.push_back(job); }),
+        ClientSpeechWindows(main_.hwnd(), important_,
+                            [this](SpeechJob job) { pages_done_.push_back(static_cast<int>(job)); }),
         *jobs_, platform::media::make_null_output());
     context_ = new SpeechContext;
     context_->window = main_.hwnd();
