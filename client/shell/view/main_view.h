@@ -120,7 +120,6 @@ class MainView {
   int ShownWeekday = 0;    // 5 at weekends
   int ClockWeekday = 0;
   bool NoMoreEventsBalloons = false;
-  market::WinterFlags Winter;
   int SelectedWeekday = 0;
   std::int64_t CalendarDate = 0;
   int LoadingFrame = 0;

@@ -8,6 +8,7 @@
 
 #include "client/market/delayed_quote_reader.h"
 #include "client/market/number_text.h"
+#include "client/market/rss_reader.h"
 #include "client/market/settings.h"
 #include "client/market/symbol_list.h"
 #include "client/market/update_descriptor_reader.h"
@@ -139,6 +140,8 @@ TEST_F(PeerFiles, FeedsFillTheirSlotsWithTheDemoTexts) {
     EXPECT_EQ(item.pubDate.size(), 5u) << item.pubDate;  // the hours and minutes of a changed slot
     EXPECT_TRUE(item.description.starts_with("&nbsp;&nbsp;&nbsp;&nbsp;"));
   }
+}
+
 TEST_F(PeerFiles, UpdateDescriptorAnnouncesTheFreshClientsVersionAndTheMarketsWinterTime) {
   ASSERT_NE(server_.port(), 0) << server_.log();
   const fs::path file = Fetch("/soft/morvask.xml", "morvask.xml");
