@@ -2,10 +2,12 @@
 // wired in.
 #include "client/shell/frame/client_main.h"
 #include "client/shell/view/install_main_view.h"
+#include "client/shell/view/install_notices.h"
 
 int main() {
   tolvane::RunClient([](tolvane::TolvaneFrameWnd& frame, tolvane::ShellContext& context) {
-    [[maybe_unused]] tolvane::AreaContext& areas = tolvane::InstallMainView(frame, context);
+    tolvane::AreaContext& areas = tolvane::InstallMainView(frame, context);
+    tolvane::InstallNotices(areas);
     // Each further area registers itself here: tolvane::Install<Area>(areas);
   });
 }
