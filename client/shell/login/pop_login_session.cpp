@@ -197,7 +197,8 @@ void PopLogin::OnEvent(const ServerEvent& event) {
     // The sound is posted first: the chat line, sent, renders before the
     // main window takes the sound from its queue.
     const OrderNotice notice = FormatTradeOrderNotice(order->order_fields);
-    if (notice.sound && host_.main_window != 0) dk::post(host_.main_window, WM_MAIN_COMMAND, *notice.sound, 0);
+    if (notice.sound && host_.main_window != 0)
+      dk::post(host_.main_window, WM_MAIN_COMMAND, *notice.sound, 0);
     SendMainCommand(command::kChatLine, 0, OrderChatLine(order->chat_head, notice.text));
   } else if (const auto* apply = std::get_if<ApplyResult>(&event)) {
     OnApplyResult(*apply);
