@@ -49,7 +49,7 @@ constexpr SettingsTab kSettingsTabs[] = {{"Option_DataAert", 2},
 }  // namespace
 
 bool MainClicks::OnClick(kit::Notification& n) {
-  ChooseCalendarDay();
+  UpdateCalendarDate();
   if (n.sender == nullptr) return false;
   auto* option = dynamic_cast<kit::Option*>(n.sender);
   const bool was_selected = option != nullptr && option->selected();
@@ -83,10 +83,10 @@ bool MainClicks::OnClick(kit::Notification& n) {
   return false;
 }
 
-void MainClicks::ChooseCalendarDay() {
+void MainClicks::UpdateCalendarDate() {
   MainView& view = areas_.view;
   const std::int64_t now = view.clock().BeijingNow;
-  const CalendarDayChoice day = tolvane::ChooseCalendarDay(now);
+  const CalendarDayChoice day = ChooseCalendarDay(now);
   view.CalendarDate = day.CalendarDate;
   if (day.CalendarDate != now) view.ShownWeekday = day.Weekday;  // a weekend: Friday
 }

@@ -39,7 +39,7 @@ class MainClicks {
   T* Find(std::string_view name) const {
     return platform::kit::find<T>(main(), name);
   }
-  void ChooseCalendarDay();
+  void UpdateCalendarDate();
   bool OnButton(std::string_view name);
   bool OnBoardTile(const platform::kit::Control* sender, bool was_selected);
   bool OnPage(std::string_view name);
