@@ -28,6 +28,10 @@ constexpr std::uint32_t kCreateStyle = 0x96C80000;  // pop-up, visible, clip sib
 constexpr std::uint32_t kKeyS = 0x53;
 constexpr kit::Rect kItemPadding{5, 0, 0, 0};
 constexpr kit::Color kApplyDisabledText = 0xFF990000;
+// A voice-price row's prices before any quote. A string, not a literal:
+// GCC 12 at -O3 reports a false -Wrestrict for a one-character literal
+// assigned to a std::string.
+const std::string kNoPrice = "0";
 // The message box that names a skin the window can't work without.
 constexpr std::string_view kSkinFailurePrefix = "界面文件QuilletAlertUI.xml无法使用";
 
@@ -191,8 +195,8 @@ void PopImportant::InitRecordsAndControls() {
   auto& r = records_;
   for (VoicePriceRow& row : r.VoiceRows) {
     row.NameOption->select(true);
-    row.CurrentPrice = "0";
-    row.BasePrice = "0";
+    row.CurrentPrice = kNoPrice;
+    row.BasePrice = kNoPrice;
     row.Announce = false;
     row.Live = false;
     row.ByPoints = true;

@@ -186,8 +186,15 @@ TEST_F(KitWindowTest, BrowserPaneNavigatesOnTheUiThreadOnly) {
   EXPECT_FALSE(pane->remote_content());
   EXPECT_TRUE(pane->navigate("https://example.org/ad"));
   EXPECT_TRUE(pane->remote_content());
-  EXPECT_FALSE(pane->navigate("javascript:alert(1)"));
+  mark = dk::journal_mark();
+  for (const char* refused : {"javascript:alert(1)", "http://", "https://example.org/a\nb",
+                              "/app/info/a\x01.html", "file:///app/info/a.html\r"}) {
+    EXPECT_FALSE(pane->navigate(refused)) << refused;
+  }
   EXPECT_EQ(pane->address(), "https://example.org/ad");
+  EXPECT_TRUE(dk::find_journal("navigate-refused: FastNews https://example.org/a\\x0Ab", mark));
+  EXPECT_TRUE(pane->navigate("file:///app/info/b.html"));
+  EXPECT_EQ(pane->address(), "/app/info/b.html");
 
   bool direct = true;
   bool posted = false;
