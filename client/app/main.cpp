@@ -5,6 +5,7 @@
 #include "client/shell/view/install_schedule.h"
 #include "platform/desktop/journal.h"
 #include "client/shell/view/install_update_check.h"
+#include "client/shell/view/install_notices.h"
 
 int main() {
   // A long run keeps no journal in memory beyond what its script waits for.
@@ -16,5 +17,6 @@ int main() {
     // values that the calendar's handler of the same tick reads.
     tolvane::InstallSchedule(areas);
     tolvane::InstallUpdateCheck(areas);
+    tolvane::InstallNotices(areas);
   });
 }
