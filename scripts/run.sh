@@ -7,11 +7,14 @@
 # whenever it changes, and the client's balloons, message boxes, spoken texts
 # and errors. Ctrl-C stops everything it started.
 #
-#   scripts/run.sh [--member] [--terminal] [--update] [--seconds N]
+#   scripts/run.sh [--member] [--pushes FILE] [--terminal] [--update] [--seconds N]
 #                  [--journal FILE] [--dump] [--snapshots DIR]
 #
 #   --member     log in as the demo member "alice" (password alice123)
 #                instead of entering as a guest
+#   --pushes F   what the login server sends each member from the login on:
+#                lines "SECONDS COMMAND", e.g. "2 push notice chat order-1-0"
+#                or "3 send 8|0|6|王老师|10:00:00|0|0|255|21|15|text"
 #   --terminal   also start a trading-terminal simulator, so the board
 #                takes live quotes from its Market Watch list
 #   --update     the web peer announces version 9.9.9 with a package (this
@@ -29,22 +32,27 @@
 set -euo pipefail
 
 root="$(cd "$(dirname "$0")/.." && pwd)"
-member=0 terminal=0 update=0 seconds=0 journal="" dump=0 snapshots=""
+member=0 terminal=0 update=0 seconds=0 journal="" dump=0 snapshots="" pushes=""
 while [ $# -gt 0 ]; do
   case "$1" in
     --member) member=1 ;;
+    --pushes) pushes="${2:?--pushes needs a file}"; shift ;;
     --terminal) terminal=1 ;;
     --seconds) seconds="${2:?--seconds needs a number}"; shift ;;
     --journal) journal="${2:?--journal needs a file}"; shift ;;
     --dump) dump=1 ;;
     --snapshots) snapshots="${2:?--snapshots needs a folder}"; shift ;;
     --update) update=1 ;;
-    -h|--help) sed -n '2,28p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
+    -h|--help) awk 'NR > 1 && /^#/ { sub(/^# ?/, ""); print; next } NR > 1 { exit }' "$0"; exit 0 ;;
     *) echo "run: unknown option $1 (see --help)" >&2; exit 2 ;;
   esac
   shift
 done
 case "$seconds" in ''|*[!0-9]*) echo "run: --seconds needs a whole number" >&2; exit 2 ;; esac
+if [ -n "$pushes" ]; then
+  if [ ! -r "$pushes" ]; then echo "run: cannot read $pushes" >&2; exit 2; fi
+  pushes="$(cd "$(dirname "$pushes")" && pwd)/$(basename "$pushes")"
+fi
 if [ -n "$snapshots" ]; then
   mkdir -p "$snapshots"
   snapshots="$(cd "$snapshots" && pwd)"
@@ -130,8 +138,9 @@ if [ "$update" = 1 ]; then
 fi
 start_peer web "$build/tools/demo-web/demo-web" "${web_args[@]}"
 web_port="$peer_port"
-start_peer login "$build/tools/login-server/login-server" --port 0 --heartbeat 10 \
-  --accounts "$build/tools/login-server/accounts.txt"
+login_args=(--port 0 --heartbeat 10 --accounts "$build/tools/login-server/accounts.txt")
+if [ -n "$pushes" ]; then login_args+=(--script "$pushes"); fi
+start_peer login "$build/tools/login-server/login-server" "${login_args[@]}"
 login_port="$peer_port"
 if [ "$terminal" = 1 ]; then
   "$build/tools/terminal-sim/terminal-sim" --tick-ms 500 2> >(peer_log terminal) &

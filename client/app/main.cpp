@@ -3,6 +3,7 @@
 #include "client/shell/frame/client_main.h"
 #include "client/shell/view/install_alert_timers.h"
 #include "client/shell/view/install_main_view.h"
+#include "client/shell/view/install_notices.h"
 #include "client/shell/view/install_schedule.h"
 #include "client/shell/view/install_speech.h"
 #include "client/shell/view/install_terminal_bridge.h"
@@ -22,5 +23,6 @@ int main() {
     tolvane::InstallSpeech(areas);
     tolvane::InstallTerminalBridge(areas);
     tolvane::InstallAlertTimers(areas);
+    tolvane::InstallNotices(areas);
   });
 }

@@ -10,6 +10,7 @@
 
 #include "client/shell/login/pop_login.h"
 #include "client/shell/messages.h"
+#include "client/shell/order_notice.h"
 #include "client/shell/outgoing_lines.h"
 #include "client/shell/server_texts.h"
 #include "client/shell/validity_date.h"
@@ -194,9 +195,12 @@ void PopLogin::OnEvent(const ServerEvent& event) {
   } else if (std::holds_alternative<HeartbeatPush>(event)) {
     OnHeartbeat();
   } else if (const auto* order = std::get_if<OrderPush>(&event)) {
-    // The order's own text is added by the order notices; the head renders
-    // as a chat line of its own.
-    SendMainCommand(command::kChatLine, 0, order->chat_head + "|");
+    // The sound is posted first: the chat line, sent, renders before the
+    // main window takes the sound from its queue.
+    const OrderNotice notice = FormatTradeOrderNotice(order->order_fields);
+    if (notice.sound && host_.main_window != 0)
+      dk::post(host_.main_window, WM_MAIN_COMMAND, *notice.sound, 0);
+    SendMainCommand(command::kChatLine, 0, OrderChatLine(order->chat_head, notice.text));
   } else if (const auto* apply = std::get_if<ApplyResult>(&event)) {
     OnApplyResult(*apply);
   } else if (const auto* cancel = std::get_if<CancelResult>(&event)) {
