@@ -1,11 +1,14 @@
 // The tolvane program: the client shell with the main view and every area
 // wired in.
 #include "client/shell/frame/client_main.h"
+#include "client/shell/view/install_alert_timers.h"
 #include "client/shell/view/install_main_view.h"
-#include "client/shell/view/install_schedule.h"
-#include "platform/desktop/journal.h"
-#include "client/shell/view/install_update_check.h"
 #include "client/shell/view/install_notices.h"
+#include "client/shell/view/install_schedule.h"
+#include "client/shell/view/install_speech.h"
+#include "client/shell/view/install_terminal_bridge.h"
+#include "client/shell/view/install_update_check.h"
+#include "platform/desktop/journal.h"
 
 int main() {
   // A long run keeps no journal in memory beyond what its script waits for.
@@ -17,6 +20,9 @@ int main() {
     // values that the calendar's handler of the same tick reads.
     tolvane::InstallSchedule(areas);
     tolvane::InstallUpdateCheck(areas);
+    tolvane::InstallSpeech(areas);
+    tolvane::InstallTerminalBridge(areas);
+    tolvane::InstallAlertTimers(areas);
     tolvane::InstallNotices(areas);
   });
 }

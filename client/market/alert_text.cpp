@@ -13,6 +13,20 @@ void AppendRight(std::string& out, std::string_view text, std::size_t width) {
   out += text;
 }
 
+struct LineWidths {
+  std::size_t rats, price, num, sound;
+};
+
+std::string Line(const AlertEntry& entry, LineWidths w) {
+  std::string line;
+  AppendRight(line, entry.Rats, w.rats);
+  AppendRight(line, entry.Price, w.price);
+  AppendRight(line, std::to_string(entry.Num), w.num);
+  line += "  ";
+  AppendRight(line, AlertSoundText(entry), w.sound);
+  return line;
+}
+
 }  // namespace
 
 std::string AlertSoundText(const AlertEntry& entry) {
@@ -39,14 +53,10 @@ std::string AlertDescription(std::string_view display_name, const AlertEntry& en
   return text;
 }
 
-std::string AlertLineText(const AlertEntry& entry) {
-  std::string line;
-  AppendRight(line, entry.Rats, 7);
-  AppendRight(line, entry.Price, 10);
-  AppendRight(line, std::to_string(entry.Num), 7);
-  line += "  ";
-  AppendRight(line, AlertSoundText(entry), 16);
-  return line;
+std::string AlertLineText(const AlertEntry& entry) { return Line(entry, {7, 10, 7, 16}); }
+
+std::string AlertReportLineText(const AlertEntry& entry) {
+  return "<b>" + Line(entry, {7, 9, 5, 16}) + "</b>";
 }
 
 }  // namespace tolvane::market

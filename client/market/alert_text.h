@@ -24,4 +24,8 @@ std::string AlertDescription(std::string_view display_name, const AlertEntry& en
 // columns ("%7s%10s%7d  %16s"); widths count bytes of the 8-bit code page.
 std::string AlertLineText(const AlertEntry& entry);
 
+// The bold line the alert check writes after a report: the same fields in
+// 7, 9, 5 and 16 columns ("<b>%7s%9s%5d  %16s</b>").
+std::string AlertReportLineText(const AlertEntry& entry);
+
 }  // namespace tolvane::market

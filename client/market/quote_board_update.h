@@ -45,11 +45,12 @@ struct BoardRowShown {
 };
 using BoardShown = std::array<BoardRowShown, kBoardRowCount>;
 
-// Texts for a PopPrice window; Rates nothing means "keep its text".
+// Texts for a PopPrice window; Rates or SmallPrice nothing means "keep its
+// text".
 struct PopPriceTexts {
   std::optional<std::string> Rates;
   std::string Price;
-  std::string SmallPrice;
+  std::optional<std::string> SmallPrice;
   std::string HighPrice;
   std::string LowPrice;
 };

@@ -45,18 +45,30 @@ inline constexpr std::uint32_t WM_MAIN_COMMAND = WM_USER + 112;
 inline constexpr std::uint32_t WM_BOARD_ROW_CHANGED = WM_USER + 113;
 // Alert-and-settings window: open a tab or switch a voice row.
 inline constexpr std::uint32_t WM_SETTINGS_COMMAND = WM_USER + 114;
-// Speech thread: job wParam 0-7 (training text, updater start, panes).
+// Speech thread: job wParam 0-7 (SpeechJob); texts in the payload.
 inline constexpr std::uint32_t TM_SPEECH_JOB = WM_USER + 115;
-// TM_SPEECH_JOB 2: start the updater (ExeFolder/morvask).
-inline constexpr platform::desktop::WParam kSpeechJobStartUpdater = 2;
-// Speech thread: speak a voice-price row (0 preview, 1 scheduled).
+// Speech thread: speak a voice-price row (0 preview, 1 scheduled; lParam
+// the row), its text in the payload.
 inline constexpr std::uint32_t TM_SPEAK_VOICE_ROW = WM_USER + 116;
-// Speech thread: speak an alert (0) or the market-hours text (1).
+// Speech thread: speak an alert (0, lParam its index) or the market-hours
+// text (1), the text in the payload.
 inline constexpr std::uint32_t TM_SPEAK_ALERT = WM_USER + 117;
 // Login window: progress code 0-6.
 inline constexpr std::uint32_t WM_LOGIN_PROGRESS = WM_USER + 118;
 // Main window: the update descriptor has been downloaded.
 inline constexpr std::uint32_t WM_UPDATE_INFO_READY = WM_USER + 119;
+
+// The jobs of TM_SPEECH_JOB (its wParam).
+enum SpeechJob : platform::desktop::WParam {
+  kSpeechJobTrainingPreview = 0,  // payload: the training text
+  kSpeechJobTrainingLine = 1,     // payload: the line; lParam its index
+  kSpeechJobStartUpdater = 2,     // ExeFolder/morvask
+  kSpeechJobAlertPanes = 3,       // the alert-and-settings window's panes, info/alertbox.html
+  kSpeechJobIndexPane = 4,
+  kSpeechJobSiteNewsPane = 5,
+  kSpeechJobStudyPage = 6,
+  kSpeechJobTalkPage = 7,
+};
 
 // The main window's tray icon.
 inline constexpr std::uint32_t kTrayIconId = 103;

@@ -10,6 +10,26 @@
 
 namespace terminal_sim {
 
+namespace {
+
+// A row of five given texts; a price that is no number counts as 0 until
+// the row first moves.
+QuoteRow given_row(const std::vector<std::string>& cells) {
+  QuoteRow r;
+  r.symbol = cells[0];
+  double* values[] = {&r.bid, &r.ask, &r.high, &r.low};
+  for (std::size_t i = 0; i < 4; ++i) {
+    auto v = platform::text::parse_double(cells[i + 1]);
+    *values[i] = v.ok ? v.value : 0.0;
+  }
+  auto dot = cells[1].find('.');
+  r.digits = dot == std::string::npos ? 0 : static_cast<int>(cells[1].size() - dot - 1);
+  r.given = cells;
+  return r;
+}
+
+}  // namespace
+
 std::string format_price(double value, int digits) {
   char buf[64];
   std::snprintf(buf, sizeof buf, "%.*f", digits, value);
@@ -63,27 +83,31 @@ std::optional<QuoteTable> QuoteTable::from_file(const std::string& path, std::st
       if (error) *error = path + ":" + std::to_string(number) + ": expected symbol bid ask high low";
       return std::nullopt;
     }
-    QuoteRow r;
-    r.symbol = cells[0];
-    double* values[] = {&r.bid, &r.ask, &r.high, &r.low};
-    for (int i = 0; i < 4; ++i) {
-      auto v = platform::text::parse_double(cells[i + 1]);
-      if (!v.ok || v.used != cells[i + 1].size()) {
-        if (error) *error = path + ":" + std::to_string(number) + ": bad price " + cells[i + 1];
+    for (int i = 1; i < kColumns; ++i) {
+      auto v = platform::text::parse_double(cells[i]);
+      if (!v.ok || v.used != cells[i].size()) {
+        if (error) *error = path + ":" + std::to_string(number) + ": bad price " + cells[i];
         return std::nullopt;
       }
-      *values[i] = v.value;
     }
-    auto dot = cells[1].find('.');
-    r.digits = dot == std::string::npos ? 0 : static_cast<int>(cells[1].size() - dot - 1);
-    r.given = cells;
-    t.rows_.push_back(r);
+    t.rows_.push_back(given_row(cells));
   }
   return t;
 }
 
 void QuoteTable::keep_first(std::size_t rows) {
   if (rows < rows_.size()) rows_.resize(rows);
+}
+
+bool QuoteTable::set_row(int row, const std::vector<std::string>& cells) {
+  if (row < 0 || row > row_count() || cells.size() != kColumns) return false;
+  QuoteRow r = given_row(cells);
+  if (row == row_count()) {
+    rows_.push_back(std::move(r));
+  } else {
+    rows_[static_cast<std::size_t>(row)] = std::move(r);
+  }
+  return true;
 }
 
 std::string QuoteTable::cell(int row, int column) const {

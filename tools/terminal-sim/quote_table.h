@@ -33,6 +33,9 @@ class QuoteTable {
   static std::optional<QuoteTable> from_file(const std::string& path, std::string* error);
 
   void keep_first(std::size_t rows);
+  // Row `row` (the row count appends one) shows the five texts until it
+  // next moves; false for a row beyond that or not five texts.
+  bool set_row(int row, const std::vector<std::string>& cells);
   int row_count() const { return static_cast<int>(rows_.size()); }
   // "" outside the table.
   std::string cell(int row, int column) const;

@@ -12,6 +12,8 @@
 //   --rows-file   rows from a file instead of the built-in symbols
 //   --tick-ms     price movement period; 0 keeps the prices still (default 500)
 //   --quit-after  end after S seconds; 0 runs until closed (default 0)
+//
+// While it runs, tests steer it with the control message of sim_control.h.
 
 #include <optional>
 #include <string>

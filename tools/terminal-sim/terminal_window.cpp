@@ -2,8 +2,12 @@
 
 #include <unistd.h>
 
+#include <chrono>
+#include <thread>
+
 #include "platform/desktop/message_loop.h"
 #include "platform/desktop/timer.h"
+#include "tools/terminal-sim/sim_control.h"
 
 namespace terminal_sim {
 
@@ -35,24 +39,50 @@ bool TerminalWindow::create() {
   main.rect = {0, 0, 1024, 768};
   hwnd_ = create_window(main, this);
   if (!hwnd_) return false;
-  if (!options_.no_list) {
-    CreateWindowParams list;
-    list.class_name = "ListView";
-    list.title = "Market Watch";
-    list.style = WS_CHILD | WS_VISIBLE | LVS_REPORT;
-    list.rect = {0, 0, 240, 400};
-    list.parent = hwnd_;
-    list.control_id = kMarketWatchId;
-    list_hwnd_ = create_window(list, &list_);
-    if (!list_hwnd_) return false;
-  }
+  if (!options_.no_list && !create_list()) return false;
   if (options_.tick_ms > 0) set_timer(hwnd_, kTickTimer, static_cast<std::uint32_t>(options_.tick_ms));
   if (options_.quit_after_s > 0) set_timer(hwnd_, kQuitTimer, static_cast<std::uint32_t>(options_.quit_after_s) * 1000);
   return true;
 }
 
+bool TerminalWindow::create_list() {
+  CreateWindowParams list;
+  list.class_name = "ListView";
+  list.title = "Market Watch";
+  list.style = WS_CHILD | WS_VISIBLE | LVS_REPORT;
+  list.rect = {0, 0, 240, 400};
+  list.parent = hwnd_;
+  list.control_id = kMarketWatchId;
+  list_hwnd_ = create_window(list, &list_);
+  return list_hwnd_ != 0;
+}
+
+LResult TerminalWindow::on_control(const Message& msg) {
+  const std::string* text = msg.payload.text();
+  const std::optional<SimControl> control = text != nullptr ? parse_control(*text) : std::nullopt;
+  if (!control) return 0;
+  switch (control->kind) {
+    case SimControl::Kind::set_row:
+      return list_.set_row(control->row, control->cells) ? 1 : 0;
+    case SimControl::Kind::list_off:
+      if (list_hwnd_) destroy_window(list_hwnd_);
+      list_hwnd_ = 0;
+      return 1;
+    case SimControl::Kind::list_on:
+      return list_hwnd_ || create_list() ? 1 : 0;
+    case SimControl::Kind::hang:
+      return post(hwnd_, kHang, static_cast<WParam>(control->ms)) ? 1 : 0;
+  }
+  return 0;
+}
+
 LResult TerminalWindow::handle_message(const Message& msg) {
   switch (msg.id) {
+    case kSimControl:
+      return on_control(msg);
+    case kHang:
+      std::this_thread::sleep_for(std::chrono::milliseconds(msg.wparam));
+      return 0;
     case WM_TIMER:
       if (msg.wparam == kTickTimer && list_hwnd_) list_.step(random_);
       if (msg.wparam == kQuitTimer) destroy_window(hwnd_);

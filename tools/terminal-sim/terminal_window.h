@@ -5,6 +5,8 @@
 // processes read through the list-view requests.
 
 #include <random>
+#include <string>
+#include <vector>
 
 #include "platform/desktop/remote/remote_list_view.h"
 #include "platform/desktop/window.h"
@@ -24,6 +26,7 @@ class MarketWatch : public platform::desktop::WindowHandler, public platform::de
   int row_count() override { return table_.row_count(); }
   std::string cell_text(int row, int column) override { return table_.cell(row, column); }
   void step(std::mt19937& random) { table_.step(random); }
+  bool set_row(int row, const std::vector<std::string>& cells) { return table_.set_row(row, cells); }
 
  private:
   QuoteTable table_;
@@ -40,6 +43,10 @@ class TerminalWindow : public platform::desktop::WindowHandler {
  private:
   static constexpr std::uint32_t kTickTimer = 1;
   static constexpr std::uint32_t kQuitTimer = 2;
+  // Posted to itself by "hang": the handler sleeps for wparam ms.
+  static constexpr std::uint32_t kHang = platform::desktop::WM_USER + 701;
+  bool create_list();
+  platform::desktop::LResult on_control(const platform::desktop::Message& msg);
   SimOptions options_;
   MarketWatch list_;
   platform::desktop::Hwnd hwnd_ = 0;

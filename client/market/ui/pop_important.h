@@ -159,6 +159,32 @@ class PopImportant : public platform::kit::PopupWindow, public platform::kit::Me
   void SetAlertCurrencyText(int row, std::string_view text);
   // The voice-price row of a board row gets the row's symbol and bid, live.
   void SetVoicePriceRow(int row, std::string_view symbol, std::string_view bid);
+  // Live of a board row's voice-price row (off: the row is not spoken).
+  void SetVoiceRowLive(int row, bool live);
+
+  // SymbolDisplayName: the Chinese name and the decimals of a symbol into
+  // SymbolNameText, SymbolDecimals, SymbolNameWhole and SymbolNamePart (see
+  // symbol_names.h; the decimals stay as they were for codes without).
+  void SymbolDisplayName(std::string_view symbol);
+
+  // The terminal choice Select_Mt4: its first items show the terminals'
+  // titles, the others are hidden; enabled or not; item `index` selected
+  // (raising its item-select).
+  void ShowTerminals(const std::vector<std::string>& titles);
+  bool TerminalChoiceEnabled() const;
+  void EnableTerminalChoice(bool enabled);
+  void SelectTerminal(int index);
+  // The board choices Currency_1 to Currency_8 while a terminal supplies the
+  // board: each first item shows the row's symbol, selected, and the lists
+  // are disabled. Unlocked, each first item gets "EURUSD" back, the lists are
+  // enabled and each selects the symbol its row shows.
+  void LockBoardChoices(const std::array<std::string, kBoardRowCount>& names);
+  void UnlockBoardChoices(const std::array<std::string, kBoardRowCount>& names);
+
+  // The speech thread's previews: the voice page's button waits (disabled,
+  // "请等待...") or is back ("试听"); the training page's preview has ended.
+  void SetVoicePreviewWaiting(bool waiting);
+  void EndTrainingPreview();
   // Adds a row to Important_List; answers it back when the skin has none.
   std::unique_ptr<platform::kit::Control> AddImportantRow(std::unique_ptr<platform::kit::Control> row);
 

@@ -8,10 +8,14 @@
 //
 // UI thread only, except hwnd(), which any thread may read.
 
+#include <array>
 #include <memory>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "client/market/config_reader.h"
+#include "client/market/rate_setup.h"
 #include "client/market/settings.h"
 #include "client/shell/router.h"
 #include "client/shell/trader_display.h"
@@ -49,6 +53,27 @@ class PopImportantHandle : public TraderDisplay {
   // the voice-price row of a board row (symbol and bid, live).
   virtual void SetAlertCurrency(int /*row*/, std::string_view /*text*/) {}
   virtual void SetVoicePriceRow(int /*row*/, std::string_view /*symbol*/, std::string_view /*bid*/) {}
+  // Live of a board row's voice-price row: off, the row is not spoken.
+  virtual void SetVoiceRowLive(int /*row*/, bool /*live*/) {}
+  // The Chinese display name of a symbol (SymbolDisplayName); the code
+  // itself while there is no window.
+  virtual std::string SymbolName(std::string_view symbol) { return std::string(symbol); }
+
+  // The trading-terminal bridge: the terminal choice Select_Mt4 (the
+  // terminals' titles, enabled, the chosen item selected, which raises its
+  // item-select), and the board choices Currency_1 to Currency_8, locked on
+  // the rows' symbols while a terminal supplies the board.
+  virtual void ShowTerminals(const std::vector<std::string>& /*titles*/) {}
+  virtual bool TerminalChoiceEnabled() const { return false; }
+  virtual void EnableTerminalChoice(bool /*enabled*/) {}
+  virtual void SelectTerminal(int /*index*/) {}
+  virtual void LockBoardChoices(const std::array<std::string, kBoardRowCount>& /*names*/) {}
+  virtual void UnlockBoardChoices(const std::array<std::string, kBoardRowCount>& /*names*/) {}
+
+  // The speech thread's previews (run on the UI thread): the voice page's
+  // button waiting or back, the training page's preview ended.
+  virtual void SetVoicePreviewWaiting(bool /*waiting*/) {}
+  virtual void EndTrainingPreview() {}
 
   // The calendar: adds a row to Important_List. Answers the row back when
   // the window has no such list (the caller keeps it).

@@ -53,6 +53,48 @@ void PopImportantInstance::SetVoicePriceRow(int row, std::string_view symbol, st
   if (window_ != nullptr) window_->SetVoicePriceRow(row, symbol, bid);
 }
 
+void PopImportantInstance::SetVoiceRowLive(int row, bool live) {
+  if (window_ != nullptr) window_->SetVoiceRowLive(row, live);
+}
+
+std::string PopImportantInstance::SymbolName(std::string_view symbol) {
+  if (window_ == nullptr) return std::string(symbol);
+  window_->SymbolDisplayName(symbol);
+  return window_->records().SymbolNameText;
+}
+
+void PopImportantInstance::ShowTerminals(const std::vector<std::string>& titles) {
+  if (window_ != nullptr) window_->ShowTerminals(titles);
+}
+
+bool PopImportantInstance::TerminalChoiceEnabled() const {
+  return window_ != nullptr && window_->TerminalChoiceEnabled();
+}
+
+void PopImportantInstance::EnableTerminalChoice(bool enabled) {
+  if (window_ != nullptr) window_->EnableTerminalChoice(enabled);
+}
+
+void PopImportantInstance::SelectTerminal(int index) {
+  if (window_ != nullptr) window_->SelectTerminal(index);
+}
+
+void PopImportantInstance::LockBoardChoices(const std::array<std::string, kBoardRowCount>& names) {
+  if (window_ != nullptr) window_->LockBoardChoices(names);
+}
+
+void PopImportantInstance::UnlockBoardChoices(const std::array<std::string, kBoardRowCount>& names) {
+  if (window_ != nullptr) window_->UnlockBoardChoices(names);
+}
+
+void PopImportantInstance::SetVoicePreviewWaiting(bool waiting) {
+  if (window_ != nullptr) window_->SetVoicePreviewWaiting(waiting);
+}
+
+void PopImportantInstance::EndTrainingPreview() {
+  if (window_ != nullptr) window_->EndTrainingPreview();
+}
+
 std::unique_ptr<platform::kit::Control> PopImportantInstance::AddImportantRow(
     std::unique_ptr<platform::kit::Control> row) {
   return window_ != nullptr ? window_->AddImportantRow(std::move(row)) : std::move(row);

@@ -36,6 +36,16 @@ class PopImportantInstance : public PopImportantHandle {
   bool TradeTipSelected(bool own) const override;
   void SetAlertCurrency(int row, std::string_view text) override;
   void SetVoicePriceRow(int row, std::string_view symbol, std::string_view bid) override;
+  void SetVoiceRowLive(int row, bool live) override;
+  std::string SymbolName(std::string_view symbol) override;
+  void ShowTerminals(const std::vector<std::string>& titles) override;
+  bool TerminalChoiceEnabled() const override;
+  void EnableTerminalChoice(bool enabled) override;
+  void SelectTerminal(int index) override;
+  void LockBoardChoices(const std::array<std::string, kBoardRowCount>& names) override;
+  void UnlockBoardChoices(const std::array<std::string, kBoardRowCount>& names) override;
+  void SetVoicePreviewWaiting(bool waiting) override;
+  void EndTrainingPreview() override;
   std::unique_ptr<platform::kit::Control> AddImportantRow(
       std::unique_ptr<platform::kit::Control> row) override;
   void ApplyLoadedSettings(const ConfigReadResult& result) override;

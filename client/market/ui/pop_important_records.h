@@ -6,29 +6,23 @@
 
 #include <array>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "client/market/alert_entry.h"
 #include "client/market/rate_setup.h"
+#include "client/market/voice_price_scheduler.h"
 #include "platform/kit/container.h"
 #include "platform/kit/label.h"
 #include "platform/kit/option.h"
 
 namespace tolvane::market {
 
-// One spoken-price row, bound to the quote-board row of the same index.
-struct VoicePriceRow {
+// One spoken-price row, bound to the quote-board row of the same index: the
+// scheduler's part and the row's two options.
+struct VoicePriceRow : VoiceRowState {
   platform::kit::Option* VoiceOption = nullptr;  // CheckV1 ... CheckV8
   platform::kit::Option* NameOption = nullptr;   // CheckName1 ... CheckName8
-  std::string Symbol;
-  std::string Direction;  // "上涨" / "下跌" with each announcement
-  std::string CurrentPrice = "0";
-  std::string BasePrice = "0";
-  std::string DisplayName;
-  bool Announce = false;
-  std::string SpokenText;
-  bool ByPoints = true;
-  bool Live = false;
 };
 
 // The controls of one row of Alert_List.
@@ -55,7 +49,12 @@ struct PopImportantRecords {
   std::array<AlertRow, kMaxAlerts> AlertRows{};
   int TrainLineIndex = 0;
   bool TrainPreviewActive = false;
+  // SymbolDisplayName's results: the name, the decimals (kept from the
+  // previous lookup for codes without their own), whether one part named
+  // the whole symbol, and the last part or code looked up.
   std::string SymbolNameText;
+  bool SymbolNameWhole = false;
+  std::string_view SymbolNamePart;
   int AlertSoundChoice = 1;
   int FiredCount = 0;
   int LastFiredCount = 0;

@@ -54,7 +54,7 @@ void PopPrice::init_window() {
 void PopPrice::SetTexts(const PopPriceTexts& texts) {
   if (texts.Rates && rates_ != nullptr) rates_->set_text(*texts.Rates);
   if (price_ != nullptr) price_->set_text(texts.Price);
-  if (small_price_ != nullptr) small_price_->set_text(texts.SmallPrice);
+  if (texts.SmallPrice && small_price_ != nullptr) small_price_->set_text(*texts.SmallPrice);
   if (high_price_ != nullptr) high_price_->set_text(texts.HighPrice);
   if (low_price_ != nullptr) low_price_->set_text(texts.LowPrice);
 }

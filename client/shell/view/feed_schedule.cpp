@@ -11,11 +11,6 @@ namespace tolvane {
 
 namespace dk = platform::desktop;
 
-namespace {
-constexpr dk::WParam kReloadIndexPane = 4;
-constexpr dk::WParam kReloadSiteNewsPane = 5;
-}  // namespace
-
 void FeedSchedule::OnSequencerTick() {
   sequencer_.OnDownloadDone(host_.last_download_done());
   const DownloadSequencer::Step step = sequencer_.Tick();
@@ -47,8 +42,8 @@ void FeedSchedule::OnFeedCycleTick() {
     sequencer_.Load({kUrlAnalysisFeed, kUrlFxNewsFeed}, kReadHeadNews);
   if (step.batch != FeedCycleStep::Batch::None)
     ArmMainTimer(main, IDT_DOWNLOAD_SEQUENCER, step.sequencer_period_ms);
-  if (step.reload_site_news) host_.PostToSpeechThread(TM_SPEECH_JOB, kReloadSiteNewsPane);
-  if (step.reload_index) host_.PostToSpeechThread(TM_SPEECH_JOB, kReloadIndexPane);
+  if (step.reload_site_news) host_.PostToSpeechThread(TM_SPEECH_JOB, kSpeechJobSiteNewsPane);
+  if (step.reload_index) host_.PostToSpeechThread(TM_SPEECH_JOB, kSpeechJobIndexPane);
   if (step.holiday_check && view_.QuotesIdle) {
     view_.QuotesIdle = false;
     dk::beep(0xFFFFFFFF);

@@ -65,7 +65,10 @@ void MainView::ReadSettings() {
   // id 0 would duplicate the alert rows.
   if (settings_read_) return;
   settings_read_ = true;
-  std::optional<market::ConfigReadResult> result = host_.config().Load(host_.settings());
+  // The alerts are described by their symbols' display names.
+  market::PopImportantHandle& important = host_.important();
+  std::optional<market::ConfigReadResult> result = host_.config().Load(
+      host_.settings(), [&important](std::string_view symbol) { return important.SymbolName(symbol); });
   if (!result) return;
   if (result->VerRead)
     if (auto* ver = Find("softver")) ver->set_text(host_.settings().Ver);

@@ -43,6 +43,7 @@ class FramePriceWindows : public PriceWindows {
     if (market::PopPrice* w = set_.window(row)) w->SetDirection(direction);
   }
   bool five_digit_prices() const override { return set_.five_digit_prices(); }
+  void SetFiveDigitPrices(bool on) override { set_.SetFiveDigitPrices(on); }
 
  private:
   TolvaneFrameWnd& frame_;
@@ -67,6 +68,10 @@ class FrameViewHost : public MainViewHost {
     frame_.BalloonSound = true;
   }
   void StartFlashBalloons(int count) override { frame_.StartFlashBalloons(count); }
+  void ShowBalloon(std::string_view title, std::string_view text) override {
+    frame_.BalloonAction = 0;
+    frame_.ShowBalloon(title, text);
+  }
   PriceWindows& price_windows() override { return prices_; }
   market::PopImportantHandle& important() override { return pop_important; }
 

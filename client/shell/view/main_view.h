@@ -81,6 +81,8 @@ class MainView {
   void SetTile(int row, bool selected);
 
   MainViewSteps& steps() { return steps_; }
+  // The services the view works with (and the areas that work on its board).
+  MainViewHost& host() { return host_; }
 
   // The view's controls and data.
   const QuoteBoardRows& board() const { return board_; }

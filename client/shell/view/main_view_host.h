@@ -36,6 +36,7 @@ class PriceWindows {
   virtual void SetDirection(int row, int direction) = 0;
   // FiveDigitPrices: the bid is shown split into Price and SmallPrice.
   virtual bool five_digit_prices() const = 0;
+  virtual void SetFiveDigitPrices(bool on) = 0;
 };
 
 class MainViewHost {
@@ -51,6 +52,8 @@ class MainViewHost {
   // BalloonsEnabled and BalloonSound on.
   virtual void EnableBalloons() = 0;
   virtual void StartFlashBalloons(int count) = 0;
+  // A tray balloon whose click does nothing (BalloonAction 0).
+  virtual void ShowBalloon(std::string_view /*title*/, std::string_view /*text*/) {}
   virtual PriceWindows& price_windows() = 0;
   // The alert-and-settings window's handle (the window exists once
   // CreatePopImportant succeeded).

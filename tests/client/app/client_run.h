@@ -60,6 +60,17 @@ class ClientRun : public ::testing::Test {
     fs::remove_all(root_, ec);
   }
 
+  // Replaces the program folder's updater with a stand-in that only notes
+  // each start in app/updater-started: for runs that are not about the
+  // update but seed a config.xml of another version than the web peer
+  // announces, which has the client start the updater.
+  void StandInUpdater() {
+    const fs::path updater = root_ / "app" / "morvask";
+    fs::remove(updater);
+    std::ofstream(updater) << "#!/bin/sh\necho started >> \"$(dirname \"$0\")/updater-started\"\n";
+    fs::permissions(updater, fs::perms::owner_all, fs::perm_options::replace);
+  }
+
   // Starts the program with a journal (and script, when given), working in
   // a folder that is not its own. Each of `extra_env` ("NAME=value")
   // replaces the variable of that name this process has.
@@ -176,6 +187,40 @@ class ClientRun : public ::testing::Test {
     WriteHosts(web);
     return true;
   }
+
+#ifdef TERMINAL_SIM
+  // Starts a trading-terminal simulator on the program's desktop, quiet;
+  // answers its process id (0 when it could not be started).
+  pid_t StartTerminal(std::vector<std::string> args = {"--tick-ms", "500"}) {
+    std::vector<std::string> env;
+    for (char** e = environ; *e != nullptr; ++e)
+      if (!std::string_view(*e).starts_with("TOLVANE_")) env.emplace_back(*e);
+    env.push_back("TOLVANE_DESKTOP=" + (root_ / "desk").string());
+    std::vector<char*> envp;
+    for (auto& v : env) envp.push_back(v.data());
+    envp.push_back(nullptr);
+    std::string exe = TERMINAL_SIM;
+    std::vector<char*> argv{exe.data()};
+    for (auto& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    pid_t pid = 0;
+    const int rc = posix_spawn(&pid, exe.c_str(), &actions, nullptr, argv.data(), envp.data());
+    posix_spawn_file_actions_destroy(&actions);
+    EXPECT_EQ(rc, 0) << exe;
+    if (rc != 0) return 0;
+    started_.push_back(pid);
+    return pid;
+  }
+  // Ends a started simulator at once, as a terminal that crashes.
+  void KillTerminal(pid_t pid) {
+    ::kill(pid, SIGKILL);
+    WaitExit(pid);
+  }
+#endif
 
   // Sends the main window of the running program a message from this
   // process, as another program (the updater) does; false when the window

@@ -46,6 +46,7 @@ class ConfigOnExit : public ClientRun, public ::testing::WithParamInterface<Exit
   // A config.xml as an earlier run left it: a version and an alert that the
   // start-up read takes over, and a mark that only this copy carries.
   void SeedConfig() {
+    StandInUpdater();  // the seeded version is not the announced one
     market::Settings settings;
     settings.Ver = "2.3.4";
     settings.AlertTime = 10;

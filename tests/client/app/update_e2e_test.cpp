@@ -184,8 +184,7 @@ TEST_F(UpdaterRun, AFailedCheckSaysSoAndEndsWithoutComparing) {
   EXPECT_FALSE(Has("up", "window-shown: Tolvane软件升级"));
 }
 
-// Needs the speech thread's job 2, which starts the updater.
-TEST_F(UpdaterRun, DISABLED_TheClientStartsTheUpdaterWhichReplacesItAndStartsTheNewClient) {
+TEST_F(UpdaterRun, TheClientStartsTheUpdaterWhichReplacesItAndStartsTheNewClient) {
   fs::copy_file(TOLVANE_EXE, root_ / "pkg" / "tolvane");
   ASSERT_TRUE(Serve(maker_key_));
   tolvane::market::Settings settings;

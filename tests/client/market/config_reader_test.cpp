@@ -8,6 +8,7 @@
 
 #include "client/market/config_layout.h"
 #include "client/market/config_writer.h"
+#include "client/market/symbol_names.h"
 #include "platform/text/gbk.h"
 #include "tests/client/market/temp_folder.h"
 
@@ -104,12 +105,22 @@ TEST_P(ConfigFixture, FileOfTheLayoutFillsSettingsAlertsAndRows) {
   EXPECT_FALSE(a.Alerted);
   EXPECT_EQ(a.Description, "欧元美元目前下跌已突破:1.3050");
   EXPECT_TRUE(s.AlertEntries[1].Alerted);
-  EXPECT_EQ(s.AlertEntries[1].Description, "[XAUUSD]目前上涨已突破:1650.50,计划:突破后做多");
+  EXPECT_EQ(s.AlertEntries[1].Description, "[XAUUSD]目前上涨已突破:9650.50,计划:突破后做多");
   EXPECT_EQ(s.AlertEntries[2].Plan, "<注意> & 观望");
 
   ASSERT_EQ(result.AlertRows.size(), 3u);
   for (int i = 0; i < 3; ++i) EXPECT_EQ(result.AlertRows[i].Index, i);
   EXPECT_EQ(result.AlertRows[0].Line, " EURUSD    1.3050      3  Mt4报警音2+语音+短信");
+}
+
+TEST(ConfigReader, AlertsAreDescribedByTheirDisplayNames) {
+  TempFolder folder;
+  WriteFile(folder / "config.xml",
+            Replace(ReadFile(Fixture("config_three_alerts.xml")), "@FOLDER@", SoftPathText(folder.path())));
+  Settings s;
+  ReadConfig(folder.path(), s, [](std::string_view symbol) { return LookUpSymbolName(symbol).Name; });
+  EXPECT_EQ(s.AlertEntries[0].Description, "欧美目前下跌已突破:1.3050");
+  EXPECT_EQ(s.AlertEntries[0].Rats, "EURUSD");
 }
 
 Settings ReadGeneral(const std::string& children) {

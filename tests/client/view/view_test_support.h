@@ -99,6 +99,7 @@ inline constexpr char kPopImportantStandIn[] = R"(<?xml version="1.0" encoding="
 <Window size="600,400"><VerticalLayout>
   <Combo name="Currency"/>
   <List name="Important_List"/>
+  <Combo name="Select_Mt4" enabled="false"><ListLabelElement/><ListLabelElement/><ListLabelElement/></Combo>
   <Button name="My_Trader"/><Button name="add_single"/><Button name="del_single"/>
 </VerticalLayout></Window>)";
 
@@ -133,10 +134,36 @@ class StandInPopImportant : public market::PopImportantHandle {
   void ApplyLoadedSettings(const market::ConfigReadResult& result) override {
     settings_loaded += result.Loaded;
   }
+  void SetVoiceRowLive(int row, bool live) override { live_rows[static_cast<std::size_t>(row)] = live; }
+  void ShowTerminals(const std::vector<std::string>& titles) override {
+    auto* choice = window->Find<kit::Combo>("Select_Mt4");
+    for (int k = 0; k < choice->count(); ++k) {
+      choice->item(k)->set_visible(k < static_cast<int>(titles.size()));
+      if (k < static_cast<int>(titles.size())) choice->item(k)->set_text(titles[static_cast<std::size_t>(k)]);
+    }
+  }
+  bool TerminalChoiceEnabled() const override { return window->Find("Select_Mt4")->enabled(); }
+  void EnableTerminalChoice(bool enabled) override { window->Find("Select_Mt4")->set_enabled(enabled); }
+  void SelectTerminal(int index) override { window->Find<kit::Combo>("Select_Mt4")->select_item(index); }
+  void LockBoardChoices(const std::array<std::string, market::kBoardRowCount>& names) override {
+    board_choices.push_back("locked " + Joined(names));
+  }
+  void UnlockBoardChoices(const std::array<std::string, market::kBoardRowCount>& names) override {
+    board_choices.push_back("unlocked " + Joined(names));
+  }
 
   std::unique_ptr<SkinWindow> window;
   std::vector<std::pair<int, std::string>> voice_rows;
+  std::array<bool, market::kBoardRowCount> live_rows{true, true, true, true, true, true, true, true};
+  std::vector<std::string> board_choices;
   int settings_loaded = 0;
+
+ private:
+  static std::string Joined(const std::array<std::string, market::kBoardRowCount>& names) {
+    std::string out;
+    for (const std::string& n : names) out += (out.empty() ? "" : " ") + n;
+    return out;
+  }
 };
 
 class TestPriceWindows : public PriceWindows {
@@ -160,7 +187,7 @@ class TestPriceWindows : public PriceWindows {
     SkinWindow& w = *windows[row];
     if (t.Rates) w.Find("Rates")->set_text(*t.Rates);
     w.Find("Price")->set_text(t.Price);
-    w.Find("SmallPrice")->set_text(t.SmallPrice);
+    if (t.SmallPrice) w.Find("SmallPrice")->set_text(*t.SmallPrice);
     w.Find("HighPrice")->set_text(t.HighPrice);
     w.Find("LowPrice")->set_text(t.LowPrice);
   }
@@ -168,11 +195,17 @@ class TestPriceWindows : public PriceWindows {
     windows[row]->Find("H_Price")->set_bk_image(direction > 0 ? "file='price.png' source='0,23,140,83'"
                                                              : "file='price.png' source='0,83,140,143'");
   }
-  bool five_digit_prices() const override { return true; }
+  bool five_digit_prices() const override { return five_digits; }
+  void SetFiveDigitPrices(bool on) override {
+    five_digits = on;
+    ++five_digit_calls;
+  }
   std::string Text(int row, std::string_view name) { return windows[row]->Find(name)->text(); }
 
   int create_calls = 0;
   int fail_at = -1;
+  bool five_digits = true;
+  int five_digit_calls = 0;
   dk::Rect work{};
   std::vector<std::unique_ptr<SkinWindow>> windows;
 };
@@ -190,6 +223,9 @@ class TestHost : public MainViewHost {
   void StartJob(int job) override { jobs.push_back(job); }
   void EnableBalloons() override { balloons_enabled = true; }
   void StartFlashBalloons(int count) override { flash_balloons.push_back(count); }
+  void ShowBalloon(std::string_view title, std::string_view text) override {
+    balloons.push_back(std::string(title) + " | " + std::string(text));
+  }
   PriceWindows& price_windows() override { return prices; }
   market::PopImportantHandle& important() override { return important_; }
   bool CreatePopImportant() override {
@@ -205,6 +241,7 @@ class TestHost : public MainViewHost {
   int pop_important_calls = 0;
   std::vector<int> jobs;
   std::vector<int> flash_balloons;
+  std::vector<std::string> balloons;
   TestPriceWindows prices;
   StandInPopImportant important_;
   SkinWindow* pop_important() { return important_.window.get(); }

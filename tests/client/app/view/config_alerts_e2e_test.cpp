@@ -44,6 +44,7 @@ class ConfigAlertsRun : public ClientRun {
   // Three alerts and settings that differ from every default, in the layout
   // the client writes.
   void SeedConfig() {
+    StandInUpdater();  // the seeded version is not the announced one
     const std::string folder = tolvane::market::SoftPathText(fs::canonical(app()));
     seeded_ = Replace(ReadAll(CONFIG_FIXTURE), "@FOLDER@", folder);
     ASSERT_NE(seeded_.find("<Config"), std::string::npos) << CONFIG_FIXTURE;

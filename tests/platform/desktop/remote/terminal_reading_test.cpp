@@ -19,6 +19,7 @@
 #include "platform/desktop/remote/remote_list_view.h"
 #include "platform/desktop/remote/remote_process.h"
 #include "platform/desktop/window.h"
+#include "tools/terminal-sim/sim_control.h"
 
 namespace {
 
@@ -214,6 +215,35 @@ TEST_F(TerminalReadingTest, RequestsWithBadAddressesFailAndTheTerminalSurvives) 
   EXPECT_FALSE(read_only->write(text, "x"));
   EXPECT_TRUE(read_only->read(text, 8));
   EXPECT_TRUE(read_rows(list));
+}
+
+TEST_F(TerminalReadingTest, ControlMessageSetsRowsClosesTheListAndHangs) {
+  Hwnd terminal = start_terminal({"--tick-ms", "0", "--rows", "3"});
+  auto control = [&](const std::string& text) {
+    return send(terminal, terminal_sim::kSimControl, 0, 0, Payload::from_text(text)).value;
+  };
+  EXPECT_EQ(control("set 0 EURUSD 1.23457 1.23470 1.24000 1.23000"), 1);
+  EXPECT_EQ(control("set 3 GOLD 2034.56 2034.91 2040.00 2030.00"), 1);
+  EXPECT_EQ(control("set 9 GOLD 1 1 1 1"), 0);
+  EXPECT_EQ(control("what"), 0);
+  auto cells = read_rows(market_watch_of(terminal));
+  ASSERT_TRUE(cells);
+  ASSERT_EQ(cells->size(), 4u);
+  EXPECT_EQ((*cells)[0][1], "1.23457");
+  EXPECT_EQ((*cells)[3][0], "GOLD");
+
+  EXPECT_EQ(control("list off"), 1);
+  EXPECT_EQ(market_watch_of(terminal), 0u);
+  EXPECT_EQ(control("list on"), 1);
+  Hwnd list = market_watch_of(terminal);
+  ASSERT_NE(list, 0u);
+  EXPECT_EQ(send(list, LVM_GETITEMCOUNT, 0, 0).value, 4);
+
+  EXPECT_EQ(control("hang 1500"), 1);
+  const auto before = std::chrono::steady_clock::now();
+  EXPECT_EQ(send(list, LVM_GETITEMCOUNT, 0, 0, {}, 300ms).status, SendResult::Status::timed_out);
+  EXPECT_LT(std::chrono::steady_clock::now() - before, 1200ms);
+  EXPECT_TRUE(desktop_test::wait_until([&] { return send(list, LVM_GETITEMCOUNT, 0, 0, {}, 300ms).ok(); }));
 }
 
 TEST_F(TerminalReadingTest, QuitsAfterTheGivenTime) {

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "tools/terminal-sim/quote_table.h"
+#include "tools/terminal-sim/sim_control.h"
 #include "tools/terminal-sim/sim_options.h"
 
 namespace {
@@ -88,6 +89,34 @@ TEST(TerminalSimQuotes, RowsFileKeepsItsTextsAndReportsBadLines) {
   EXPECT_NE(error.find("bad price"), std::string::npos) << error;
   std::remove(name);
   EXPECT_FALSE(QuoteTable::from_file(name, &error));
+}
+
+TEST(TerminalSimControl, CommandsAndRows) {
+  auto set = parse_control("set 0 EURUSD 1.23457 1.23470 1.24000 1.23000");
+  ASSERT_TRUE(set);
+  EXPECT_EQ(set->kind, SimControl::Kind::set_row);
+  EXPECT_EQ(set->row, 0);
+  EXPECT_EQ(set->cells, (std::vector<std::string>{"EURUSD", "1.23457", "1.23470", "1.24000", "1.23000"}));
+  EXPECT_EQ(parse_control("list off")->kind, SimControl::Kind::list_off);
+  EXPECT_EQ(parse_control(" list on ")->kind, SimControl::Kind::list_on);
+  auto hang = parse_control("hang 1500");
+  ASSERT_TRUE(hang);
+  EXPECT_EQ(hang->ms, 1500);
+  for (const char* bad :
+       {"", "set 0 EURUSD 1 2 3", "set -1 A 1 2 3 4", "list", "list maybe", "hang", "hang x", "jump 3"})
+    EXPECT_FALSE(parse_control(bad)) << bad;
+
+  QuoteTable t = QuoteTable::built_in();
+  t.keep_first(2);
+  EXPECT_TRUE(t.set_row(1, {"GBPUSD", "-.-", "1", "2", "0"}));
+  EXPECT_EQ(t.cell(1, 1), "-.-");
+  EXPECT_TRUE(t.set_row(2, {"XAUUSD", "2034.56", "2034.91", "2040.00", "2030.00"}));
+  EXPECT_EQ(t.row_count(), 3);
+  EXPECT_FALSE(t.set_row(4, {"A", "1", "1", "1", "1"}));
+  EXPECT_FALSE(t.set_row(0, {"A", "1"}));
+  std::mt19937 random(7);
+  t.step(random);
+  EXPECT_EQ(t.cell(2, 1).size(), 7u);  // moves with the decimals it was given
 }
 
 }  // namespace
