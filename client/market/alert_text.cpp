@@ -5,12 +5,24 @@
 namespace tolvane::market {
 namespace {
 
-constexpr std::string_view kEmptyPlan = "计划:";
-
 void AppendRight(std::string& out, std::string_view text, std::size_t width) {
   const std::size_t length = platform::text::gbk_length(text);
   if (length < width) out.append(width - length, ' ');
   out += text;
+}
+
+struct LineWidths {
+  std::size_t rats, price, num, sound;
+};
+
+std::string Line(const AlertEntry& entry, LineWidths w) {
+  std::string line;
+  AppendRight(line, entry.Rats, w.rats);
+  AppendRight(line, entry.Price, w.price);
+  AppendRight(line, std::to_string(entry.Num), w.num);
+  line += "  ";
+  AppendRight(line, AlertSoundText(entry), w.sound);
+  return line;
 }
 
 }  // namespace
@@ -32,21 +44,17 @@ std::string AlertDescription(std::string_view display_name, const AlertEntry& en
   text += AlertDirectionText(entry.Way);
   text += ':';
   text += entry.Price;
-  if (entry.Plan != kEmptyPlan) {
+  if (entry.Plan != kEmptyPlanText) {
     text += ',';
     text += entry.Plan;
   }
   return text;
 }
 
-std::string AlertLineText(const AlertEntry& entry) {
-  std::string line;
-  AppendRight(line, entry.Rats, 7);
-  AppendRight(line, entry.Price, 10);
-  AppendRight(line, std::to_string(entry.Num), 7);
-  line += "  ";
-  AppendRight(line, AlertSoundText(entry), 16);
-  return line;
+std::string AlertLineText(const AlertEntry& entry) { return Line(entry, {7, 10, 7, 16}); }
+
+std::string AlertReportLineText(const AlertEntry& entry) {
+  return "<b>" + Line(entry, {7, 9, 5, 16}) + "</b>";
 }
 
 }  // namespace tolvane::market
