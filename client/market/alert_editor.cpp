@@ -10,15 +10,18 @@ namespace {
 constexpr std::string_view kError = "错误";
 }  // namespace
 
+std::optional<int> BoardRowOf(std::string_view symbol, const BoardQuotes& board) {
+  std::optional<int> found;
+  if (symbol.empty()) return found;
+  for (int r = 0; r < kBoardRowCount; ++r)
+    if (board[static_cast<std::size_t>(r)].Name == symbol) found = r;
+  return found;
+}
+
 CurrentPrice CurrentPriceOf(std::string_view symbol, const BoardQuotes& board) {
-  CurrentPrice current;
-  if (symbol.empty()) return current;
-  for (const BoardQuote& row : board) {
-    if (row.Name != symbol) continue;
-    current.Matched = true;
-    current.Price = ReadPrice(row.Bid).value_or(0.0f);
-  }
-  return current;
+  const std::optional<int> row = BoardRowOf(symbol, board);
+  if (!row) return {};
+  return {ReadPrice(board[static_cast<std::size_t>(*row)].Bid).value_or(0.0f), true};
 }
 
 AlertAddCheck CheckAlertAdd(const AlertEditorFields& fields,

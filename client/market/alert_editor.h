@@ -44,6 +44,9 @@ struct AlertEditorFields {
   bool Sms = false;
 };
 
+// The last board row whose name is the symbol; an empty symbol is on none.
+std::optional<int> BoardRowOf(std::string_view symbol, const BoardQuotes& board);
+
 struct CurrentPrice {
   float Price = 0.0f;
   bool Matched = false;  // a board row shows the symbol
