@@ -42,7 +42,8 @@ void MenuWindowBase::open_for(Control* owner, dk::Point drop) {
 }
 
 void MenuWindowBase::notify_owner(std::string_view type) {
-  if (owner_ != nullptr && owner_->manager() != nullptr) owner_->manager()->send_notify(owner_, type, 0, 0, true);
+  if (owner_ != nullptr && owner_->manager() != nullptr)
+    owner_->manager()->send_notify(owner_, type, 0, 0, true);
 }
 
 dk::LResult MenuWindowBase::on_message(const dk::Message& msg) {

@@ -38,14 +38,15 @@ AlertEditorTab::AlertEditorTab(PopImportantInstance& important, const EditorLink
 
 AlertEditorFields AlertEditorTab::Fields(const PopImportant& w) const {
   const PopImportantControls& c = w.controls();
-  return {c.Currency->text(),        c.TagPrice->text(),        c.Times->text(),
-          c.Alert_Content->text(),   w.records().AlertSoundChoice, c.Check_Voice->selected(),
+  return {c.Currency->text(),         c.TagPrice->text(),           c.Times->text(),
+          c.Alert_Content->text(),    w.records().AlertSoundChoice, c.Check_Voice->selected(),
           c.Check_Notify->selected(), c.Check_Sms->selected()};
 }
 
 BoardQuotes AlertEditorTab::Board(const PopImportant& w) const {
   BoardQuotes board;
-  for (int r = 0; r < kBoardRowCount; ++r) board[static_cast<std::size_t>(r)] = {BoardName(r), BoardBid(w, r)};
+  for (int r = 0; r < kBoardRowCount; ++r)
+    board[static_cast<std::size_t>(r)] = {BoardName(r), BoardBid(w, r)};
   return board;
 }
 
@@ -92,7 +93,8 @@ void AlertEditorTab::Load(PopImportant& w, int i) {
   c.Check_Voice->select(e.Voice);
   c.Check_Sms->select(e.Sms);
   r.AlertSoundChoice = e.SoundType;
-  if (const std::optional<int> item = ChoiceItemOf(kAlertSoundChoices, e.SoundType)) c.WaveName->select_item(*item);
+  if (const std::optional<int> item = ChoiceItemOf(kAlertSoundChoices, e.SoundType))
+    c.WaveName->select_item(*item);
   c.Times->set_text(std::to_string(e.Num));
   for (int k = 0; k < c.Currency->count(); ++k) {
     if (c.Currency->item(k)->text() == e.Rats) {
@@ -170,7 +172,8 @@ void AlertEditorTab::DeleteOne(PopImportant& w, const kit::Control* sender) {
   const int count = r.AlertCounts;
   RemoveAlertEntry(r.AlertEntries, count, *i);
   for (int k = *i; k < count - 1; ++k)
-    r.AlertRows[static_cast<std::size_t>(k)].Line->set_text(r.AlertRows[static_cast<std::size_t>(k + 1)].Line->text());
+    r.AlertRows[static_cast<std::size_t>(k)].Line->set_text(
+        r.AlertRows[static_cast<std::size_t>(k + 1)].Line->text());
   DropFromFiredQueue(r.FiredQueue, r.FiredCount, r.LastFiredCount, *i);
   r.AlertCounts = count - 1;
   AlertRow& last = r.AlertRows[static_cast<std::size_t>(r.AlertCounts)];

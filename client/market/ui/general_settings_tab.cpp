@@ -13,7 +13,8 @@ namespace {
 constexpr std::string_view kHint = "提示";
 
 sys::Autostart EntryOf(const EditorLinks& links) {
-  return sys::Autostart(links.autostart_folder.empty() ? sys::Autostart::default_folder() : links.autostart_folder);
+  return sys::Autostart(links.autostart_folder.empty() ? sys::Autostart::default_folder()
+                                                       : links.autostart_folder);
 }
 
 }  // namespace
@@ -26,10 +27,12 @@ GeneralSettingsTab::GeneralSettingsTab(PopImportantInstance& important, const Ed
   OnOption("CheckVoice", &Settings::VoiceKey);
   // One group: only a click that selects its option changes the kind.
   On("click", "ChooseAlert", [](PopImportant& w, kit::Notification&) {
-    if (!w.controls().ChooseAlert->selected() && w.links().settings != nullptr) w.links().settings->OnlyAlert = false;
+    if (!w.controls().ChooseAlert->selected() && w.links().settings != nullptr)
+      w.links().settings->OnlyAlert = false;
   });
   On("click", "ChooseAll", [](PopImportant& w, kit::Notification&) {
-    if (!w.controls().ChooseAll->selected() && w.links().settings != nullptr) w.links().settings->OnlyAlert = true;
+    if (!w.controls().ChooseAll->selected() && w.links().settings != nullptr)
+      w.links().settings->OnlyAlert = true;
   });
   On("itemselect", "AlertTime", [](PopImportant& w, kit::Notification&) {
     const std::optional<int> minutes = ChoiceValue(kAlertTimeChoices, w.controls().AlertTime->text());
@@ -38,10 +41,11 @@ GeneralSettingsTab::GeneralSettingsTab(PopImportantInstance& important, const Ed
   On("click", "ButtonSetup_Ok", [this](PopImportant& w, kit::Notification&) { Apply(w); });
 }
 
-void GeneralSettingsTab::OnOption(std::string_view name, bool Settings::* setting) {
+void GeneralSettingsTab::OnOption(std::string_view name, bool Settings::*setting) {
   On("click", name, [setting](PopImportant& w, kit::Notification& n) {
     auto* option = dynamic_cast<kit::Option*>(n.sender);
-    if (option != nullptr && w.links().settings != nullptr) w.links().settings->*setting = !option->selected();
+    if (option != nullptr && w.links().settings != nullptr)
+      w.links().settings->*setting = !option->selected();
   });
 }
 
@@ -51,7 +55,8 @@ void GeneralSettingsTab::OpenPage(PopImportant& w) const {
   c.Select_Mt4->set_enabled(attached);
   if (attached && links_.mt4_terminal_index) c.Select_Mt4->select_item(links_.mt4_terminal_index());
   if (w.links().settings != nullptr) {
-    if (auto item = ChoiceItemOf(kAlertTimeChoices, w.links().settings->AlertTime)) c.AlertTime->select_item(*item);
+    if (auto item = ChoiceItemOf(kAlertTimeChoices, w.links().settings->AlertTime))
+      c.AlertTime->select_item(*item);
   }
   QueryAutostart(w);
   c.Bootallow->select(w.records().AutostartPresent);
@@ -89,8 +94,9 @@ void GeneralSettingsTab::DeleteAutostart(PopImportant& w) const {
   const sys::AutostartDelete removed = entry.remove();
   // A folder that can't be opened hides nothing to delete only when the
   // entry is not there either.
-  const bool failed = removed == sys::AutostartDelete::cannot_delete ||
-                      (removed == sys::AutostartDelete::cannot_open && entry.query() == sys::AutostartQuery::present);
+  const bool failed =
+      removed == sys::AutostartDelete::cannot_delete ||
+      (removed == sys::AutostartDelete::cannot_open && entry.query() == sys::AutostartQuery::present);
   if (failed) ShowBox(w, {"尝试清除开机启动设置失败！", kHint, false});
 }
 

@@ -32,7 +32,7 @@ class GeneralSettingsTab : public ImportantTab {
   void OpenPage(PopImportant& w) const;
   void Apply(PopImportant& w) const;
   // A click on an on/off option writes the state it is about to take.
-  void OnOption(std::string_view name, bool Settings::* setting);
+  void OnOption(std::string_view name, bool Settings::*setting);
 };
 
 }  // namespace tolvane::market

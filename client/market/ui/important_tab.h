@@ -25,7 +25,8 @@ class ImportantTab {
   ImportantTab& operator=(const ImportantTab&) = delete;
 
  protected:
-  ImportantTab(PopImportantInstance& important, const EditorLinks& links) : important_(important), links_(links) {}
+  ImportantTab(PopImportantInstance& important, const EditorLinks& links)
+      : important_(important), links_(links) {}
 
   using Handler = std::function<void(PopImportant& window, platform::kit::Notification& n)>;
   void On(std::string_view type, std::string_view control, Handler handler);

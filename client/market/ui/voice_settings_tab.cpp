@@ -28,12 +28,14 @@ VoiceSettingsTab::VoiceSettingsTab(PopImportantInstance& important, const Editor
   On("click", "VoicePrice", [this](PopImportant& w, kit::Notification&) { OpenPage(w); });
   for (int r = 0; r < kBoardRowCount; ++r) {
     const std::string n = std::to_string(r + 1);
-    On("itemselect", "Currency_" + n, [this, r](PopImportant& w, kit::Notification&) { OnBoardChoice(w, r); });
+    On("itemselect", "Currency_" + n,
+       [this, r](PopImportant& w, kit::Notification&) { OnBoardChoice(w, r); });
     // The click comes before the option toggles: its new state is the
     // opposite of the one it shows.
     On("click", "CheckV" + n, [r](PopImportant& w, kit::Notification&) {
       const bool on = !w.records().VoiceRows[static_cast<std::size_t>(r)].VoiceOption->selected();
-      dk::send(w.links().main_window, WM_MAIN_COMMAND, command::kVoiceKeyFirst + static_cast<dk::WParam>(r), on);
+      dk::send(w.links().main_window, WM_MAIN_COMMAND, command::kVoiceKeyFirst + static_cast<dk::WParam>(r),
+               on);
     });
   }
   On("itemselect", "PerDots", [](PopImportant& w, kit::Notification&) {
@@ -70,7 +72,8 @@ void VoiceSettingsTab::OpenPage(PopImportant& w) {
     }
     for (std::size_t s = 0; s < kSymbolCount; ++s)
       for (int k = 0; k < kBoardRowCount; ++k)
-        if (BoardName(k) == SymbolList[s]) c.Currency_[static_cast<std::size_t>(k)]->select_item(static_cast<int>(s));
+        if (BoardName(k) == SymbolList[s])
+          c.Currency_[static_cast<std::size_t>(k)]->select_item(static_cast<int>(s));
   } else {
     for (int k = 0; k < kBoardRowCount; ++k) {
       kit::Combo* list = c.Currency_[static_cast<std::size_t>(k)];
@@ -83,7 +86,8 @@ void VoiceSettingsTab::OpenPage(PopImportant& w) {
 }
 
 void VoiceSettingsTab::OnBoardChoice(PopImportant& w, int row) {
-  if (const std::optional<std::size_t> s = SymbolIndex(w.controls().Currency_[static_cast<std::size_t>(row)]->text()))
+  if (const std::optional<std::size_t> s =
+          SymbolIndex(w.controls().Currency_[static_cast<std::size_t>(row)]->text()))
     w.records().PendingRateSetup[static_cast<std::size_t>(row)] = static_cast<int>(*s);
 }
 
@@ -95,7 +99,8 @@ void VoiceSettingsTab::Apply(PopImportant& w) {
   if (!Mt4Attached()) {
     PopImportantRecords& r = w.records();
     const std::vector<int> repeated = DuplicateBoardRows(r.PendingRateSetup);
-    for (std::size_t i = 0; i < repeated.size(); ++i) ShowBox(w, {"货币名称有重复，请重新选择！", "出错！", false});
+    for (std::size_t i = 0; i < repeated.size(); ++i)
+      ShowBox(w, {"货币名称有重复，请重新选择！", "出错！", false});
     if (!repeated.empty()) return;
     Settings* settings = w.links().settings;
     const RateSetup chosen = r.PendingRateSetup;

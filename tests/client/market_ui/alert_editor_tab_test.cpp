@@ -119,7 +119,8 @@ TEST_F(AlertEditorTabTest, TenAlertsRefuseAnEleventhWithOneBox) {
   Editor(w, 2, "1.9");
   const std::size_t mark = dk::journal_mark();
   Click(w, w.controls().Button_New);
-  EXPECT_EQ(Boxes(mark), (std::vector<std::string>{"错误 | 软件目前最多允许设置10组提醒，请删除一些不用的提醒！"}));
+  EXPECT_EQ(Boxes(mark),
+            (std::vector<std::string>{"错误 | 软件目前最多允许设置10组提醒，请删除一些不用的提醒！"}));
   EXPECT_EQ(w.records().AlertCounts, 10);
   EXPECT_EQ(w.controls().Alert_List->count(), 10);
 }

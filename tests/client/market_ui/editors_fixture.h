@@ -104,8 +104,10 @@ class EditorsTest : public ::testing::Test {
   PopImportantInstance instance;
   std::unique_ptr<ImportantEditors> editors;
   market_ui_test::TempDir autostart;
-  std::array<std::string, 8> names{"EURUSD", "AUDUSD", "GBPUSD", "USDJPY", "USDCHF", "GBPJPY", "EURGBP", "EURJPY"};
-  std::array<std::string, 8> bids{"1.30710", "0.91231", "1.61232", "110.123", "1.03554", "", "更新中", ".9871"};
+  std::array<std::string, 8> names{"EURUSD", "AUDUSD", "GBPUSD", "USDJPY",
+                                   "USDCHF", "GBPJPY", "EURGBP", "EURJPY"};
+  std::array<std::string, 8> bids{"1.30710", "0.91231", "1.61232", "110.123",
+                                  "1.03554", "",        "更新中",  ".9871"};
   std::vector<std::string> sent;
   std::string own_trader;
   bool mt4_attached = false;

@@ -41,8 +41,9 @@ TEST_F(GeneralSettingsTabTest, OptionsWriteTheModelAtOnce) {
   PopImportant& w = OpenSetup();
   struct Case {
     const char* option;
-    bool Settings::* setting;
-  } cases[] = {{"CheckNews", &Settings::NewsKey}, {"CheckFina", &Settings::FinanceKey},
+    bool Settings::*setting;
+  } cases[] = {{"CheckNews", &Settings::NewsKey},
+               {"CheckFina", &Settings::FinanceKey},
                {"CheckVoice", &Settings::VoiceKey}};
   for (const Case& k : cases) {
     Click(w, k.option);
@@ -97,7 +98,8 @@ TEST_F(GeneralSettingsTabTest, OkWritesOrRemovesTheEntryOnlyWhenBootallowDiffers
     EXPECT_EQ(entry().query() == sys::AutostartQuery::present, k.present_after);
     if (k.present_after) {
       // Written by the window: its program; left alone: the other one.
-      const fs::path program = k.present ? fs::path("/opt/other/tolvane") : autostart.path() / "app" / "tolvane";
+      const fs::path program =
+          k.present ? fs::path("/opt/other/tolvane") : autostart.path() / "app" / "tolvane";
       EXPECT_EQ(entry().program(), program);
     }
   }

@@ -1,7 +1,7 @@
 // The TradeTraing page: the interval, the cycle's timer, the preview and
 // the copy-and-paste menu of the training text.
-#include "client/market/ui/menu_wnd.h"
 #include "client/market/ui/training_tab.h"
+#include "client/market/ui/menu_wnd.h"
 #include "editors_fixture.h"
 #include "platform/desktop/clipboard.h"
 

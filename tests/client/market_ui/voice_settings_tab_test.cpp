@@ -53,7 +53,8 @@ TEST_F(VoiceSettingsTabTest, OkRefusesRepeatedSymbolsWithABoxPerEarlierRowAndApp
     for (int r : k.rows_on_eurusd) c.Currency_[static_cast<std::size_t>(r)]->select_item(0);
     const std::size_t mark = dk::journal_mark();
     Click(w, c.ButtonVoice_Ok);
-    EXPECT_EQ(Boxes(mark), std::vector<std::string>(static_cast<std::size_t>(k.boxes), "出错！ | 货币名称有重复，请重新选择！"));
+    EXPECT_EQ(Boxes(mark), std::vector<std::string>(static_cast<std::size_t>(k.boxes),
+                                                    "出错！ | 货币名称有重复，请重新选择！"));
     EXPECT_EQ(model.BoardSetup, DefaultRateSetup());
     EXPECT_TRUE(dk::is_visible(w.hwnd()));
     EXPECT_TRUE(MainActions().empty());
