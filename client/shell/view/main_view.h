@@ -31,8 +31,10 @@
 #include <vector>
 
 #include "client/market/flash_news_item.h"
+#include "client/market/news_item.h"
 #include "client/market/quote_board_update.h"
 #include "client/market/rate_table.h"
+#include "client/market/winter_flags.h"
 #include "client/shell/view/board_rows.h"
 #include "client/shell/view/calendar_rows.h"
 #include "client/shell/view/clock_values.h"
@@ -93,6 +95,8 @@ class MainView {
   platform::kit::Control* loading_text() const { return loading_text_; }
   platform::kit::Control* loading_image() const { return loading_image_; }
   const ClockValues& clock() const { return clock_; }
+  // The minute tick's new clock values, read by every later handler.
+  void SetClock(const ClockValues& clock) { clock_ = clock; }
 
   // State read and written by the main window's other handlers.
   bool MainViewBuilt = false;
@@ -104,16 +108,18 @@ class MainView {
   bool Mt4Attached = false;
   int Mt4TerminalIndex = 0;
   int NewsSource = 0;
-  bool HeadNewsChanged = false;
-  bool FirstHeadItemNew = false;
-  int NewsBalloonCount = 0;
+  // The feeds' items and what their last reads found (the change flags,
+  // the balloon count, the first Fx item's older pubDate).
+  market::NewsFeedState News;
   bool FirstNewsLoad = true;
-  bool NewNewsChanged = false;
   int NewsBalloonCountdown = 0;
   bool CalendarFullLoad = false;
   int LoadedWeekday = 0;
-  int ShownWeekday = 0;
+  int BeijingWeekday = 0;  // of the last minute tick, 0 Sunday
+  int ShownWeekday = 0;    // 5 at weekends
   int ClockWeekday = 0;
+  bool NoMoreEventsBalloons = false;
+  market::WinterFlags Winter;
   int SelectedWeekday = 0;
   std::int64_t CalendarDate = 0;
   int LoadingFrame = 0;
