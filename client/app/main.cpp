@@ -4,6 +4,7 @@
 #include "client/shell/view/install_editors.h"
 #include "client/shell/view/install_main_view.h"
 #include "client/shell/view/install_schedule.h"
+#include "client/shell/view/install_training_line.h"
 
 int main() {
   tolvane::RunClient([](tolvane::TolvaneFrameWnd& frame, tolvane::ShellContext& context) {
@@ -13,5 +14,6 @@ int main() {
     // values that the calendar's handler of the same tick reads.
     tolvane::InstallSchedule(areas);
     tolvane::InstallEditors(areas);
+    tolvane::InstallTrainingLine(areas);
   });
 }

@@ -3,7 +3,6 @@
 #include "client/market/alert_text.h"
 #include "client/market/choice_lists.h"
 #include "client/market/ui/alert_rows.h"
-#include "platform/text/gbk.h"
 
 namespace tolvane::market {
 

@@ -22,13 +22,12 @@ class GeneralSettingsTab : public ImportantTab {
  public:
   GeneralSettingsTab(PopImportantInstance& important, const EditorLinks& links);
 
+ private:
   // The autostart operations: the query sets AutostartPresent (kept when the
   // entry can't be looked at); set and delete leave it.
   void QueryAutostart(PopImportant& w) const;
   void SetAutostart(PopImportant& w) const;
   void DeleteAutostart(PopImportant& w) const;
-
- private:
   void OpenPage(PopImportant& w) const;
   void Apply(PopImportant& w) const;
   // A click on an on/off option writes the state it is about to take.

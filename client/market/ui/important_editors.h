@@ -24,8 +24,6 @@ class ImportantEditors {
         trade_masters_(important, links_),
         training_(important, links_) {}
 
-  const GeneralSettingsTab& general() const { return general_; }
-
  private:
   EditorLinks links_;
   AlertEditorTab alerts_;

@@ -1,5 +1,6 @@
 // The TradeTraing page: the interval, the cycle's timer, the preview and
 // the copy-and-paste menu of the training text.
+#include "client/market/ui/training_line_timer.h"
 #include "client/market/ui/training_tab.h"
 #include "client/market/ui/menu_wnd.h"
 #include "editors_fixture.h"
@@ -100,6 +101,32 @@ TEST_F(TrainingTabTest, OkSplitsTheTextAndWithPlayArmsTheLineTimerAtTheIntervalO
   EXPECT_FALSE(dk::kill_timer(w.hwnd(), IDT_TRAINING_LINE)) << "already killed";
   Advance(600000);
   EXPECT_EQ(line_ticks, 3);
+}
+
+TEST_F(TrainingTabTest, EachTickShowsAndSpeaksTheNextLineInTurn) {
+  instance.router().OnTimer(IDT_TRAINING_LINE, [this] { OnTrainingLineTick(*instance.window(), speech.id()); });
+  PopImportant& w = OpenTraining();
+  const std::string long_line(120, 'x');
+  w.controls().TrainText->set_text("a\rb\r" + long_line);
+  Click(w, "Play");
+  Start(w);
+  for (int minute = 0; minute < 4; ++minute) Advance(60000);
+  const std::string cut(100, 'x');
+  EXPECT_EQ(main.texts_of(WM_MAIN_COMMAND, command::kTrainingBalloon),
+            (std::vector<std::string>{"a", "b", cut, "a"}));
+  using Posted = ThreadRecorder::Posted;
+  EXPECT_EQ(speech.posted(), (std::vector<Posted>{{TM_SPEECH_JOB, 1, 0, "a"},
+                                                  {TM_SPEECH_JOB, 1, 1, "b"},
+                                                  {TM_SPEECH_JOB, 1, 2, cut},
+                                                  {TM_SPEECH_JOB, 1, 0, "a"}}));
+  EXPECT_EQ(w.records().TrainingLines[2], cut) << "cut once, on the window's side";
+
+  // A text without lines: the ticks say nothing.
+  w.controls().TrainText->set_text("\r\r");
+  Start(w);
+  for (int minute = 0; minute < 3; ++minute) Advance(60000);
+  EXPECT_EQ(main.texts_of(WM_MAIN_COMMAND, command::kTrainingBalloon).size(), 4u);
+  EXPECT_EQ(line_ticks, 7);
 }
 
 TEST_F(TrainingTabTest, ThePreviewShowsAndSpeaksACopyOfTheTextAndWaitsForTheSpeechThread) {
