@@ -2,6 +2,7 @@
 // wired in.
 #include "client/shell/frame/client_main.h"
 #include "client/shell/view/install_alert_timers.h"
+#include "client/shell/view/install_editors.h"
 #include "client/shell/view/install_main_view.h"
 #include "client/shell/view/install_notices.h"
 #include "client/shell/view/install_schedule.h"
@@ -24,5 +25,6 @@ int main() {
     tolvane::InstallTerminalBridge(areas);
     tolvane::InstallAlertTimers(areas);
     tolvane::InstallNotices(areas);
+    tolvane::InstallEditors(areas);
   });
 }

@@ -28,18 +28,12 @@
 #include <string>
 
 #include "client/market/alert_entry.h"
+#include "client/market/board_quotes.h"
 #include "client/market/rate_setup.h"
 
 namespace tolvane::market {
 
 inline constexpr int kAlertEvaluationTicks = 3;
-
-// The texts of one quote-board row: its NameLabel and BidLabel.
-struct BoardQuote {
-  std::string Name;
-  std::string Bid;
-};
-using BoardQuotes = std::array<BoardQuote, kBoardRowCount>;
 
 // The alert records the check works on (members of the settings window).
 struct AlertCheckRecords {

@@ -5,8 +5,6 @@
 namespace tolvane::market {
 namespace {
 
-constexpr std::string_view kEmptyPlan = "计划:";
-
 void AppendRight(std::string& out, std::string_view text, std::size_t width) {
   const std::size_t length = platform::text::gbk_length(text);
   if (length < width) out.append(width - length, ' ');
@@ -46,7 +44,7 @@ std::string AlertDescription(std::string_view display_name, const AlertEntry& en
   text += AlertDirectionText(entry.Way);
   text += ':';
   text += entry.Price;
-  if (entry.Plan != kEmptyPlan) {
+  if (entry.Plan != kEmptyPlanText) {
     text += ',';
     text += entry.Plan;
   }

@@ -9,6 +9,9 @@
 
 namespace tolvane::market {
 
+// The plan text the editor starts with; a plan of exactly this text is no plan.
+inline constexpr std::string_view kEmptyPlanText = "计划:";
+
 // "Mt4报警音1" / "Mt4报警音2" (other sound types: empty), then "+语音",
 // "+气泡", "+短信" for Voice, Notify and Sms.
 std::string AlertSoundText(const AlertEntry& entry);

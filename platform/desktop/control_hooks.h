@@ -21,6 +21,8 @@ class ControlHooks {
   // Clicks the named control as a user would (press and release). False when
   // the window has no such control.
   virtual bool click_control(Hwnd hwnd, std::string_view name) = 0;
+  // The same with the right button (a control's context menu).
+  virtual bool right_click_control(Hwnd /*hwnd*/, std::string_view /*name*/) { return false; }
   // Focuses the named control and types the text into it.
   virtual bool type_into_control(Hwnd hwnd, std::string_view name, std::string_view text) = 0;
   // The control tree, one line per control: indentation, kind, name, text and

@@ -221,11 +221,12 @@ class Script : public std::enable_shared_from_this<Script> {
       post_quit(static_cast<int>(*code));
       return;
     }
-    if (cmd == "click" || cmd == "type" || cmd == "key" || cmd == "dump" || cmd == "snapshot") {
+    if (cmd == "click" || cmd == "right-click" || cmd == "type" || cmd == "key" || cmd == "dump" ||
+        cmd == "snapshot") {
       std::string skin(take_word(rest));
       if (skin.empty()) return fail("usage: " + cmd + " <skin> ...");
       std::string control, arg;
-      if (cmd == "click" || cmd == "type") {
+      if (cmd == "click" || cmd == "right-click" || cmd == "type") {
         control = std::string(take_word(rest));
         if (control.empty()) return fail("usage: " + cmd + " <skin> <control>");
       }
@@ -309,6 +310,8 @@ class Script : public std::enable_shared_from_this<Script> {
     bool ran = detail::on_owner_thread(hwnd, [&] {
       if (cmd == "click")
         ok = hooks->click_control(hwnd, control);
+      else if (cmd == "right-click")
+        ok = hooks->right_click_control(hwnd, control);
       else if (cmd == "type")
         ok = hooks->type_into_control(hwnd, control, arg);
       else if (cmd == "snapshot")

@@ -15,6 +15,7 @@
 //   sleep <ms>                    let <ms> pass on the timer clock
 //   click <skin> <control>        click a named control of the window built
 //                                 from skin file <skin>
+//   right-click <skin> <control>  the same with the right button
 //   type <skin> <control> <text>  type text into a named control
 //   key <skin> <key>              press a key in that window: return, escape,
 //                                 tab, back, space, delete, left, right, up,

@@ -21,6 +21,9 @@ class KitControlHooks : public dk::ControlHooks {
  public:
   dk::Hwnd find_skin_window(std::string_view skin_file) override { return kit::find_skin_window(skin_file); }
   bool click_control(dk::Hwnd hwnd, std::string_view name) override { return kit::click_control(hwnd, name); }
+  bool right_click_control(dk::Hwnd hwnd, std::string_view name) override {
+    return kit::click_control(hwnd, name, dk::MouseButton::right);
+  }
   bool type_into_control(dk::Hwnd hwnd, std::string_view name, std::string_view text) override {
     return kit::type_into_control(hwnd, name, text);
   }
@@ -70,7 +73,7 @@ std::vector<std::string> dump_control_tree(Control& root) {
   return out;
 }
 
-bool click_control(dk::Hwnd hwnd, std::string_view name) {
+bool click_control(dk::Hwnd hwnd, std::string_view name, dk::MouseButton button) {
   PaintManager* pm = find_paint_manager(hwnd);
   if (pm == nullptr) return false;
   Control* c = pm->find_control(name);
@@ -78,7 +81,7 @@ bool click_control(dk::Hwnd hwnd, std::string_view name) {
   pm->update_layout();
   Rect r = c->rect();
   if (r.empty()) return false;
-  return dk::inject_click(hwnd, r.center());
+  return dk::inject_click(hwnd, r.center(), button);
 }
 
 bool type_into_control(dk::Hwnd hwnd, std::string_view name, std::string_view text) {

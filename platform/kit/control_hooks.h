@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/desktop/input.h"
 #include "platform/desktop/message.h"
 #include "platform/kit/control.h"
 
@@ -26,7 +27,8 @@ std::vector<std::string> dump_control_tree(Control& root);
 // injected input (handled on the window's next loop turn). False when the
 // window has no kit tree, no such control, or the control is hidden or has
 // no area. Call on the window's thread.
-bool click_control(platform::desktop::Hwnd hwnd, std::string_view name);
+bool click_control(platform::desktop::Hwnd hwnd, std::string_view name,
+                   platform::desktop::MouseButton button = platform::desktop::MouseButton::left);
 // Focuses the window and the named control, then injects the text.
 bool type_into_control(platform::desktop::Hwnd hwnd, std::string_view name, std::string_view text);
 // The window of this process built from the skin file (a visible one first).

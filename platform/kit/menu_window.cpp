@@ -32,10 +32,32 @@ dk::Hwnd MenuWindowBase::open(dk::Hwnd owner, dk::Point drop) {
   return h;
 }
 
+void MenuWindowBase::open_for(Control* owner, dk::Point drop) {
+  if (owner == nullptr || owner->manager() == nullptr) {
+    delete this;
+    return;
+  }
+  owner_ = owner;
+  if (open(owner->manager()->hwnd(), drop) == 0) delete this;
+}
+
+void MenuWindowBase::notify_owner(std::string_view type) {
+  if (owner_ != nullptr && owner_->manager() != nullptr)
+    owner_->manager()->send_notify(owner_, type, 0, 0, true);
+}
+
 dk::LResult MenuWindowBase::on_message(const dk::Message& msg) {
   switch (msg.id) {
     case dk::WM_CREATE: {
       dk::LResult r = PopupWindow::on_message(msg);
+      if (paint_manager().root() == nullptr) {
+        close();
+        return r;
+      }
+      if (const Size corner = corner_size(); corner.cx != 0 || corner.cy != 0) {
+        paint_manager().set_round_corner(corner);
+        apply_round_region(hwnd(), paint_manager());
+      }
       dk::Rect wr = dk::window_rect(hwnd());
       dk::Rect wanted = dk::Rect::from_size(drop_.x, drop_.y, wr.width(), wr.height());
       dk::Rect placed = place_in_work_area(wanted, dk::monitor_of_window(hwnd()).work);
@@ -50,6 +72,7 @@ dk::LResult MenuWindowBase::on_message(const dk::Message& msg) {
         close();
         return 0;
       }
+      if (swallows_keys()) return 0;
       return PopupWindow::on_message(msg);
     case dk::WM_MOUSEWHEEL:
       return 0;

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "client/market/alert_text.h"
+#include "client/market/choice_lists.h"
 #include "client/market/symbol_list.h"
 #include "client/market/ui/alert_rows.h"
 #include "client/market/ui/browser_panes.h"
@@ -59,6 +60,14 @@ void AddItems(kit::Combo* combo, std::array<kit::ListLabelElement*, N>& items,
     item->set_text(texts[i]);
     items[i] = static_cast<kit::ListLabelElement*>(combo->add(std::move(item)));
   }
+}
+
+template <std::size_t N>
+void AddItems(kit::Combo* combo, std::array<kit::ListLabelElement*, N>& items,
+              const std::array<ChoiceItem, N>& choices) {
+  std::array<std::string_view, N> texts;
+  for (std::size_t i = 0; i < N; ++i) texts[i] = choices[i].Text;
+  AddItems<N>(combo, items, texts);
 }
 
 }  // namespace
@@ -178,11 +187,11 @@ void PopImportant::FindControls() {
 }
 
 void PopImportant::FillItems() {
-  AddItems<3>(c_.AlertTime, c_.AlertTimeItems, {"5分钟", "10分钟", "30分钟"});
+  AddItems(c_.AlertTime, c_.AlertTimeItems, kAlertTimeChoices);
   AddItems<3>(c_.Select_Mt4, c_.TerminalItems, {"", "", ""});
-  AddItems<4>(c_.PerDots, c_.PerDotsItems, {"5点", "10点", "15点", "20点"});
-  AddItems<4>(c_.PerTimes, c_.PerTimesItems, {"1分钟", "3分钟", "5分钟", "10分钟"});
-  AddItems<4>(c_.TrainTimes, c_.TrainTimesItems, {"1分钟", "3分钟", "5分钟", "10分钟"});
+  AddItems(c_.PerDots, c_.PerDotsItems, kPointStepChoices);
+  AddItems(c_.PerTimes, c_.PerTimesItems, kMinuteStepChoices);
+  AddItems(c_.TrainTimes, c_.TrainTimesItems, kMinuteStepChoices);
   AddItems<8>(c_.Currency, c_.AlertCurrencyItems, {"", "", "", "", "", "", "", ""});
   for (int k = 0; k < kBoardRowCount; ++k) AddItems<kSymbolCount>(c_.Currency_[k], c_.BoardChoiceItems[k], SymbolList);
   for (kit::Combo* combo : {c_.Select_Mt4, c_.AlertTime, c_.PerDots, c_.PerTimes, c_.Currency, c_.WaveName,
@@ -278,6 +287,11 @@ void PopImportant::CollectSettings(Settings& s) const {
   s.TrainMinutes = r.TrainMinutes;
   s.AlertCounts = r.AlertCounts;
   s.AlertEntries = r.AlertEntries;
+}
+
+void PopImportant::ShowTargetPrice(std::string_view bid) {
+  c_.TagPrice->set_text(bid);
+  c_.TagPrice->set_max_char(platform::text::gbk_length(bid));  // 0 for an empty bid: no limit
 }
 
 void PopImportant::SetAlertCurrencyText(int row, std::string_view text) {
@@ -405,9 +419,7 @@ dk::LResult PopImportant::OnSettingsCommand(dk::WParam command, dk::LParam row) 
   tab->select(true);
   if (plan.CurrencyItem >= 0) c_.Currency->select_item(plan.CurrencyItem);
   if (plan.PriceRow >= 0) {
-    const std::string bid = links_.board_bid ? links_.board_bid(plan.PriceRow) : std::string();
-    c_.TagPrice->set_text(bid);
-    c_.TagPrice->set_max_char(platform::text::gbk_length(bid));  // 0 for an empty bid: no limit
+    ShowTargetPrice(links_.board_bid ? links_.board_bid(plan.PriceRow) : std::string());
   }
   return 0;
 }

@@ -155,6 +155,10 @@ class PopImportant : public platform::kit::PopupWindow, public platform::kit::Me
   // Before a save: what the window holds goes back to the model.
   void CollectSettings(Settings& settings) const;
 
+  // The alert editor's target price: the bid text, and no more bytes than
+  // it has (an empty bid sets no limit).
+  void ShowTargetPrice(std::string_view bid);
+
   // Text of item `row` of the alert editor's currency list (the rate reader).
   void SetAlertCurrencyText(int row, std::string_view text);
   // The voice-price row of a board row gets the row's symbol and bid, live.

@@ -65,6 +65,7 @@ struct PopImportantRecords {
   int AlertTick = 0;
   std::array<int, kMaxAlerts> FiredQueue{};
   int DeleteIndex = 0;
+  bool AutostartPresent = false;  // the autostart entry was there at the last query
 };
 
 }  // namespace tolvane::market

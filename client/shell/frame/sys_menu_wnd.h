@@ -24,18 +24,17 @@ class CSysMenuWnd : public platform::kit::MenuWindowBase {
 
   // Opens the menu for the owner control at the drop point (screen). Without
   // an owner the object deletes itself and nothing opens. Make with new.
-  void Init(platform::kit::Control* owner, platform::desktop::Point drop);
+  void Init(platform::kit::Control* owner, platform::desktop::Point drop) { open_for(owner, drop); }
 
   void notify(platform::kit::Notification& n) override;
 
  protected:
   std::string skin_file() const override { return "sysmenu.xml"; }
-  platform::desktop::LResult on_message(const platform::desktop::Message& msg) override;
+  platform::kit::Size corner_size() const override { return {3, 3}; }
+  bool swallows_keys() const override { return true; }
 
  private:
   SysMenuLinks links_;
-  platform::kit::Control* owner_ = nullptr;
-  platform::desktop::Point drop_{};
 };
 
 }  // namespace tolvane

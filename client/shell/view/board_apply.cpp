@@ -98,6 +98,17 @@ void MainView::EndPriceHighlight() {
   }
 }
 
+void MainView::ResetBoardRows() {
+  for (int r = 0; r < market::kBoardRowCount; ++r) {
+    market::QuoteBoardRowState& state = board_state_[r];
+    if (state.Changed && board_[r].BidLabel != nullptr) {
+      board_[r].BidLabel->set_bk_color(0);
+      board_[r].BidLabel->set_font(0);
+    }
+    state = {market::kRowNotShown, false};
+  }
+}
+
 void MainView::SetTile(int row, bool selected) {
   if (row < 0 || row >= market::kBoardRowCount || board_[row].TileOption == nullptr) return;
   board_[row].TileOption->select(selected);

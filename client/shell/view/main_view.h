@@ -77,6 +77,10 @@ class MainView {
   // IDT_PRICE_HIGHLIGHT: once; every row changed since it was armed gets
   // its bid back in the colour of its direction, on no background.
   void EndPriceHighlight();
+  // Every board row counts as not shown yet, so that the next rates read
+  // makes a first display of it (the board's symbols changed); a highlight
+  // still pending ends on it now.
+  void ResetBoardRows();
   // Selects or unselects a row's tile (the price windows' hide button).
   void SetTile(int row, bool selected);
 

@@ -1,5 +1,6 @@
 // The fixture of the end-to-end runs of the real tolvane program: a program
 // folder of its own (a copy of the built folder), its own desktop folder,
+// configuration folder (XDG_CONFIG_HOME, where the autostart entry goes),
 // journal file and script, and a working folder that is not the program's.
 #pragma once
 
@@ -72,8 +73,9 @@ class ClientRun : public ::testing::Test {
   }
 
   // Starts the program with a journal (and script, when given), working in
-  // a folder that is not its own. Each of `extra_env` ("NAME=value")
-  // replaces the variable of that name this process has.
+  // a folder that is not its own, with root/config as its configuration
+  // folder. Each of `extra_env` ("NAME=value") replaces the variable of that
+  // name this process has (or the fixture's).
   pid_t Start(const std::string& name, const std::string& script = {},
               const std::vector<std::string>& extra_env = {}) {
     return StartProgram("tolvane", name, script, extra_env);
@@ -86,7 +88,7 @@ class ClientRun : public ::testing::Test {
     std::vector<std::string> env;
     for (char** e = environ; *e != nullptr; ++e) {
       std::string_view v(*e);
-      if (v.starts_with("TOLVANE_")) continue;
+      if (v.starts_with("TOLVANE_") || v.starts_with("XDG_CONFIG_HOME=")) continue;
       bool replaced = false;
       for (const std::string& extra : extra_env) {
         const std::size_t eq = extra.find('=');
@@ -96,6 +98,10 @@ class ClientRun : public ::testing::Test {
       if (replaced) continue;
       env.emplace_back(v);
     }
+    bool own_config = false;
+    for (const std::string& extra : extra_env)
+      own_config = own_config || extra.starts_with("XDG_CONFIG_HOME=");
+    if (!own_config) env.push_back("XDG_CONFIG_HOME=" + (root_ / "config").string());
     env.push_back("TOLVANE_DESKTOP=" + (root_ / "desk").string());
     env.push_back("TOLVANE_JOURNAL=" + Journal(name).string());
     env.push_back("TOLVANE_NO_OPENER=1");

@@ -136,6 +136,31 @@ TEST_F(BoardTest, TheHighlightEndsOnceWithTheColourOfEachDirection) {
   EXPECT_EQ(main_->Ticks(IDT_PRICE_HIGHLIGHT), 0);
 }
 
+TEST_F(BoardTest, ANewSetupShowsEveryRowAnewFromTheLastFileAndEndsAPendingHighlight) {
+  auto bids = Bids();
+  WriteQuotes(NewsQuoteXml(0, bids));
+  Start();
+  bids[0] = "1.30799";
+  Load(bids);
+  view_->OnBoardRowChanged(0);
+  ASSERT_TRUE(view_->board_state()[0].Changed);
+  main_->messages.clear();
+
+  host_->settings().BoardSetup = {9, 1, 2, 3, 4, 5, 6, 7};
+  view_->ResetBoardRows();
+  const QuoteBoardRow& row0 = view_->board()[0];
+  EXPECT_EQ(row0.BidLabel->bk_color(), 0u) << "no highlight left behind";
+  EXPECT_EQ(row0.BidLabel->font(), 0);
+  view_->OnFileReady(10);
+  dk::pump();
+  EXPECT_EQ(row0.NameLabel->text(), "USDCAD");
+  for (int r = 0; r < 8; ++r) {
+    EXPECT_EQ(view_->board()[r].BidLabel->text_color(), market::kFirstDisplayColour) << r;
+    EXPECT_FALSE(view_->board_state()[r].Changed) << r;
+  }
+  EXPECT_EQ(main_->Count(WM_BOARD_ROW_CHANGED), 0) << "a first display is not a change";
+}
+
 TEST_F(BoardTest, EdgeRecordsOfTheFile) {
   // An empty first-display bid, a long one, a symbol over ten characters and
   // a file that reaches only the first records.

@@ -19,6 +19,10 @@ class FakeKit : public ControlHooks {
     if (name != "ButtonGuest") return false;
     return inject_click(hwnd, button.center());
   }
+  bool right_click_control(Hwnd hwnd, std::string_view name) override {
+    if (name != "ButtonGuest") return false;
+    return inject_click(hwnd, button.center(), MouseButton::right);
+  }
   bool type_into_control(Hwnd hwnd, std::string_view name, std::string_view text) override {
     if (name != "EditUser") return false;
     return inject_text(hwnd, text);
@@ -52,6 +56,8 @@ class ScriptTest : public ::testing::Test {
   FnHandler handler_{[this](const Message& m) -> LResult {
     if (m.id == WM_LBUTTONUP && kit_.button.contains({point_x(m.lparam), point_y(m.lparam)}))
       journal("test", "clicked ButtonGuest");
+    if (m.id == WM_RBUTTONUP && kit_.button.contains({point_x(m.lparam), point_y(m.lparam)}))
+      journal("test", "right-clicked ButtonGuest");
     if (m.id == WM_CHAR) typed_ += static_cast<char>(m.wparam);
     if (m.id == WM_USER + 1) {
       int answer = message_box(m.hwnd, "请确定要删除这条提醒吗？", "提醒", BoxButtons::ok_cancel);
@@ -81,6 +87,8 @@ TEST_F(ScriptTest, ClicksTypesAndDumpsThroughTheControlHooks) {
   ASSERT_TRUE(
       start_script_text("click login.xml ButtonGuest\n"
                         "wait-journal 10000 clicked ButtonGuest\n"
+                        "right-click login.xml ButtonGuest\n"
+                        "wait-journal 10000 right-clicked ButtonGuest\n"
                         "type login.xml EditUser abc\n"
                         "dump login.xml\n"
                         "key login.xml return\n"
@@ -102,6 +110,7 @@ TEST_F(ScriptTest, FailuresAreJournaledAndEndTheLoopWithANonZeroCode) {
   };
   const Case cases[] = {
       {"click login.xml Missing\n", "FAILED line 1: no control Missing in login.xml"},
+      {"right-click login.xml\n", "FAILED line 1: usage: right-click <skin> <control>"},
       {"\nwait-journal 30 never-written\n",
        "FAILED line 2: no journal line with 'never-written' within 30 ms"},
       {"launch rockets\n", "FAILED line 1: unknown command 'launch'"},
