@@ -1,8 +1,8 @@
 // The TradeTraing page: the interval, the cycle's timer, the preview and
 // the copy-and-paste menu of the training text.
-#include "client/market/ui/pop_important_timers.h"
 #include "client/market/ui/training_tab.h"
 #include "client/market/ui/menu_wnd.h"
+#include "client/market/ui/pop_important_timers.h"
 #include "editors_fixture.h"
 #include "platform/desktop/clipboard.h"
 
