@@ -1,9 +1,10 @@
 #pragma once
-// The common frame of every XML reader of the client except the calendar.
+// The common frame of every XML reader of the client.
 //
 // The frame loads a file, takes the first node at the mode's XPath and walks
 // it and the nodes that follow it as siblings, whatever their names or kinds
-// (a comment counts), until the mode's element limit is reached. For each
+// (a comment counts), until the mode's element limit is reached; a mode that
+// names its element stops at the first sibling of another name. For each
 // visited node it hands every child, in order, to the visitor with the
 // node's index (0 for the first). Whitespace between elements is not a node.
 //
