@@ -109,7 +109,7 @@ struct DemoServer::Impl {
 
   httplib::Server server;
   int port = 0;
-  int calendar_anchor = 0;  // minute of the Beijing day the server started
+  CalendarAnchor calendar_anchor;  // by default the minute of the Beijing day the server started
   std::map<std::string, std::string> pages;
   std::string package;  // empty: none
 
@@ -125,7 +125,10 @@ struct DemoServer::Impl {
     for (const auto& [path, file] : page_files()) pages[path] = read_file(data.folder / "pages" / file);
     if (!options.package.empty()) package = build_package_zip(options.package);
     const auto now = platform::time::beijing_now();
-    calendar_anchor = static_cast<int>((now - platform::time::beijing_day_start(now)) / 60);
+    calendar_anchor.minute_of_day = static_cast<int>((now - platform::time::beijing_day_start(now)) / 60);
+    if (options.calendar_start_minute)
+      calendar_anchor.fixed_start =
+          platform::time::beijing_day_start(now) + std::int64_t{*options.calendar_start_minute} * 60;
 
     // Stalled requests hold a worker each; leave room for them.
     server.new_task_queue = [] { return new httplib::ThreadPool(32); };
