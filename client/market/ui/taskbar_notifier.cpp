@@ -15,8 +15,10 @@ namespace kit = platform::kit;
 
 TaskbarNotifier* TaskbarNotifier::Create(TaskbarNotifierLinks links, std::vector<std::string>* missing) {
   auto* w = new TaskbarNotifier(std::move(links));
-  const std::uint32_t style = dk::WS_POPUP | dk::WS_VISIBLE | dk::WS_CLIPSIBLINGS | dk::WS_CLIPCHILDREN |
-                              dk::WS_CAPTION | dk::WS_SYSMENU;
+  // Made hidden rather than shown and hidden at once: it never flashes up
+  // or takes the activation at start.
+  const std::uint32_t style =
+      dk::WS_POPUP | dk::WS_CLIPSIBLINGS | dk::WS_CLIPCHILDREN | dk::WS_CAPTION | dk::WS_SYSMENU;
   const dk::Hwnd h = w->create(0, "", style, dk::WS_EX_TOOLWINDOW | dk::WS_EX_TOPMOST,
                                dk::Rect::from_size(0, 0, w->model_.Width, w->model_.Height));
   if (h == 0) {
@@ -29,7 +31,6 @@ TaskbarNotifier* TaskbarNotifier::Create(TaskbarNotifierLinks links, std::vector
     dk::destroy_window(h);  // deletes the object
     return nullptr;
   }
-  dk::show_window(h, dk::ShowCommand::hide);
   kit::apply_round_region(h, w->paint_manager());
   return w;
 }

@@ -42,6 +42,7 @@ class TaskbarNotifierTest : public ::testing::Test {
       e.eventTime = kNow + 299;
     }
     std::vector<std::string> missing;
+    mark_ = dk::journal_mark();
     notifier_ = TaskbarNotifier::Create({main_.hwnd, &days_, [] { return kNow; }, "/opt/tolvane"}, &missing);
     ASSERT_NE(notifier_, nullptr) << (missing.empty() ? "" : missing[0]);
     dk::pump();
@@ -74,17 +75,19 @@ class TaskbarNotifierTest : public ::testing::Test {
   RecorderWindow main_;
   CalendarDays days_{};
   TaskbarNotifier* notifier_ = nullptr;
+  std::size_t mark_ = 0;
 };
 
 TEST_F(TaskbarNotifierTest, MadeHiddenWithTenEmptyRowsAndItsPane) {
   EXPECT_FALSE(Visible());
+  EXPECT_FALSE(dk::find_journal("window-shown: [outputdata.xml]", mark_).has_value());
   EXPECT_EQ(dk::window_class_name(notifier_->hwnd()), "MenuWnd");
   EXPECT_EQ(dk::window_rect(notifier_->hwnd()).width(), 300);
   EXPECT_EQ(notifier_->paint_manager().round_corner(), (kit::Size{9, 9}));
   EXPECT_EQ(ShownRows(), 0);
   EXPECT_NE(notifier_->rows()[0].icon, nullptr);
   EXPECT_EQ(notifier_->rows()[1].icon, nullptr);
-  EXPECT_TRUE(dk::find_journal("navigate: box_ad /opt/tolvane/info/alertbox.html").has_value());
+  EXPECT_TRUE(dk::find_journal("navigate: box_ad /opt/tolvane/info/alertbox.html", mark_).has_value());
 }
 
 TEST_F(TaskbarNotifierTest, AReminderComesUpAboveTheTaskbarAndSlidesAway) {
