@@ -6,6 +6,7 @@
 # terminal and a scripted entry. Ctrl-C stops everything it started.
 #
 #   scripts/run.sh [--member] [--terminal] [--seconds N] [--journal FILE]
+#                  [--snapshots DIR]
 #
 #   --member     log in as the demo member "alice" (password alice123)
 #                instead of entering as a guest
@@ -13,22 +14,29 @@
 #                takes live quotes from its Market Watch list
 #   --seconds N  quit after N seconds (the default runs until Ctrl-C)
 #   --journal F  write the journal to F instead of the terminal
+#   --snapshots D  write PNG pictures of the login window, the main window,
+#                a price pop-up and the alert-and-settings window into D
 set -euo pipefail
 
 root="$(cd "$(dirname "$0")/.." && pwd)"
-member=0 terminal=0 seconds=0 journal=""
+member=0 terminal=0 seconds=0 journal="" snapshots=""
 while [ $# -gt 0 ]; do
   case "$1" in
     --member) member=1 ;;
     --terminal) terminal=1 ;;
     --seconds) seconds="${2:?--seconds needs a number}"; shift ;;
     --journal) journal="${2:?--journal needs a file}"; shift ;;
-    -h|--help) sed -n '2,16p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
+    --snapshots) snapshots="${2:?--snapshots needs a folder}"; shift ;;
+    -h|--help) sed -n '2,19p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
     *) echo "run: unknown option $1 (see --help)" >&2; exit 2 ;;
   esac
   shift
 done
 case "$seconds" in ''|*[!0-9]*) echo "run: --seconds needs a whole number" >&2; exit 2 ;; esac
+if [ -n "$snapshots" ]; then
+  mkdir -p "$snapshots"
+  snapshots="$(cd "$snapshots" && pwd)"
+fi
 
 "$root/scripts/install-deps.sh"
 build="$root/build"
@@ -108,6 +116,7 @@ EOF
 script="$run_dir/script.txt"
 {
   echo "wait-journal 20000 login.xml"
+  if [ -n "$snapshots" ]; then echo "snapshot login.xml $snapshots/login.png"; fi
   if [ "$member" = 1 ]; then
     echo "type login.xml accountedit alice"
     echo "type login.xml pwdedit alice123"
@@ -118,6 +127,13 @@ script="$run_dir/script.txt"
   echo "wait-journal 30000 window-shown: Tolvane"
   echo "sleep 3000"
   echo "dump UISkin_main.xml"
+  if [ -n "$snapshots" ]; then
+    echo "snapshot UISkin_main.xml $snapshots/main.png"
+    echo "snapshot PopPrice_UI.xml $snapshots/price.png"
+    echo "hotkey alt+s"
+    echo "wait-journal 5000 window-shown: [QuilletAlertUI.xml]"
+    echo "snapshot QuilletAlertUI.xml $snapshots/settings.png"
+  fi
   if [ "$seconds" -gt 0 ]; then
     left=$(( seconds > 3 ? seconds - 3 : 0 ))
     while [ "$left" -gt 0 ]; do

@@ -3,6 +3,7 @@
 
 #include <mutex>
 
+#include "platform/desktop/display_backend.h"
 #include "platform/desktop/journal.h"
 
 namespace platform::desktop {
@@ -23,9 +24,11 @@ void set_clipboard_text(std::string_view text) {
     cb().text = std::string(text);
   }
   journal("clipboard", text);
+  display_backend().clipboard_set(text);
 }
 
 std::string clipboard_text() {
+  if (auto other = display_backend().clipboard_get()) return *other;
   std::lock_guard lk(cb().mu);
   return cb().text;
 }

@@ -3,6 +3,8 @@
 #include <atomic>
 #include <cstdint>
 
+#include "platform/desktop/display_backend.h"
+
 namespace platform::desktop {
 
 namespace {
@@ -20,6 +22,7 @@ std::atomic<std::uint64_t>& stored() {
 }  // namespace
 
 Point cursor_position() {
+  if (auto on_screen = display_backend().cursor_position()) return *on_screen;
   const std::uint64_t v = stored().load();
   return {static_cast<std::int32_t>(static_cast<std::uint32_t>(v >> 32)),
           static_cast<std::int32_t>(static_cast<std::uint32_t>(v))};

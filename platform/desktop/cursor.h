@@ -1,7 +1,8 @@
-// The cursor position: the screen point of the last mouse event, real or
-// injected (inject_mouse and inject_click move it to their point). Without a
-// display there is no pointer, so tests and scripts ("cursor <x> <y>") set
-// it. Before any of that it lies outside every window. Any thread.
+// The cursor position: on a display the pointer's, as the display backend
+// reports it; otherwise the screen point of the last injected mouse event
+// (inject_mouse and inject_click move it to their point) or the point that
+// tests and scripts ("cursor <x> <y>") set. Before any of that it lies
+// outside every window. Any thread.
 #pragma once
 
 #include "platform/desktop/geometry.h"

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "platform/desktop/clipboard.h"
+#include "platform/desktop/control_hooks.h"
 #include "platform/desktop/cursor.h"
 #include "platform/desktop/geometry.h"
 #include "platform/desktop/hotkey.h"

@@ -6,6 +6,7 @@
 #include <set>
 #include <vector>
 
+#include "platform/desktop/display_backend.h"
 #include "platform/desktop/message_loop.h"
 #include "platform/desktop/runtime.h"
 #include "platform/desktop/window.h"
@@ -36,30 +37,51 @@ std::uint32_t norm_key(std::uint32_t key) { return (key >= 'a' && key <= 'z') ? 
 }  // namespace
 
 namespace detail {
+namespace {
+// Takes the keys matching `which` out of the registry and lets go of their grabs.
+template <class Pred>
+bool drop_hotkeys(Pred which) {
+  std::vector<HotKey> dropped;
+  {
+    std::lock_guard lk(hk().mu);
+    for (auto it = hk().keys.begin(); it != hk().keys.end();) {
+      if (which(*it)) {
+        dropped.push_back(*it);
+        it = hk().keys.erase(it);
+      } else {
+        ++it;
+      }
+    }
+  }
+  for (auto& k : dropped) display_backend().ungrab_hotkey(k.modifiers, k.key);
+  return !dropped.empty();
+}
+}  // namespace
+
 void forget_window_hotkeys(Hwnd hwnd) {
-  std::lock_guard lk(hk().mu);
-  std::erase_if(hk().keys, [&](const HotKey& k) { return k.hwnd == hwnd; });
+  drop_hotkeys([&](const HotKey& k) { return k.hwnd == hwnd; });
 }
 }  // namespace detail
 
 bool register_hotkey(Hwnd hwnd, int id, std::uint32_t modifiers, std::uint32_t key) {
   if (!is_local_window(hwnd)) return false;
   key = norm_key(key);
-  std::lock_guard lk(hk().mu);
-  if (hk().taken_elsewhere.count({modifiers, key}) != 0) return false;
-  for (auto& k : hk().keys) {
-    if (k.modifiers == modifiers && k.key == key) return false;
-    if (k.hwnd == hwnd && k.id == id) return false;
+  {
+    std::lock_guard lk(hk().mu);
+    if (hk().taken_elsewhere.count({modifiers, key}) != 0) return false;
+    for (auto& k : hk().keys) {
+      if (k.modifiers == modifiers && k.key == key) return false;
+      if (k.hwnd == hwnd && k.id == id) return false;
+    }
   }
+  if (!display_backend().grab_hotkey(modifiers, key)) return false;
+  std::lock_guard lk(hk().mu);
   hk().keys.push_back({hwnd, id, modifiers, key});
   return true;
 }
 
 bool unregister_hotkey(Hwnd hwnd, int id) {
-  std::lock_guard lk(hk().mu);
-  auto before = hk().keys.size();
-  std::erase_if(hk().keys, [&](const HotKey& k) { return k.hwnd == hwnd && k.id == id; });
-  return hk().keys.size() != before;
+  return detail::drop_hotkeys([&](const HotKey& k) { return k.hwnd == hwnd && k.id == id; });
 }
 
 bool press_hotkey(std::uint32_t modifiers, std::uint32_t key) {
@@ -79,8 +101,10 @@ bool press_hotkey(std::uint32_t modifiers, std::uint32_t key) {
 void mark_hotkey_taken(std::uint32_t modifiers, std::uint32_t key, bool taken) {
   key = norm_key(key);
   std::lock_guard lk(hk().mu);
-  if (taken) hk().taken_elsewhere.insert({modifiers, key});
-  else hk().taken_elsewhere.erase({modifiers, key});
+  if (taken)
+    hk().taken_elsewhere.insert({modifiers, key});
+  else
+    hk().taken_elsewhere.erase({modifiers, key});
 }
 
 }  // namespace platform::desktop

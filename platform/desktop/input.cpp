@@ -1,11 +1,11 @@
 // Injected mouse and keyboard input.
 #include "platform/desktop/input.h"
 
+#include "platform/desktop/control_hooks.h"
 #include "platform/desktop/cursor.h"
 #include "platform/desktop/hotkey.h"
 #include "platform/desktop/message_loop.h"
 #include "platform/desktop/runtime.h"
-#include "platform/desktop/script.h"
 #include "platform/desktop/window.h"
 
 namespace platform::desktop {
@@ -26,12 +26,18 @@ Hwnd key_target(Hwnd hwnd) {
 
 std::uint32_t key_char(std::uint32_t key) {
   switch (key) {
-    case VK_RETURN: return '\r';
-    case VK_TAB: return '\t';
-    case VK_ESCAPE: return 0x1B;
-    case VK_BACK: return 0x08;
-    case VK_SPACE: return ' ';
-    default: return 0;
+    case VK_RETURN:
+      return '\r';
+    case VK_TAB:
+      return '\t';
+    case VK_ESCAPE:
+      return 0x1B;
+    case VK_BACK:
+      return 0x08;
+    case VK_SPACE:
+      return ' ';
+    default:
+      return 0;
   }
 }
 
@@ -83,11 +89,21 @@ bool inject_text(Hwnd hwnd, std::string_view utf8) {
     unsigned char c = static_cast<unsigned char>(utf8[i]);
     std::uint32_t cp = 0;
     int len = 1;
-    if (c < 0x80) cp = c;
-    else if ((c >> 5) == 0x6) { cp = c & 0x1F; len = 2; }
-    else if ((c >> 4) == 0xE) { cp = c & 0x0F; len = 3; }
-    else if ((c >> 3) == 0x1E) { cp = c & 0x07; len = 4; }
-    else { ++i; continue; }  // stray continuation byte
+    if (c < 0x80)
+      cp = c;
+    else if ((c >> 5) == 0x6) {
+      cp = c & 0x1F;
+      len = 2;
+    } else if ((c >> 4) == 0xE) {
+      cp = c & 0x0F;
+      len = 3;
+    } else if ((c >> 3) == 0x1E) {
+      cp = c & 0x07;
+      len = 4;
+    } else {
+      ++i;
+      continue;
+    }                                  // stray continuation byte
     if (i + len > utf8.size()) break;  // incomplete trailing sequence
     bool bad = false;
     for (int k = 1; k < len; ++k) {

@@ -1,24 +1,17 @@
 // Queues and loops: post, send, thread messages, closures, quit, the loop core.
 #include "platform/desktop/message_loop.h"
 
-#include <unistd.h>
+#include <poll.h>
 
+#include <algorithm>
 #include <chrono>
 
-#include "platform/desktop/remote_router.h"
+#include "platform/desktop/display_backend.h"
+#include "platform/desktop/remote/remote_router.h"
 #include "platform/desktop/runtime.h"
 
 namespace platform::desktop {
 namespace detail {
-
-Runtime& rt() {
-  static Runtime* runtime = [] {
-    auto* r = new Runtime;
-    r->pid = static_cast<std::uint32_t>(::getpid());
-    return r;
-  }();
-  return *runtime;
-}
 
 namespace {
 
@@ -33,7 +26,7 @@ struct QueueHolder {
     queue->alive = false;
     for (auto& req : queue->sent) {
       req->state = SendRequest::State::gone;
-      if (req->sender) req->sender->cv.notify_all();
+      if (req->sender) req->sender->wake();
     }
     queue->sent.clear();
     queue->posted.clear();
@@ -68,42 +61,6 @@ std::shared_ptr<ThreadQueue> current_queue() {
   return tl_holder.queue;
 }
 
-std::shared_ptr<ThreadQueue> queue_shared_locked(ThreadId id) {
-  auto it = rt().queues.find(id);
-  if (it == rt().queues.end() || !it->second->alive) return nullptr;
-  return it->second;
-}
-
-ThreadQueue* queue_locked(ThreadId id) {
-  auto it = rt().queues.find(id);
-  if (it == rt().queues.end() || !it->second->alive) return nullptr;
-  return it->second.get();
-}
-
-Window* window_locked(Hwnd hwnd) {
-  auto it = rt().windows.find(hwnd);
-  if (it == rt().windows.end() || !it->second->alive) return nullptr;
-  return it->second.get();
-}
-
-std::shared_ptr<Window> window_ref(Hwnd hwnd) {
-  std::lock_guard lk(rt().mu);
-  auto it = rt().windows.find(hwnd);
-  if (it == rt().windows.end() || !it->second->alive) return nullptr;
-  return it->second;
-}
-
-bool is_foreign(Hwnd hwnd) {
-  return hwnd != 0 && static_cast<std::uint32_t>(hwnd >> 32) != rt().pid;
-}
-
-void wake_all_locked() {
-  for (auto& [id, q] : rt().queues) {
-    q->woken = true;
-    q->cv.notify_all();
-  }
-}
-
 LResult call_handler(Hwnd hwnd, const Message& msg, bool even_dead) {
   WindowHandler* handler = nullptr;
   {
@@ -132,7 +89,7 @@ void complete_locked(SendRequest& req, SendRequest::State state, LResult result)
   req.result = result;
   if (req.sender) {
     req.sender->woken = true;
-    req.sender->cv.notify_all();
+    req.sender->wake();
   }
 }
 
@@ -151,8 +108,10 @@ Step step(ThreadQueue& q, std::unique_lock<std::mutex>& lk, Message* hand_back, 
       req->closure();
     } else {
       auto w = window_ref(req->msg.hwnd);
-      if (!w || w->thread != q.id) gone = true;
-      else result = call_handler(req->msg.hwnd, req->msg);
+      if (!w || w->thread != q.id)
+        gone = true;
+      else
+        result = call_handler(req->msg.hwnd, req->msg);
     }
     lk.lock();
     complete_locked(*req, gone ? SendRequest::State::gone : SendRequest::State::done, result);
@@ -227,7 +186,9 @@ Step step(ThreadQueue& q, std::unique_lock<std::mutex>& lk, Message* hand_back, 
 }
 
 // Sleeps until something may be ready: a new item, a wake, or the next due
-// timer (real clock only). `deadline` bounds the wait (real time).
+// timer (real clock only). `deadline` bounds the wait (real time). The sleep
+// is a poll on the queue's eventfd and, on the display's thread, on the
+// display connection, whose events are dispatched before looking again.
 void wait(ThreadQueue& q, std::unique_lock<std::mutex>& lk, bool only_sent,
           std::optional<std::chrono::steady_clock::time_point> deadline) {
   auto ready = [&] {
@@ -236,21 +197,35 @@ void wait(ThreadQueue& q, std::unique_lock<std::mutex>& lk, bool only_sent,
     if (!q.posted.empty() || q.quit_pending) return true;
     return timer_ready_locked(q, clock_now());
   };
-  if (ready()) {
-    q.woken = false;
-    return;
+  DisplayBackend& display = display_backend();
+  bool display_thread = q.id == rt().main_thread && display.event_fd() >= 0;
+  bool slept = false;
+  for (;;) {
+    if (ready()) break;
+    std::optional<std::chrono::steady_clock::time_point> until = deadline;
+    if (!only_sent && !clock_manual() && !q.timers.empty()) {
+      std::int64_t next = INT64_MAX;
+      for (auto& [key, t] : q.timers) next = std::min(next, t.due);
+      auto tp = std::chrono::steady_clock::time_point(std::chrono::milliseconds(next));
+      if (!until || tp < *until) until = tp;
+    }
+    int timeout = -1;
+    if (until) {
+      auto left = std::chrono::ceil<std::chrono::milliseconds>(*until - std::chrono::steady_clock::now());
+      timeout = static_cast<int>(std::clamp<std::int64_t>(left.count(), 0, 1 << 30));
+    }
+    pollfd fds[2] = {{q.wake_fd.get(), POLLIN, 0}, {display_thread ? display.event_fd() : -1, POLLIN, 0}};
+    lk.unlock();
+    if (display_thread) display.flush();
+    int n = ::poll(fds, display_thread ? 2 : 1, timeout);
+    if (n > 0 && (fds[1].revents & POLLIN) != 0) display.dispatch_events();
+    lk.lock();
+    q.drain();
+    slept = true;
+    if (n == 0 && until && std::chrono::steady_clock::now() >= *until) break;
   }
-  std::optional<std::chrono::steady_clock::time_point> until = deadline;
-  if (!only_sent && !clock_manual() && !q.timers.empty()) {
-    std::int64_t next = INT64_MAX;
-    for (auto& [key, t] : q.timers) next = std::min(next, t.due);
-    auto tp = std::chrono::steady_clock::time_point(std::chrono::milliseconds(next));
-    if (!until || tp < *until) until = tp;
-  }
-  if (until) q.cv.wait_until(lk, *until, ready);
-  else q.cv.wait(lk, ready);
+  if (slept) ++q.stats.wakeups;
   q.woken = false;
-  ++q.stats.wakeups;
 }
 
 // Blocks the calling thread until the request completes, serving messages
@@ -292,7 +267,7 @@ bool on_thread_blocking(ThreadId thread, const std::function<void()>& fn) {
     target = queue_shared_locked(thread);
     if (target == nullptr) return false;
     target->sent.push_back(req);
-    target->cv.notify_all();
+    target->wake();
   }
   return wait_request(req, *target, std::nullopt).ok();
 }
@@ -322,7 +297,7 @@ std::uint32_t add_thread_timer(std::int64_t delay_ms, std::function<void()> fn) 
   t.fn = std::move(fn);
   t.one_shot = true;
   q->timers[{0, id}] = std::move(t);
-  q->cv.notify_all();
+  q->wake();
   return id;
 }
 
@@ -350,7 +325,7 @@ bool post(const Message& msg) {
   ThreadQueue* q = queue_locked(w->thread);
   if (q == nullptr) return false;
   q->posted.push_back(PostedItem{msg, {}, 0});
-  q->cv.notify_all();
+  q->wake();
   return true;
 }
 
@@ -378,7 +353,7 @@ SendResult send(const Message& msg, std::optional<std::chrono::milliseconds> lim
       req->msg = msg;
       req->sender = me;
       target->sent.push_back(req);
-      target->cv.notify_all();
+      target->wake();
     }
   }
   if (target == nullptr) return {SendResult::Status::ok, call_handler(msg.hwnd, msg)};
@@ -395,7 +370,7 @@ bool post_thread(ThreadId thread, std::uint32_t id, WParam w, LParam l, Payload 
   ThreadQueue* q = queue_locked(thread);
   if (q == nullptr) return false;
   q->posted.push_back(PostedItem{Message{0, id, w, l, std::move(payload)}, {}, 0});
-  q->cv.notify_all();
+  q->wake();
   return true;
 }
 
@@ -406,7 +381,7 @@ bool run_on_ui(Hwnd hwnd, std::function<void()> fn) {
   ThreadQueue* q = queue_locked(w->thread);
   if (q == nullptr) return false;
   q->posted.push_back(PostedItem{{}, std::move(fn), hwnd});
-  q->cv.notify_all();
+  q->wake();
   return true;
 }
 
@@ -415,7 +390,7 @@ bool run_on_thread(ThreadId thread, std::function<void()> fn) {
   ThreadQueue* q = queue_locked(thread);
   if (q == nullptr) return false;
   q->posted.push_back(PostedItem{{}, std::move(fn), 0});
-  q->cv.notify_all();
+  q->wake();
   return true;
 }
 
@@ -424,7 +399,7 @@ void post_quit(int exit_code) {
   std::lock_guard lk(rt().mu);
   q->quit_pending = true;
   q->quit_code = exit_code;
-  q->cv.notify_all();
+  q->wake();
 }
 
 namespace {
@@ -510,7 +485,7 @@ void wake_thread(ThreadId thread) {
   ThreadQueue* q = queue_locked(thread);
   if (q == nullptr) return;
   q->woken = true;
-  q->cv.notify_all();
+  q->wake();
 }
 
 void set_message_filter(std::function<bool(const Message&)> filter) {

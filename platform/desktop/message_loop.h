@@ -29,8 +29,9 @@
 // - Worker threads that serve thread messages use get_message()/dispatch()
 //   like a classic GetMessage loop; get_message serves sent messages and
 //   closures itself and hands back posted and timer messages.
-// - The loop sleeps on a condition variable until the next message or due
-//   timer; it never polls.
+// - The loop sleeps in poll() on the queue's eventfd (and, on the display's
+//   thread, the display connection) until the next message, display event or
+//   due timer; it never wakes on a period of its own.
 #pragma once
 
 #include <chrono>
@@ -71,9 +72,9 @@ bool run_on_ui(Hwnd hwnd, std::function<void()> fn);
 bool run_on_thread(ThreadId thread, std::function<void()> fn);
 
 // Loop verbs, for the calling thread.
-int run();                          // until quit; answers the exit code
+int run();  // until quit; answers the exit code
 void post_quit(int exit_code = 0);
-bool get_message(Message& out);     // waits; false on quit (out.wparam = exit code)
+bool get_message(Message& out);  // waits; false on quit (out.wparam = exit code)
 // Like get_message but does not wait; false when nothing is ready.
 bool peek_message(Message& out);
 LResult dispatch(const Message& msg);  // calls the window's handler (0 for thread messages)

@@ -3,6 +3,7 @@
 
 #include <mutex>
 
+#include "platform/desktop/display_backend.h"
 #include "platform/desktop/window.h"
 
 namespace platform::desktop {
@@ -13,9 +14,7 @@ struct Screen {
   std::vector<Monitor> monitors;
 };
 
-std::vector<Monitor> default_monitors() {
-  return {Monitor{{0, 0, 1920, 1080}, {0, 0, 1920, 1040}, true}};
-}
+std::vector<Monitor> default_monitors() { return {Monitor{{0, 0, 1920, 1080}, {0, 0, 1920, 1040}, true}}; }
 
 Screen& screen() {
   static Screen* s = [] {
@@ -43,6 +42,8 @@ void set_monitors(std::vector<Monitor> list) {
 }
 
 std::vector<Monitor> monitors() {
+  std::vector<Monitor> real = display_backend().screen_monitors();
+  if (!real.empty()) return real;
   std::lock_guard lk(screen().mu);
   return screen().monitors;
 }

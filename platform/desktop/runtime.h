@@ -8,7 +8,6 @@
 #pragma once
 
 #include <atomic>
-#include <condition_variable>
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -17,6 +16,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <type_traits>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -26,6 +26,7 @@
 #include "platform/desktop/message_loop.h"
 #include "platform/desktop/timer.h"
 #include "platform/desktop/window.h"
+#include "platform/os/unique_fd.h"
 
 namespace platform::desktop::detail {
 
@@ -44,7 +45,7 @@ struct SendRequest {
 struct PostedItem {
   Message msg;
   std::function<void()> closure;  // run-on-UI closure when set
-  Hwnd closure_window = 0;         // closure dropped when this window is gone
+  Hwnd closure_window = 0;        // closure dropped when this window is gone
 };
 
 struct Timer {
@@ -57,9 +58,16 @@ struct Timer {
 };
 
 struct ThreadQueue {
+  ThreadQueue();
+  // Wakes the thread's loop (an eventfd the loop polls); caller holds rt().mu
+  // after changing what the loop waits for.
+  void wake();
+  // Clears the wake-ups so far (the loop, before it looks again).
+  void drain();
+
   ThreadId id = 0;
   bool alive = true;
-  std::condition_variable cv;
+  os::UniqueFd wake_fd;
   std::deque<std::shared_ptr<SendRequest>> sent;
   std::deque<PostedItem> posted;
   std::map<std::pair<Hwnd, std::uint32_t>, Timer> timers;
@@ -83,8 +91,8 @@ struct Window {
   Hwnd parent = 0;
   Hwnd owner = 0;
   int control_id = 0;
-  Rect rect;            // screen (top-level) or parent-client (child)
-  Rect client;          // client area in window coordinates
+  Rect rect;    // screen (top-level) or parent-client (child)
+  Rect client;  // client area in window coordinates
   Rect restore_rect;
   bool minimized = false;
   bool maximized = false;
@@ -114,9 +122,27 @@ Runtime& rt();
 std::shared_ptr<ThreadQueue> current_queue();
 ThreadQueue* queue_locked(ThreadId id);  // caller holds rt().mu
 std::shared_ptr<ThreadQueue> queue_shared_locked(ThreadId id);
-Window* window_locked(Hwnd hwnd);        // alive local window or nullptr; caller holds rt().mu
+Window* window_locked(Hwnd hwnd);               // alive local window or nullptr; caller holds rt().mu
 std::shared_ptr<Window> window_ref(Hwnd hwnd);  // takes the lock
 bool is_foreign(Hwnd hwnd);
+
+// Reads from a local window under the lock: fn(window), or the fallback when
+// the window is gone.
+template <class T, class Fn, class R = std::decay_t<std::invoke_result_t<Fn, const Window&>>>
+R read_window(Hwnd hwnd, T&& fallback, Fn&& fn) {
+  std::lock_guard lk(rt().mu);
+  Window* w = window_locked(hwnd);
+  return w == nullptr ? R(std::forward<T>(fallback)) : R(fn(*w));
+}
+// Changes a local window under the lock; false when it is gone.
+template <class Fn>
+bool change_window(Hwnd hwnd, Fn&& fn) {
+  std::lock_guard lk(rt().mu);
+  Window* w = window_locked(hwnd);
+  if (w == nullptr) return false;
+  fn(*w);
+  return true;
+}
 std::int64_t clock_now();
 bool clock_manual();
 void wake_all_locked();

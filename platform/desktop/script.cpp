@@ -23,7 +23,6 @@ constexpr int kFailureExitCode = 3;
 constexpr std::int64_t kResolveLimitMs = 5000;
 constexpr std::int64_t kResolveRetryMs = 50;
 
-std::atomic<ControlHooks*> g_hooks{nullptr};
 std::atomic<int> g_exit_code{0};
 
 std::string_view trim(std::string_view s) {
@@ -66,14 +65,21 @@ std::optional<KeySpec> parse_key(std::string_view spec) {
   std::string s(spec);
   for (;;) {
     std::string l = lower(s);
-    if (l.rfind("alt+", 0) == 0) { k.modifiers |= MOD_ALT; s = s.substr(4); }
-    else if (l.rfind("ctrl+", 0) == 0) { k.modifiers |= MOD_CONTROL; s = s.substr(5); }
-    else if (l.rfind("shift+", 0) == 0) { k.modifiers |= MOD_SHIFT; s = s.substr(6); }
-    else break;
+    if (l.rfind("alt+", 0) == 0) {
+      k.modifiers |= MOD_ALT;
+      s = s.substr(4);
+    } else if (l.rfind("ctrl+", 0) == 0) {
+      k.modifiers |= MOD_CONTROL;
+      s = s.substr(5);
+    } else if (l.rfind("shift+", 0) == 0) {
+      k.modifiers |= MOD_SHIFT;
+      s = s.substr(6);
+    } else
+      break;
   }
   std::string l = lower(s);
   static const std::pair<const char*, std::uint32_t> named[] = {
-      {"return", VK_RETURN}, {"enter", VK_RETURN}, {"escape", VK_ESCAPE}, {"esc", VK_ESCAPE},
+      {"return", VK_RETURN}, {"enter", VK_RETURN}, {"escape", VK_ESCAPE},  {"esc", VK_ESCAPE},
       {"tab", VK_TAB},       {"back", VK_BACK},    {"backspace", VK_BACK}, {"space", VK_SPACE},
       {"delete", VK_DELETE}, {"left", VK_LEFT},    {"right", VK_RIGHT},    {"up", VK_UP},
       {"down", VK_DOWN}};
@@ -177,9 +183,12 @@ class Script : public std::enable_shared_from_this<Script> {
     }
     if (cmd == "answer-menu") {
       if (rest.empty()) return fail("usage: answer-menu <id|text|none>");
-      if (lower(rest) == "none") queue_menu_choice(0, "");
-      else if (auto id = to_number(rest)) queue_menu_choice(static_cast<std::uint32_t>(*id), "");
-      else queue_menu_choice(0, std::string(rest));
+      if (lower(rest) == "none")
+        queue_menu_choice(0, "");
+      else if (auto id = to_number(rest))
+        queue_menu_choice(static_cast<std::uint32_t>(*id), "");
+      else
+        queue_menu_choice(0, std::string(rest));
       return done();
     }
     if (cmd == "tray") return tray_command(lower(rest));
@@ -203,7 +212,7 @@ class Script : public std::enable_shared_from_this<Script> {
       post_quit(static_cast<int>(*code));
       return;
     }
-    if (cmd == "click" || cmd == "type" || cmd == "key" || cmd == "dump") {
+    if (cmd == "click" || cmd == "type" || cmd == "key" || cmd == "dump" || cmd == "snapshot") {
       std::string skin(take_word(rest));
       if (skin.empty()) return fail("usage: " + cmd + " <skin> ...");
       std::string control, arg;
@@ -213,7 +222,8 @@ class Script : public std::enable_shared_from_this<Script> {
       }
       arg = std::string(rest);
       if (cmd == "key" && arg.empty()) return fail("usage: key <skin> <key>");
-      if (g_hooks.load() == nullptr && cmd != "key") return fail("no control hooks registered");
+      if (cmd == "snapshot" && arg.empty()) return fail("usage: snapshot <skin> <file.png>");
+      if (control_hooks() == nullptr && cmd != "key") return fail("no control hooks registered");
       return resolve(skin, 0, [self = shared_from_this(), cmd, skin, control, arg](Hwnd hwnd) {
         self->control_command(cmd, skin, hwnd, control, arg);
       });
@@ -227,11 +237,11 @@ class Script : public std::enable_shared_from_this<Script> {
     ThreadId thread = thread_;
     std::size_t from = cursor_;
     std::size_t echo = echo_index_;  // the command's own line never matches
-    observer_ = add_journal_observer([self, tok, thread, from, echo, needle](std::size_t index,
-                                                                             const std::string& line) {
-      if (index < from || index == echo || line.find(needle) == std::string::npos) return;
-      run_on_thread(thread, [self, tok, index] { self->journal_matched(tok, index); });
-    });
+    observer_ = add_journal_observer(
+        [self, tok, thread, from, echo, needle](std::size_t index, const std::string& line) {
+          if (index < from || index == echo || line.find(needle) == std::string::npos) return;
+          run_on_thread(thread, [self, tok, index] { self->journal_matched(tok, index); });
+        });
     for (auto found = find_journal(needle, from); found; found = find_journal(needle, *found + 1))
       if (*found != echo) return journal_matched(tok, *found);
     timer_ = detail::add_thread_timer(ms, [self, tok, ms, needle] {
@@ -258,7 +268,7 @@ class Script : public std::enable_shared_from_this<Script> {
 
   void resolve(const std::string& skin, std::int64_t waited, std::function<void(Hwnd)> then) {
     Hwnd hwnd = 0;
-    if (ControlHooks* hooks = g_hooks.load()) hwnd = hooks->find_skin_window(skin);
+    if (ControlHooks* hooks = control_hooks()) hwnd = hooks->find_skin_window(skin);
     if (hwnd == 0) {
       for (Hwnd h : top_level_windows())
         if (window_skin(h) == skin) hwnd = h;
@@ -274,7 +284,7 @@ class Script : public std::enable_shared_from_this<Script> {
 
   void control_command(const std::string& cmd, const std::string& skin, Hwnd hwnd, const std::string& control,
                        const std::string& arg) {
-    ControlHooks* hooks = g_hooks.load();
+    ControlHooks* hooks = control_hooks();
     if (cmd == "key") {
       auto k = parse_key(arg);
       if (!k) return fail("unknown key '" + arg + "'");
@@ -285,16 +295,23 @@ class Script : public std::enable_shared_from_this<Script> {
     if (hooks == nullptr) return fail("no control hooks registered");
     bool ok = false;
     std::vector<std::string> tree;
+    std::string error;
     bool ran = detail::on_owner_thread(hwnd, [&] {
-      if (cmd == "click") ok = hooks->click_control(hwnd, control);
-      else if (cmd == "type") ok = hooks->type_into_control(hwnd, control, arg);
+      if (cmd == "click")
+        ok = hooks->click_control(hwnd, control);
+      else if (cmd == "type")
+        ok = hooks->type_into_control(hwnd, control, arg);
+      else if (cmd == "snapshot")
+        ok = hooks->snapshot(hwnd, arg, error);
       else {
         tree = hooks->dump_controls(hwnd);
         ok = true;
       }
     });
     if (!ran) return fail("window of " + skin + " is gone");
+    if (!ok && cmd == "snapshot") return fail(error);
     if (!ok) return fail("no control " + control + " in " + skin);
+    if (cmd == "snapshot") journal("snapshot", skin + " " + arg);
     if (cmd == "dump") {
       journal("dump", "begin " + skin);
       for (auto& l : tree) journal("dump", l);
@@ -335,9 +352,6 @@ class Script : public std::enable_shared_from_this<Script> {
 };
 
 }  // namespace
-
-void set_control_hooks(ControlHooks* hooks) { g_hooks.store(hooks); }
-ControlHooks* control_hooks() { return g_hooks.load(); }
 
 bool start_script_text(std::string_view text) {
   std::vector<std::string> lines;

@@ -26,6 +26,8 @@
 //   hotkey <alt+s>                press a global hot key
 //   cursor <x> <y>                put the cursor at a screen point
 //   dump <skin>                   write the control tree to the journal
+//   snapshot <skin> <file.png>    write a picture of the window (its client
+//                                 area as the kit paints it) to a PNG file
 //   quit [code]                   end the loop (exit code, default 0)
 //
 // The window of a control command is looked up by skin file for up to 5 s
@@ -34,39 +36,16 @@
 // writes "script: FAILED line <n>: <why>" and quits the loop with exit code 3;
 // the program's main must return the code that run() answers.
 //
-// Control-level commands need the kit: it registers ControlHooks.
+// Control-level commands need the kit: it registers ControlHooks
+// (control_hooks.h).
 #pragma once
 
-#include <memory>
 #include <string>
 #include <string_view>
-#include <vector>
 
-#include "platform/desktop/message.h"
+#include "platform/desktop/control_hooks.h"
 
 namespace platform::desktop {
-
-// Registered by the skin kit. Called on the thread that owns the window in
-// question (find_skin_window on the script's thread).
-class ControlHooks {
- public:
-  virtual ~ControlHooks() = default;
-  // The window built from this skin file ("login.xml"), 0 when none.
-  virtual Hwnd find_skin_window(std::string_view skin_file) = 0;
-  // Clicks the named control as a user would (press and release). False when
-  // the window has no such control.
-  virtual bool click_control(Hwnd hwnd, std::string_view name) = 0;
-  // Focuses the named control and types the text into it.
-  virtual bool type_into_control(Hwnd hwnd, std::string_view name, std::string_view text) = 0;
-  // The control tree, one line per control: indentation, kind, name, text and
-  // the visible / enabled / selected flags.
-  virtual std::vector<std::string> dump_controls(Hwnd hwnd) = 0;
-};
-
-// One registration per process; nullptr removes it. The object must outlive
-// its registration.
-void set_control_hooks(ControlHooks* hooks);
-ControlHooks* control_hooks();
 
 // Starts the script on the calling thread; its steps run inside run().
 // Answers false (and journals why) when the file can't be read.

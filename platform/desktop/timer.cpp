@@ -52,8 +52,10 @@ void ManualClock::advance(std::int64_t ms) {
 void set_timer_clock(std::shared_ptr<TimerClock> clock) {
   ClockSlot& s = slot();
   std::lock_guard lk(s.mu);
-  if (!clock) clock = s.kept.front();
-  else s.kept.push_back(clock);
+  if (!clock)
+    clock = s.kept.front();
+  else
+    s.kept.push_back(clock);
   {
     std::lock_guard rl(detail::rt().mu);
     s.current = clock.get();
@@ -76,7 +78,7 @@ bool set_timer(Hwnd hwnd, std::uint32_t id, std::uint32_t period_ms) {
   t.period = period_ms == 0 ? 1 : period_ms;  // a zero period would tick forever
   t.due = clock_now() + t.period;
   q->timers[{hwnd, id}] = std::move(t);
-  q->cv.notify_all();
+  q->wake();
   return true;
 }
 

@@ -5,6 +5,7 @@
 #include <mutex>
 #include <vector>
 
+#include "platform/desktop/display_backend.h"
 #include "platform/desktop/journal.h"
 #include "platform/desktop/message_loop.h"
 #include "platform/desktop/runtime.h"
@@ -33,13 +34,13 @@ std::vector<TrayIcon>::iterator find_icon(Tray& t, Hwnd owner, std::uint32_t id)
 
 namespace detail {
 void forget_window_tray(Hwnd hwnd) {
-  std::vector<std::string> removed;
+  std::vector<TrayIcon> removed;
   {
     Tray& t = tray();
     std::lock_guard lk(t.mu);
     for (auto it = t.icons.begin(); it != t.icons.end();) {
       if (it->owner == hwnd) {
-        removed.push_back(it->tip);
+        removed.push_back(*it);
         it = t.icons.erase(it);
       } else {
         ++it;
@@ -47,7 +48,10 @@ void forget_window_tray(Hwnd hwnd) {
     }
     if (t.balloon && t.balloon->owner == hwnd) t.balloon.reset();
   }
-  for (auto& tip : removed) journal("tray-remove", tip);
+  for (auto& icon : removed) {
+    journal("tray-remove", icon.tip);
+    display_backend().tray_changed(icon, true);
+  }
 }
 }  // namespace detail
 
@@ -60,35 +64,43 @@ bool tray_add(const TrayIcon& icon) {
     t.icons.push_back(icon);
   }
   journal("tray-add", icon.tip);
+  display_backend().tray_changed(icon, false);
   return true;
 }
 
 bool tray_modify(Hwnd owner, std::uint32_t id, std::optional<std::string> tip,
                  std::optional<Balloon> balloon) {
+  TrayIcon changed;
   {
     Tray& t = tray();
     std::lock_guard lk(t.mu);
     auto it = find_icon(t, owner, id);
     if (it == t.icons.end()) return false;
     if (tip) it->tip = *tip;
+    changed = *it;
     if (balloon) t.balloon = ShownBalloon{owner, id, *balloon};
   }
-  if (balloon) journal("balloon", balloon->title + " | " + balloon->text);
+  if (tip) display_backend().tray_changed(changed, false);
+  if (balloon) {
+    journal("balloon", balloon->title + " | " + balloon->text);
+    display_backend().balloon(ShownBalloon{owner, id, *balloon});
+  }
   return true;
 }
 
 bool tray_delete(Hwnd owner, std::uint32_t id) {
-  std::string tip;
+  TrayIcon removed;
   {
     Tray& t = tray();
     std::lock_guard lk(t.mu);
     auto it = find_icon(t, owner, id);
     if (it == t.icons.end()) return false;
-    tip = it->tip;
+    removed = *it;
     t.icons.erase(it);
     if (t.balloon && t.balloon->owner == owner && t.balloon->id == id) t.balloon.reset();
   }
-  journal("tray-remove", tip);
+  journal("tray-remove", removed.tip);
+  display_backend().tray_changed(removed, true);
   return true;
 }
 

@@ -4,9 +4,10 @@
 
 #include <algorithm>
 
+#include "platform/desktop/display_backend.h"
 #include "platform/desktop/journal.h"
 #include "platform/desktop/monitor.h"
-#include "platform/desktop/remote_router.h"
+#include "platform/desktop/remote/remote_router.h"
 #include "platform/desktop/runtime.h"
 
 namespace platform::desktop {
@@ -89,6 +90,7 @@ void send_size(Hwnd hwnd, WParam kind) {
 bool set_rect_here(Hwnd hwnd, const Rect& rect, WParam size_kind) {
   bool size_changed = false;
   bool moved = false;
+  bool top = false;
   {
     std::lock_guard lk(rt().mu);
     Window* w = window_locked(hwnd);
@@ -96,7 +98,9 @@ bool set_rect_here(Hwnd hwnd, const Rect& rect, WParam size_kind) {
     size_changed = w->rect.width() != rect.width() || w->rect.height() != rect.height();
     moved = w->rect.left != rect.left || w->rect.top != rect.top;
     w->rect = rect;
+    top = w->parent == 0;
   }
+  if (top && (size_changed || moved)) display_backend().window_moved(hwnd, rect);
   if (size_changed) recalc_client(hwnd);
   if (moved) call_handler(hwnd, Message{hwnd, WM_MOVE, 0, make_point_lparam(rect.left, rect.top), {}});
   if (size_changed) send_size(hwnd, size_kind);
@@ -134,6 +138,7 @@ void activate_here(Hwnd hwnd) {
   }
   call_handler(hwnd, Message{hwnd, WM_NCACTIVATE, 1, 0, {}});
   call_handler(hwnd, Message{hwnd, WM_ACTIVATE, 1, static_cast<LParam>(old), {}});
+  display_backend().window_activated(hwnd);
 }
 
 Hwnd focus_here(Hwnd hwnd) {
@@ -170,10 +175,15 @@ void set_visible_here(Hwnd hwnd, bool visible) {
     std::lock_guard lk(rt().mu);
     Window* w = window_locked(hwnd);
     if (w == nullptr) return;
-    if (visible) w->style |= WS_VISIBLE;
-    else w->style &= ~WS_VISIBLE;
+    if (visible)
+      w->style |= WS_VISIBLE;
+    else
+      w->style &= ~WS_VISIBLE;
   }
-  if (top) journal_visibility(label, visible);
+  if (top) {
+    journal_visibility(label, visible);
+    display_backend().window_visibility(hwnd, visible);
+  }
   if (!visible) {
     auto q = current_queue();
     bool focus_inside = false;
@@ -246,9 +256,7 @@ void restore_here(Hwnd hwnd) {
 }
 
 bool is_top_level(Hwnd hwnd) {
-  std::lock_guard lk(rt().mu);
-  Window* w = window_locked(hwnd);
-  return w != nullptr && w->parent == 0;
+  return read_window(hwnd, false, [&](const Window& w) { return w.parent == 0; });
 }
 
 bool destroy_here(Hwnd hwnd) {
@@ -274,6 +282,7 @@ bool destroy_here(Hwnd hwnd) {
   for (Hwnd c : children) destroy_here(c);
 
   bool journal_hide = false;
+  bool top_level = false;
   std::string label;
   Hwnd old_focus = 0;
   auto q = current_queue();
@@ -281,18 +290,21 @@ bool destroy_here(Hwnd hwnd) {
     std::lock_guard lk(rt().mu);
     Window* w = window_locked(hwnd);
     if (w == nullptr) return false;
-    journal_hide = w->parent == 0 && (w->style & WS_VISIBLE) != 0;
+    top_level = w->parent == 0;
+    journal_hide = top_level && (w->style & WS_VISIBLE) != 0;
     label = window_label_locked(*w);
     for (auto it = q->timers.begin(); it != q->timers.end();) {
-      if (it->first.first == hwnd) it = q->timers.erase(it);
-      else ++it;
+      if (it->first.first == hwnd)
+        it = q->timers.erase(it);
+      else
+        ++it;
     }
     for (auto it = q->sent.begin(); it != q->sent.end();) {
       if (!(*it)->closure && (*it)->msg.hwnd == hwnd) {
         (*it)->state = SendRequest::State::gone;
         if ((*it)->sender) {
           (*it)->sender->woken = true;
-          (*it)->sender->cv.notify_all();
+          (*it)->sender->wake();
         }
         it = q->sent.erase(it);
       } else {
@@ -316,6 +328,7 @@ bool destroy_here(Hwnd hwnd) {
   forget_window_tray(hwnd);
   forget_window_hotkeys(hwnd);
   if (journal_hide) journal_visibility(label, false);
+  if (top_level) display_backend().window_destroyed(hwnd);
 
   call_handler(hwnd, Message{hwnd, WM_NCDESTROY, 0, 0, {}}, true);
   WindowHandler* handler = nullptr;
@@ -427,6 +440,7 @@ Hwnd create_window(const CreateWindowParams& params, WindowHandler* handler) {
     }
   }
   Hwnd hwnd = w->hwnd;
+  if (w->parent == 0) display_backend().window_created(hwnd);
   recalc_client(hwnd);
   LResult r = call_handler(hwnd, Message{hwnd, WM_CREATE, 0, 0, Payload::of(params)});
   if (r == -1) {
@@ -460,15 +474,11 @@ bool is_local_window(Hwnd hwnd) {
 }
 
 WindowHandler* window_handler(Hwnd hwnd) {
-  std::lock_guard lk(rt().mu);
-  Window* w = window_locked(hwnd);
-  return w == nullptr ? nullptr : w->handler;
+  return read_window(hwnd, nullptr, [&](const Window& w) { return w.handler; });
 }
 
 ThreadId window_thread(Hwnd hwnd) {
-  std::lock_guard lk(rt().mu);
-  Window* w = window_locked(hwnd);
-  return w == nullptr ? 0 : w->thread;
+  return read_window(hwnd, 0, [&](const Window& w) { return w.thread; });
 }
 
 std::uint32_t window_process_id(Hwnd hwnd) {
@@ -485,17 +495,17 @@ std::string window_title(Hwnd hwnd) {
     RemoteRouter* r = remote_router();
     return r == nullptr ? std::string() : r->title(hwnd).value_or("");
   }
-  std::lock_guard lk(rt().mu);
-  Window* w = window_locked(hwnd);
-  return w == nullptr ? std::string() : w->title;
+  return read_window(hwnd, std::string(), [](const Window& w) { return w.title; });
 }
 
 bool set_window_title(Hwnd hwnd, std::string_view title) {
-  std::lock_guard lk(rt().mu);
-  Window* w = window_locked(hwnd);
-  if (w == nullptr) return false;
-  w->title = std::string(title);
-  return true;
+  bool top = false;
+  bool ok = change_window(hwnd, [&](Window& w) {
+    w.title = std::string(title);
+    top = w.parent == 0;
+  });
+  if (top) display_backend().window_title(hwnd, title);
+  return ok;
 }
 
 std::string window_class_name(Hwnd hwnd) {
@@ -503,58 +513,44 @@ std::string window_class_name(Hwnd hwnd) {
     RemoteRouter* r = remote_router();
     return r == nullptr ? std::string() : r->class_name(hwnd).value_or("");
   }
-  std::lock_guard lk(rt().mu);
-  Window* w = window_locked(hwnd);
-  return w == nullptr ? std::string() : w->class_name;
+  return read_window(hwnd, std::string(), [](const Window& w) { return w.class_name; });
 }
 
 std::uint32_t window_style(Hwnd hwnd) {
-  std::lock_guard lk(rt().mu);
-  Window* w = window_locked(hwnd);
-  return w == nullptr ? 0 : w->style;
+  return read_window(hwnd, 0, [&](const Window& w) { return w.style; });
 }
 
 std::uint32_t window_ex_style(Hwnd hwnd) {
-  std::lock_guard lk(rt().mu);
-  Window* w = window_locked(hwnd);
-  return w == nullptr ? 0 : w->ex_style;
+  return read_window(hwnd, 0, [&](const Window& w) { return w.ex_style; });
 }
 
 bool set_window_style(Hwnd hwnd, std::uint32_t style) {
-  std::lock_guard lk(rt().mu);
-  Window* w = window_locked(hwnd);
-  if (w == nullptr) return false;
-  w->style = (style & ~WS_VISIBLE) | (w->style & WS_VISIBLE);
-  return true;
+  return change_window(hwnd, [&](Window& w) { w.style = (style & ~WS_VISIBLE) | (w.style & WS_VISIBLE); });
 }
 
 bool set_window_ex_style(Hwnd hwnd, std::uint32_t ex_style) {
-  std::lock_guard lk(rt().mu);
-  Window* w = window_locked(hwnd);
-  if (w == nullptr) return false;
-  w->ex_style = ex_style;
-  return true;
+  return change_window(hwnd, [&](Window& w) { w.ex_style = ex_style; });
 }
 
 bool set_topmost(Hwnd hwnd, bool topmost) {
-  std::lock_guard lk(rt().mu);
-  Window* w = window_locked(hwnd);
-  if (w == nullptr) return false;
-  if (topmost) w->ex_style |= WS_EX_TOPMOST;
-  else w->ex_style &= ~WS_EX_TOPMOST;
-  return true;
+  bool top = false;
+  bool ok = change_window(hwnd, [&](Window& w) {
+    if (topmost)
+      w.ex_style |= WS_EX_TOPMOST;
+    else
+      w.ex_style &= ~WS_EX_TOPMOST;
+    top = w.parent == 0;
+  });
+  if (top) display_backend().window_topmost(hwnd, topmost);
+  return ok;
 }
 
 Hwnd parent_window(Hwnd hwnd) {
-  std::lock_guard lk(rt().mu);
-  Window* w = window_locked(hwnd);
-  return w == nullptr ? 0 : w->parent;
+  return read_window(hwnd, 0, [&](const Window& w) { return w.parent; });
 }
 
 Hwnd owner_window(Hwnd hwnd) {
-  std::lock_guard lk(rt().mu);
-  Window* w = window_locked(hwnd);
-  return w == nullptr ? 0 : w->owner;
+  return read_window(hwnd, 0, [&](const Window& w) { return w.owner; });
 }
 
 Hwnd root_window(Hwnd hwnd) {
@@ -563,9 +559,7 @@ Hwnd root_window(Hwnd hwnd) {
 }
 
 int control_id(Hwnd hwnd) {
-  std::lock_guard lk(rt().mu);
-  Window* w = window_locked(hwnd);
-  return w == nullptr ? 0 : w->control_id;
+  return read_window(hwnd, 0, [&](const Window& w) { return w.control_id; });
 }
 
 Hwnd child_by_control_id(Hwnd parent, int id) {
@@ -603,29 +597,21 @@ std::vector<ChildWindow> child_windows(Hwnd parent) {
 }
 
 bool set_window_skin(Hwnd hwnd, std::string_view skin_file) {
-  std::lock_guard lk(rt().mu);
-  Window* w = window_locked(hwnd);
-  if (w == nullptr) return false;
-  w->skin = std::string(skin_file);
-  return true;
+  return change_window(hwnd, [&](Window& w) { w.skin = std::string(skin_file); });
 }
 
 std::string window_skin(Hwnd hwnd) {
-  std::lock_guard lk(rt().mu);
-  Window* w = window_locked(hwnd);
-  return w == nullptr ? std::string() : w->skin;
+  return read_window(hwnd, std::string(), [&](const Window& w) { return w.skin; });
 }
 
 Rect window_rect(Hwnd hwnd) {
-  std::lock_guard lk(rt().mu);
-  Window* w = window_locked(hwnd);
-  return w == nullptr ? Rect{} : screen_rect_locked(*w);
+  return read_window(hwnd, Rect{}, [&](const Window& w) { return screen_rect_locked(w); });
 }
 
 Rect client_rect(Hwnd hwnd) {
-  std::lock_guard lk(rt().mu);
-  Window* w = window_locked(hwnd);
-  return w == nullptr ? Rect{} : Rect{0, 0, w->client.width(), w->client.height()};
+  return read_window(hwnd, Rect{}, [&](const Window& w) {
+    return Rect{0, 0, w.client.width(), w.client.height()};
+  });
 }
 
 bool move_window(Hwnd hwnd, const Rect& rect) {
@@ -636,19 +622,17 @@ bool move_window(Hwnd hwnd, const Rect& rect) {
 }
 
 Point client_to_screen(Hwnd hwnd, Point p) {
-  std::lock_guard lk(rt().mu);
-  Window* w = window_locked(hwnd);
-  if (w == nullptr) return p;
-  Rect r = screen_rect_locked(*w);
-  return {p.x + r.left + w->client.left, p.y + r.top + w->client.top};
+  return read_window(hwnd, p, [&](const Window& w) {
+    Rect r = screen_rect_locked(w);
+    return Point{p.x + r.left + w.client.left, p.y + r.top + w.client.top};
+  });
 }
 
 Point screen_to_client(Hwnd hwnd, Point p) {
-  std::lock_guard lk(rt().mu);
-  Window* w = window_locked(hwnd);
-  if (w == nullptr) return p;
-  Rect r = screen_rect_locked(*w);
-  return {p.x - r.left - w->client.left, p.y - r.top - w->client.top};
+  return read_window(hwnd, p, [&](const Window& w) {
+    Rect r = screen_rect_locked(w);
+    return Point{p.x - r.left - w.client.left, p.y - r.top - w.client.top};
+  });
 }
 
 bool center_window(Hwnd hwnd) {
@@ -670,32 +654,21 @@ bool center_window(Hwnd hwnd) {
 }
 
 bool set_window_region(Hwnd hwnd, std::optional<WindowRegion> region) {
-  std::lock_guard lk(rt().mu);
-  Window* w = window_locked(hwnd);
-  if (w == nullptr) return false;
-  w->region = region;
-  return true;
+  return change_window(hwnd, [&](Window& w) { w.region = region; });
 }
 
 std::optional<WindowRegion> window_region(Hwnd hwnd) {
-  std::lock_guard lk(rt().mu);
-  Window* w = window_locked(hwnd);
-  return w == nullptr ? std::nullopt : w->region;
+  return read_window(hwnd, std::nullopt, [&](const Window& w) { return w.region; });
 }
 
 bool set_window_icon(Hwnd hwnd, IconSize size, std::string_view icon) {
-  std::lock_guard lk(rt().mu);
-  Window* w = window_locked(hwnd);
-  if (w == nullptr) return false;
-  (size == IconSize::big_icon ? w->icon_big : w->icon_small) = std::string(icon);
-  return true;
+  return change_window(
+      hwnd, [&](Window& w) { (size == IconSize::big_icon ? w.icon_big : w.icon_small) = std::string(icon); });
 }
 
 std::string window_icon(Hwnd hwnd, IconSize size) {
-  std::lock_guard lk(rt().mu);
-  Window* w = window_locked(hwnd);
-  if (w == nullptr) return {};
-  return size == IconSize::big_icon ? w->icon_big : w->icon_small;
+  return read_window(hwnd, std::string(),
+                     [&](const Window& w) { return size == IconSize::big_icon ? w.icon_big : w.icon_small; });
 }
 
 bool show_window(Hwnd hwnd, ShowCommand cmd) {
@@ -748,36 +721,28 @@ bool is_visible(Hwnd hwnd) {
     RemoteRouter* r = remote_router();
     return r != nullptr && r->visible(hwnd).value_or(false);
   }
-  std::lock_guard lk(rt().mu);
-  Window* w = window_locked(hwnd);
-  return w != nullptr && visible_locked(*w);
+  return read_window(hwnd, false, [](const Window& w) { return visible_locked(w); });
 }
 
 bool is_minimized(Hwnd hwnd) {
-  std::lock_guard lk(rt().mu);
-  Window* w = window_locked(hwnd);
-  return w != nullptr && w->minimized;
+  return read_window(hwnd, false, [&](const Window& w) { return w.minimized; });
 }
 
 bool is_maximized(Hwnd hwnd) {
-  std::lock_guard lk(rt().mu);
-  Window* w = window_locked(hwnd);
-  return w != nullptr && w->maximized;
+  return read_window(hwnd, false, [&](const Window& w) { return w.maximized; });
 }
 
 bool enable_window(Hwnd hwnd, bool enable) {
-  std::lock_guard lk(rt().mu);
-  Window* w = window_locked(hwnd);
-  if (w == nullptr) return false;
-  if (enable) w->style &= ~WS_DISABLED;
-  else w->style |= WS_DISABLED;
-  return true;
+  return change_window(hwnd, [&](Window& w) {
+    if (enable)
+      w.style &= ~WS_DISABLED;
+    else
+      w.style |= WS_DISABLED;
+  });
 }
 
 bool is_enabled(Hwnd hwnd) {
-  std::lock_guard lk(rt().mu);
-  Window* w = window_locked(hwnd);
-  return w != nullptr && (w->style & WS_DISABLED) == 0;
+  return read_window(hwnd, false, [&](const Window& w) { return (w.style & WS_DISABLED) == 0; });
 }
 
 Hwnd foreground_window() {

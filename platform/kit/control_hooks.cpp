@@ -2,11 +2,12 @@
 
 #include <mutex>
 
+#include "platform/desktop/control_hooks.h"
 #include "platform/desktop/input.h"
-#include "platform/desktop/script.h"
 #include "platform/desktop/window.h"
 #include "platform/kit/list.h"
 #include "platform/kit/option.h"
+#include "platform/kit/paint/snapshot.h"
 #include "platform/kit/paint_manager.h"
 
 namespace platform::kit {
@@ -26,6 +27,9 @@ class KitControlHooks : public dk::ControlHooks {
     PaintManager* pm = find_paint_manager(hwnd);
     if (pm == nullptr || pm->root() == nullptr) return {};
     return dump_control_tree(*pm->root());
+  }
+  bool snapshot(dk::Hwnd hwnd, const std::string& file, std::string& error) override {
+    return write_snapshot(hwnd, file, error);
   }
 };
 
@@ -51,7 +55,8 @@ void dump_into(Control& c, int depth, std::vector<std::string>& out) {
 void install_control_hooks() {
   static std::once_flag once;
   std::call_once(once, [] {
-    if (dk::control_hooks() == nullptr) dk::set_control_hooks(new KitControlHooks());  // lives for the process
+    if (dk::control_hooks() == nullptr)
+      dk::set_control_hooks(new KitControlHooks());  // lives for the process
   });
 }
 

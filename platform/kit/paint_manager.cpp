@@ -8,6 +8,7 @@
 #include "platform/desktop/timer.h"
 #include "platform/desktop/window.h"
 #include "platform/kit/control_hooks.h"
+#include "platform/kit/paint/snapshot.h"
 
 namespace platform::kit {
 
@@ -60,6 +61,7 @@ PaintManager::~PaintManager() {
   }
   focus_ = nullptr;
   capture_ = nullptr;
+  hot_ = nullptr;
   queue_.clear();
   root_.reset();
   released_.clear();
@@ -76,6 +78,7 @@ void PaintManager::init(dk::Hwnd hwnd) {
     registry()[hwnd] = this;
   }
   install_control_hooks();
+  install_window_painter();
   if (!skin_file_.empty()) dk::set_window_skin(hwnd_, skin_file_);
   if (!queue_.empty()) post_async();
 }
@@ -243,6 +246,7 @@ bool PaintManager::handle(const dk::Message& msg, dk::LResult& result) {
       return false;
     case dk::WM_MOUSEMOVE:
       last_mouse_ = pt;
+      hot_ = find_control(pt);
       return false;
     case dk::WM_LBUTTONDOWN:
     case dk::WM_LBUTTONDBLCLK: {
@@ -275,7 +279,8 @@ bool PaintManager::handle(const dk::Message& msg, dk::LResult& result) {
       return false;
     }
     case dk::WM_KEYDOWN:
-      if (focus_ != nullptr && focus_->enabled() && focus_->on_key_down(static_cast<std::uint32_t>(msg.wparam))) {
+      if (focus_ != nullptr && focus_->enabled() &&
+          focus_->on_key_down(static_cast<std::uint32_t>(msg.wparam))) {
         result = 0;
         return true;
       }
@@ -376,6 +381,7 @@ void PaintManager::release(std::unique_ptr<Control> control) {
 void PaintManager::forget_subtree(Control* control) {
   if (in_subtree(focus_, control)) focus_ = nullptr;
   if (in_subtree(capture_, control)) capture_ = nullptr;
+  if (in_subtree(hot_, control)) hot_ = nullptr;
   queue_.erase(std::remove_if(queue_.begin(), queue_.end(),
                               [control](const Notification& n) { return in_subtree(n.sender, control); }),
                queue_.end());
@@ -408,6 +414,7 @@ void PaintManager::control_destroyed(Control* control) {
   if (destroying_) return;
   if (focus_ == control) focus_ = nullptr;
   if (capture_ == control) capture_ = nullptr;
+  if (hot_ == control) hot_ = nullptr;
   queue_.erase(std::remove_if(queue_.begin(), queue_.end(),
                               [control](const Notification& n) { return n.sender == control; }),
                queue_.end());

@@ -118,6 +118,10 @@ class PaintManager {
   void detach(Control* control);
 
   Point last_mouse_point() const { return last_mouse_; }
+  // The control under the pointer (hot) and the one pressed and held
+  // (pushed), for painting their state images.
+  Control* hot() const { return hot_; }
+  Control* pushed() const { return capture_; }
 
  private:
   struct DepthGuard;
@@ -139,6 +143,7 @@ class PaintManager {
   int depth_ = 0;
   Control* focus_ = nullptr;
   Control* capture_ = nullptr;
+  Control* hot_ = nullptr;
   Point last_mouse_{};
   WindowSkin skin_;
   std::string skin_file_;

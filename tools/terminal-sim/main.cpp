@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "platform/desktop/message_loop.h"
-#include "platform/desktop/remote_desktop.h"
+#include "platform/desktop/remote/remote_desktop.h"
 #include "tools/terminal-sim/sim_options.h"
 #include "tools/terminal-sim/terminal_window.h"
 

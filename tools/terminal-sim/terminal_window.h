@@ -6,7 +6,7 @@
 
 #include <random>
 
-#include "platform/desktop/remote_list_view.h"
+#include "platform/desktop/remote/remote_list_view.h"
 #include "platform/desktop/window.h"
 #include "tools/terminal-sim/quote_table.h"
 #include "tools/terminal-sim/sim_options.h"

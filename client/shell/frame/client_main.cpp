@@ -9,10 +9,11 @@
 #include "platform/desktop/journal.h"
 #include "platform/desktop/message_loop.h"
 #include "platform/desktop/modal.h"
-#include "platform/desktop/named_lock.h"
-#include "platform/desktop/remote_desktop.h"
-#include "platform/desktop/remote_server.h"
+#include "platform/desktop/remote/named_lock.h"
+#include "platform/desktop/remote/remote_desktop.h"
+#include "platform/desktop/remote/remote_server.h"
 #include "platform/desktop/script.h"
+#include "platform/desktop/x11/x11_backend.h"
 #include "platform/kit/skin_folder.h"
 #include "platform/media/journal_sink.h"
 #include "platform/media/wave_player.h"
@@ -46,11 +47,13 @@ void RunClient(ClientInstaller install) {
   // Held until the process ends; the kernel releases it.
   new dk::NamedLock(std::move(lock.lock));
 
+  dk::choose_display_backend();
   const std::filesystem::path folder = FindExeFolder();
   platform::kit::set_skin_folder(folder / "skin" / "blue");
   std::string error;
   if (!EnsureWorkFolders(folder, &error)) dk::journal("error", error);
-  platform::media::set_journal_sink([](std::string_view kind, std::string_view text) { dk::journal(kind, text); });
+  platform::media::set_journal_sink(
+      [](std::string_view kind, std::string_view text) { dk::journal(kind, text); });
   if (!dk::enable_cross_process(&error)) dk::journal("error", error);
 
   auto* context = new ShellContext(folder);

@@ -23,7 +23,7 @@
 #include <vector>
 
 #include "platform/desktop/message_loop.h"
-#include "platform/desktop/remote_desktop.h"
+#include "platform/desktop/remote/remote_desktop.h"
 #include "platform/desktop/window.h"
 
 extern char** environ;
@@ -77,7 +77,8 @@ class ClientRun : public ::testing::Test {
       bool replaced = false;
       for (const std::string& extra : extra_env) {
         const std::size_t eq = extra.find('=');
-        if (eq != std::string::npos && v.starts_with(std::string_view(extra).substr(0, eq + 1))) replaced = true;
+        if (eq != std::string::npos && v.starts_with(std::string_view(extra).substr(0, eq + 1)))
+          replaced = true;
       }
       if (replaced) continue;
       env.emplace_back(v);
@@ -139,10 +140,10 @@ class ClientRun : public ::testing::Test {
   // Writes the program's hosts.ini: every web address at `web`, the login
   // server at 127.0.0.1:`server_port` (by default a port nobody serves).
   void WriteHosts(const std::string& web, int server_port = 9) {
-    std::ofstream(root_ / "app" / "hosts.ini") << "[Hosts]\nWebServer=" << web << "\nAnalysisFeed=" << web
-                                                << "\nViewsFeed=" << web << "\nNewsFeed=" << web
-                                                << "\nCalendarPage=" << web << "\n[Server]\nAddress=127.0.0.1\nPort="
-                                                << server_port << "\n";
+    std::ofstream(root_ / "app" / "hosts.ini")
+        << "[Hosts]\nWebServer=" << web << "\nAnalysisFeed=" << web << "\nViewsFeed=" << web
+        << "\nNewsFeed=" << web << "\nCalendarPage=" << web
+        << "\n[Server]\nAddress=127.0.0.1\nPort=" << server_port << "\n";
   }
 
   // Starts the local web peer and points every web address of the program
@@ -167,7 +168,8 @@ class ClientRun : public ::testing::Test {
     }
     bool answered = false;
     dk::Hwnd client = dk::find_window("UIMainFrame", "Tolvane");
-    if (client != 0) answered = dk::send(client, message, wparam, 0, {}, std::chrono::milliseconds(20000)).ok();
+    if (client != 0)
+      answered = dk::send(client, message, wparam, 0, {}, std::chrono::milliseconds(20000)).ok();
     dk::disable_cross_process();
     return answered;
   }

@@ -3,7 +3,7 @@
 #include "tests/client/app/client_run.h"
 
 #include "platform/desktop/message_loop.h"
-#include "platform/desktop/remote_desktop.h"
+#include "platform/desktop/remote/remote_desktop.h"
 #include "platform/desktop/window.h"
 
 namespace {
@@ -44,7 +44,8 @@ TEST_F(ClientRun, TrayExitRemovesTheIconAndEnds) {
   pid_t pid = Start("run", "answer-menu 退出软件\ntray right\n");
   EXPECT_EQ(WaitExit(pid), 0);
   std::string journal = ReadJournal("run");
-  EXPECT_NE(journal.find("menu: 关于软件 | 使用帮助 | - | 退出软件 -> 退出软件"), std::string::npos) << journal;
+  EXPECT_NE(journal.find("menu: 关于软件 | 使用帮助 | - | 退出软件 -> 退出软件"), std::string::npos)
+      << journal;
   EXPECT_NE(journal.find("tray-remove: Tolvane"), std::string::npos) << journal;
   // Nothing was read at start-up, so nothing is written.
   EXPECT_FALSE(fs::exists(root_ / "app" / "config.xml"));

@@ -26,6 +26,10 @@ class FakeKit : public ControlHooks {
   std::vector<std::string> dump_controls(Hwnd) override {
     return {"VerticalLayout", "  Button ButtonGuest '游客' visible enabled"};
   }
+  bool snapshot(Hwnd, const std::string& file, std::string& error) override {
+    error = "snapshot: cannot write " + file;
+    return false;
+  }
   Hwnd window = 0;
   Rect button = Rect::from_size(20, 200, 80, 30);
 };
@@ -61,10 +65,11 @@ class ScriptTest : public ::testing::Test {
 
 TEST_F(ScriptTest, AnswersTheNextBoxAndWaitsForTheResult) {
   std::size_t mark = journal_mark();
-  ASSERT_TRUE(start_script_text("# answer the delete question\n"
-                                "answer-box 取消\n"
-                                "wait-journal 10000 test: kept\n"
-                                "quit 7\n"));
+  ASSERT_TRUE(
+      start_script_text("# answer the delete question\n"
+                        "answer-box 取消\n"
+                        "wait-journal 10000 test: kept\n"
+                        "quit 7\n"));
   post(window_, WM_USER + 1);  // the box comes after the answer was queued
   EXPECT_EQ(run(), 7);
   EXPECT_TRUE(find_journal("box: 提醒 | 请确定要删除这条提醒吗？ | 取消", mark).has_value());
@@ -73,19 +78,18 @@ TEST_F(ScriptTest, AnswersTheNextBoxAndWaitsForTheResult) {
 
 TEST_F(ScriptTest, ClicksTypesAndDumpsThroughTheControlHooks) {
   std::size_t mark = journal_mark();
-  ASSERT_TRUE(start_script_text("click login.xml ButtonGuest\n"
-                                "wait-journal 10000 clicked ButtonGuest\n"
-                                "type login.xml EditUser abc\n"
-                                "dump login.xml\n"
-                                "key login.xml return\n"
-                                "sleep 10\n"
-                                "quit\n"));
+  ASSERT_TRUE(
+      start_script_text("click login.xml ButtonGuest\n"
+                        "wait-journal 10000 clicked ButtonGuest\n"
+                        "type login.xml EditUser abc\n"
+                        "dump login.xml\n"
+                        "key login.xml return\n"
+                        "sleep 10\n"
+                        "quit\n"));
   EXPECT_EQ(run(), 0);
   EXPECT_EQ(typed_, "abc\r");
   auto lines = journal_lines(mark);
-  auto at = [&](const std::string& s) {
-    return std::find(lines.begin(), lines.end(), s) - lines.begin();
-  };
+  auto at = [&](const std::string& s) { return std::find(lines.begin(), lines.end(), s) - lines.begin(); };
   EXPECT_LT(at("test: clicked ButtonGuest"), at("script: type login.xml EditUser abc"));
   EXPECT_LT(at("dump: begin login.xml"), at("dump:   Button ButtonGuest '游客' visible enabled"));
   EXPECT_NE(at("dump: end login.xml"), static_cast<long>(lines.size()));
@@ -116,7 +120,8 @@ TEST_F(ScriptTest, FailuresAreJournaledAndEndTheLoopWithANonZeroCode) {
   };
   const Case cases[] = {
       {"click login.xml Missing\n", "FAILED line 1: no control Missing in login.xml"},
-      {"\nwait-journal 30 never-written\n", "FAILED line 2: no journal line with 'never-written' within 30 ms"},
+      {"\nwait-journal 30 never-written\n",
+       "FAILED line 2: no journal line with 'never-written' within 30 ms"},
       {"launch rockets\n", "FAILED line 1: unknown command 'launch'"},
       {"answer-box maybe\n", "FAILED line 1: unknown button 'maybe'"},
   };

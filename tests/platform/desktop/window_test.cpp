@@ -4,8 +4,8 @@
 
 #include <vector>
 
-#include "platform/desktop/local_access.h"
-#include "platform/desktop/remote_router.h"
+#include "platform/desktop/remote/local_access.h"
+#include "platform/desktop/remote/remote_router.h"
 #include "test_support.h"
 
 using namespace desktop_test;
@@ -44,7 +44,8 @@ TEST(Window, CreateDeliversCreationInsideAndDestroyEndsWithTheFinalMessage) {
   EXPECT_EQ(w >> 32, this_process_id());
 
   EXPECT_TRUE(destroy_window(w));
-  EXPECT_EQ(log, (std::vector<std::string>{"create:Tolvane", "destroy", "child-destroy", "ncdestroy", "final"}));
+  EXPECT_EQ(log,
+            (std::vector<std::string>{"create:Tolvane", "destroy", "child-destroy", "ncdestroy", "final"}));
   EXPECT_FALSE(is_window(w));
   EXPECT_FALSE(is_window(c));
   EXPECT_FALSE(destroy_window(w));

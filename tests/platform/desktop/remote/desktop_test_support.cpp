@@ -6,7 +6,7 @@
 #include <sstream>
 #include <thread>
 
-#include "platform/desktop/process_start.h"
+#include "platform/desktop/remote/process_start.h"
 
 namespace desktop_test {
 namespace {

@@ -8,7 +8,7 @@
 #include <string>
 #include <thread>
 
-#include "platform/desktop/named_lock.h"
+#include "platform/desktop/remote/named_lock.h"
 
 int main(int argc, char** argv) {
   if (argc != 3) return 2;

@@ -1,11 +1,11 @@
-#include "platform/desktop/named_lock.h"
+#include "platform/desktop/remote/named_lock.h"
 
 #include <csignal>
 
 #include <gtest/gtest.h>
 
 #include "desktop_test_support.h"
-#include "platform/desktop/process_start.h"
+#include "platform/desktop/remote/process_start.h"
 
 namespace {
 

@@ -1,20 +1,20 @@
-#include "platform/desktop/peer_socket.h"
+#include "platform/desktop/remote/peer_socket.h"
 
-#include <atomic>
-#include <cstring>
-#include <future>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
 #include <sys/wait.h>
-#include <thread>
 #include <unistd.h>
+#include <atomic>
+#include <cstring>
+#include <future>
+#include <thread>
 
 #include <gtest/gtest.h>
 
 #include "desktop_test_support.h"
-#include "platform/desktop/peer_credentials.h"
-#include "platform/desktop/peer_directory.h"
+#include "platform/desktop/remote/peer_credentials.h"
+#include "platform/desktop/remote/peer_directory.h"
 
 namespace {
 

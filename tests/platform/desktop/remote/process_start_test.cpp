@@ -1,10 +1,10 @@
-#include "platform/desktop/process_start.h"
+#include "platform/desktop/remote/process_start.h"
 
-#include <csignal>
 #include <fcntl.h>
-#include <sstream>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <csignal>
+#include <sstream>
 
 #include <gtest/gtest.h>
 
@@ -31,7 +31,8 @@ TEST_F(ProcessStartTest, ArgumentsReachTheProgramLiterallyInItsWorkingFolder) {
   // A descriptor the child must not inherit, deliberately without close-on-exec.
   int leaked = ::open("/dev/null", O_RDONLY);
   ASSERT_GE(leaked, 3);
-  const std::vector<std::string> args = {out.string(), "two words", "$(touch pwned)", "`touch pwned`", "*", "a;b|c", ""};
+  const std::vector<std::string> args = {out.string(), "two words", "$(touch pwned)", "`touch pwned`", "*",
+                                         "a;b|c",      ""};
   pid_t pid = start(ARGV_ECHO, args, work);
   ::close(leaked);
   ASSERT_GT(pid, 0);
@@ -78,7 +79,8 @@ TEST_F(ProcessStartTest, WaitHonoursItsLimitAndEndedChildrenAreReaped) {
   ASSERT_TRUE(status);
   EXPECT_TRUE(WIFSIGNALED(*status) && WTERMSIG(*status) == SIGTERM);
   // Nobody waited with waitpid, yet no zombie is left behind.
-  EXPECT_TRUE(desktop_test::wait_until([&] { return !std::filesystem::exists("/proc/" + std::to_string(pid)); }));
+  EXPECT_TRUE(
+      desktop_test::wait_until([&] { return !std::filesystem::exists("/proc/" + std::to_string(pid)); }));
 }
 
 TEST_F(ProcessStartTest, ProcessesThatAreNotOursCanBeWatched) {

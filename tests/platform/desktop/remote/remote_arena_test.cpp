@@ -1,4 +1,4 @@
-#include "platform/desktop/remote_arena.h"
+#include "platform/desktop/remote/remote_arena.h"
 
 #include <gtest/gtest.h>
 
@@ -23,12 +23,8 @@ TEST(RemoteArena, BlocksAreZeroedSeparateAndBoundsChecked) {
     std::uint32_t size;
   };
   const Case outside[] = {
-      {"one past the end", b, 9},
-      {"tail beyond", b + 6, 3},
-      {"before the first block", a - 1, 1},
-      {"gap between blocks", a + 60, 1},
-      {"nowhere", 0x7F000000u, 1},
-      {"zero address", 0, 4},
+      {"one past the end", b, 9},         {"tail beyond", b + 6, 3},   {"before the first block", a - 1, 1},
+      {"gap between blocks", a + 60, 1},  {"nowhere", 0x7F000000u, 1}, {"zero address", 0, 4},
       {"wrap-around", 0xFFFFFFF0u, 0x20},
   };
   for (const Case& c : outside) {

@@ -1,8 +1,8 @@
-#include "platform/desktop/remote_list_view.h"
+#include "platform/desktop/remote/remote_list_view.h"
 
 #include <gtest/gtest.h>
 
-#include "platform/desktop/remote_list_item.h"
+#include "platform/desktop/remote/remote_list_item.h"
 
 namespace {
 
@@ -23,7 +23,8 @@ struct Request {
   RemoteArena& arena;
   RemoteAddress block = 0;
   RemoteAddress text = 0;
-  Request(RemoteArena& a, std::int32_t sub_item, std::int32_t text_size, std::uint32_t buffer = 8) : arena(a) {
+  Request(RemoteArena& a, std::int32_t sub_item, std::int32_t text_size, std::uint32_t buffer = 8)
+      : arena(a) {
     block = arena.allocate(ListItemRequest::kSize, 1);
     text = arena.allocate(buffer, 1);
     arena.write(text, std::string(buffer, '#'));
@@ -45,9 +46,9 @@ TEST(ListItemRequestLayout, SixtyBytesWithFieldsAtTheirOffsets) {
   r.group = -1;
   std::string bytes = r.encode();
   ASSERT_EQ(bytes.size(), 60u);
-  EXPECT_EQ(bytes[8], 4);                      // sub-item
+  EXPECT_EQ(bytes[8], 4);                                  // sub-item
   EXPECT_EQ(static_cast<unsigned char>(bytes[20]), 0xEF);  // text pointer, little-endian
-  EXPECT_EQ(bytes[24], 7);                     // text size
+  EXPECT_EQ(bytes[24], 7);                                 // text size
   auto back = ListItemRequest::decode(bytes);
   ASSERT_TRUE(back);
   EXPECT_EQ(back->text, 0x00ABCDEFu);
@@ -70,12 +71,12 @@ TEST(ListViewRequests, CellsAreCutToTheBufferWithTheirTerminator) {
       {0, 1, 8, std::string("12345.6\0", 8), 7},
       {0, 2, 8, std::string("1.2\0####", 8), 3},
       {1, 0, 8, std::string("\xC3\xC0\xD4\xAA\xD6\xB8\0#", 8), 6},  // GBK, cut before a split character
-      {1, 1, 8, std::string("x\0######", 8), 1},                      // stops at an embedded zero
-      {1, 2, 8, std::string("\0#######", 8), 0},                      // empty cell
-      {5, 0, 8, std::string("\0#######", 8), 0},                      // row outside the list
-      {0, 9, 8, std::string("\0#######", 8), 0},                      // column outside the list
-      {0, 0, 1, std::string("\0#######", 8), 0},                      // room for the terminator only
-      {0, 0, 0, std::string("########", 8), 0},                       // no room: untouched
+      {1, 1, 8, std::string("x\0######", 8), 1},                    // stops at an embedded zero
+      {1, 2, 8, std::string("\0#######", 8), 0},                    // empty cell
+      {5, 0, 8, std::string("\0#######", 8), 0},                    // row outside the list
+      {0, 9, 8, std::string("\0#######", 8), 0},                    // column outside the list
+      {0, 0, 1, std::string("\0#######", 8), 0},                    // room for the terminator only
+      {0, 0, 0, std::string("########", 8), 0},                     // no room: untouched
   };
   for (const Case& c : cases) {
     Request req(arena, c.column, c.size);

@@ -2,12 +2,12 @@
 // and handles that are not ours.
 #include <gtest/gtest.h>
 
-#include "platform/desktop/local_access.h"
-#include "platform/desktop/remote_access_rights.h"
-#include "platform/desktop/remote_arena.h"
-#include "platform/desktop/remote_protocol.h"
-#include "platform/desktop/remote_server.h"
-#include "platform/desktop/remote_wire.h"
+#include "platform/desktop/remote/local_access.h"
+#include "platform/desktop/remote/remote_access_rights.h"
+#include "platform/desktop/remote/remote_arena.h"
+#include "platform/desktop/remote/remote_protocol.h"
+#include "platform/desktop/remote/remote_server.h"
+#include "platform/desktop/remote/remote_wire.h"
 
 namespace {
 
@@ -25,11 +25,15 @@ TEST(RemoteProtocol, MalformedFramesAreBadRequests) {
   std::uint32_t rights = 0;
   const std::string frames[] = {
       "",
-      std::string(1, '\x63'),                                          // unknown request
-      op(RemoteRequest::window_info),                                  // handle missing
-      op(RemoteRequest::window_info) + std::string(9, '\0'),           // a byte too many
-      op(RemoteRequest::post) + std::string(20, '\0'),                 // cut short
-      WireWriter().u8(static_cast<std::uint8_t>(RemoteRequest::find_top_level)).u64(0).u32(100).data(),  // string runs out
+      std::string(1, '\x63'),                                 // unknown request
+      op(RemoteRequest::window_info),                         // handle missing
+      op(RemoteRequest::window_info) + std::string(9, '\0'),  // a byte too many
+      op(RemoteRequest::post) + std::string(20, '\0'),        // cut short
+      WireWriter()
+          .u8(static_cast<std::uint8_t>(RemoteRequest::find_top_level))
+          .u64(0)
+          .u32(100)
+          .data(),  // string runs out
   };
   for (const std::string& f : frames) EXPECT_EQ(answer_of(f, rights), RemoteAnswer::bad_request) << f.size();
 }
@@ -39,7 +43,8 @@ TEST(RemoteProtocol, MemoryNeedsAnOpenWithTheRightRights) {
   auto allocate = WireWriter().u8(static_cast<std::uint8_t>(RemoteRequest::memory_allocate)).u32(8).data();
   EXPECT_EQ(answer_of(allocate, rights), RemoteAnswer::denied);
   auto open = [&](std::uint32_t access) {
-    return answer_of(WireWriter().u8(static_cast<std::uint8_t>(RemoteRequest::memory_open)).u32(access).data(), rights);
+    return answer_of(
+        WireWriter().u8(static_cast<std::uint8_t>(RemoteRequest::memory_open)).u32(access).data(), rights);
   };
   ASSERT_EQ(open(PROCESS_VM_READ), RemoteAnswer::ok);
   EXPECT_EQ(answer_of(allocate, rights), RemoteAnswer::denied);
@@ -50,24 +55,37 @@ TEST(RemoteProtocol, MemoryNeedsAnOpenWithTheRightRights) {
   RemoteAddress block = in.u32();
   auto write = [&](RemoteAddress a, const std::string& bytes) {
     return answer_of(
-        WireWriter().u8(static_cast<std::uint8_t>(RemoteRequest::memory_write)).u32(a).bytes(bytes).data(), rights);
+        WireWriter().u8(static_cast<std::uint8_t>(RemoteRequest::memory_write)).u32(a).bytes(bytes).data(),
+        rights);
   };
   EXPECT_EQ(write(block, "12345678"), RemoteAnswer::ok);
   EXPECT_EQ(write(block, "123456789"), RemoteAnswer::bad_address);
   EXPECT_EQ(write(block + 0x1000, "1"), RemoteAnswer::bad_address);
-  EXPECT_EQ(answer_of(WireWriter().u8(static_cast<std::uint8_t>(RemoteRequest::memory_free)).u32(block).data(), rights),
-            RemoteAnswer::ok);
+  EXPECT_EQ(
+      answer_of(WireWriter().u8(static_cast<std::uint8_t>(RemoteRequest::memory_free)).u32(block).data(),
+                rights),
+      RemoteAnswer::ok);
 }
 
 TEST(RemoteProtocol, HandlesOfOtherProcessesAreGone) {
   std::uint32_t rights = 0;
   Hwnd foreign = (static_cast<Hwnd>(this_process_id() + 1) << 32) | 1;
-  EXPECT_EQ(answer_of(WireWriter().u8(static_cast<std::uint8_t>(RemoteRequest::window_info)).u64(foreign).data(), rights),
-            RemoteAnswer::gone);
-  EXPECT_EQ(answer_of(WireWriter().u8(static_cast<std::uint8_t>(RemoteRequest::children)).u64(0).data(), rights),
-            RemoteAnswer::gone);
-  auto post = WireWriter().u8(static_cast<std::uint8_t>(RemoteRequest::post)).u64(foreign).u32(WM_CLOSE).u64(0).i64(0)
-                  .u8(0).bytes("").data();
+  EXPECT_EQ(
+      answer_of(WireWriter().u8(static_cast<std::uint8_t>(RemoteRequest::window_info)).u64(foreign).data(),
+                rights),
+      RemoteAnswer::gone);
+  EXPECT_EQ(
+      answer_of(WireWriter().u8(static_cast<std::uint8_t>(RemoteRequest::children)).u64(0).data(), rights),
+      RemoteAnswer::gone);
+  auto post = WireWriter()
+                  .u8(static_cast<std::uint8_t>(RemoteRequest::post))
+                  .u64(foreign)
+                  .u32(WM_CLOSE)
+                  .u64(0)
+                  .i64(0)
+                  .u8(0)
+                  .bytes("")
+                  .data();
   EXPECT_EQ(answer_of(post, rights), RemoteAnswer::gone);
 }
 

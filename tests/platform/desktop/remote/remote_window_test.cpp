@@ -7,10 +7,10 @@
 #include <gtest/gtest.h>
 
 #include "desktop_test_support.h"
-#include "platform/desktop/local_access.h"
 #include "platform/desktop/message_loop.h"
-#include "platform/desktop/process_start.h"
-#include "platform/desktop/remote_desktop.h"
+#include "platform/desktop/remote/local_access.h"
+#include "platform/desktop/remote/process_start.h"
+#include "platform/desktop/remote/remote_desktop.h"
 #include "platform/desktop/window.h"
 
 namespace {
@@ -81,8 +81,9 @@ TEST_F(RemoteWindowTest, PostsArriveInOrder) {
   for (int i = 1; i <= 30; ++i) ASSERT_TRUE(post(hwnd_, WM_USER + 4, static_cast<WParam>(i), 0));
   std::string expected;
   for (int i = 1; i <= 30; ++i) expected += std::to_string(i) + "\n";
-  EXPECT_TRUE(desktop_test::wait_until([&] { return desktop_test::read_file(files_ / "posted.txt") == expected; }))
-      << desktop_test::read_file(files_ / "posted.txt");
+  EXPECT_TRUE(desktop_test::wait_until([&] {
+    return desktop_test::read_file(files_ / "posted.txt") == expected;
+  })) << desktop_test::read_file(files_ / "posted.txt");
 }
 
 TEST_F(RemoteWindowTest, TimeLimitedSendGivesUpOnASlowHandler) {

@@ -1,9 +1,9 @@
-#include "platform/desktop/runtime_folder.h"
+#include "platform/desktop/remote/runtime_folder.h"
 
-#include <cstdlib>
-#include <stdexcept>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <cstdlib>
+#include <stdexcept>
 
 #include <gtest/gtest.h>
 
@@ -36,7 +36,10 @@ TEST_F(RuntimeFolderTest, XdgRuntimeDirIsUsedWithoutOverride) {
   ::setenv("XDG_RUNTIME_DIR", folder().c_str(), 1);
   EXPECT_EQ(runtime_folder(), folder() / "tolvane");
   EXPECT_EQ(mode_of(folder() / "tolvane"), 0700u);
-  if (old) ::setenv("XDG_RUNTIME_DIR", saved.c_str(), 1); else ::unsetenv("XDG_RUNTIME_DIR");
+  if (old)
+    ::setenv("XDG_RUNTIME_DIR", saved.c_str(), 1);
+  else
+    ::unsetenv("XDG_RUNTIME_DIR");
 }
 
 // Folders that anybody else could write into, or that are not ours, are refused.
@@ -46,8 +49,16 @@ TEST_F(RuntimeFolderTest, UnsafeFoldersAreRefused) {
     void (*make)(const std::filesystem::path&);
   };
   const Case cases[] = {
-      {"group-readable", [](const std::filesystem::path& p) { ::mkdir(p.c_str(), 0750); ::chmod(p.c_str(), 0750); }},
-      {"world-writable", [](const std::filesystem::path& p) { ::mkdir(p.c_str(), 0777); ::chmod(p.c_str(), 0777); }},
+      {"group-readable",
+       [](const std::filesystem::path& p) {
+         ::mkdir(p.c_str(), 0750);
+         ::chmod(p.c_str(), 0750);
+       }},
+      {"world-writable",
+       [](const std::filesystem::path& p) {
+         ::mkdir(p.c_str(), 0777);
+         ::chmod(p.c_str(), 0777);
+       }},
       {"symlink", [](const std::filesystem::path& p) { ::symlink("/tmp", p.c_str()); }},
       {"plain-file", [](const std::filesystem::path& p) { desktop_test::write_file(p, "x"); }},
   };

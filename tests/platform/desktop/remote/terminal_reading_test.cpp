@@ -2,22 +2,22 @@
 // client's bridge does: find the terminals by class, find the list by its
 // control id, and read cells through buffers allocated in the terminal's
 // process.
+#include <sys/wait.h>
 #include <algorithm>
 #include <csignal>
 #include <future>
 #include <set>
-#include <sys/wait.h>
 
 #include <gtest/gtest.h>
 
 #include "desktop_test_support.h"
-#include "platform/desktop/local_access.h"
 #include "platform/desktop/message_loop.h"
-#include "platform/desktop/process_start.h"
-#include "platform/desktop/remote_desktop.h"
-#include "platform/desktop/remote_list_item.h"
-#include "platform/desktop/remote_list_view.h"
-#include "platform/desktop/remote_process.h"
+#include "platform/desktop/remote/local_access.h"
+#include "platform/desktop/remote/process_start.h"
+#include "platform/desktop/remote/remote_desktop.h"
+#include "platform/desktop/remote/remote_list_item.h"
+#include "platform/desktop/remote/remote_list_view.h"
+#include "platform/desktop/remote/remote_process.h"
 #include "platform/desktop/window.h"
 
 namespace {
@@ -27,7 +27,8 @@ using namespace std::chrono_literals;
 
 constexpr const char* kTerminalClass = "MetaQuotes::MetaTrader::4.00";
 constexpr int kMarketWatchId = 35441;
-constexpr std::uint32_t kRights = PROCESS_VM_OPERATION | PROCESS_VM_READ | PROCESS_VM_WRITE | PROCESS_QUERY_INFORMATION;
+constexpr std::uint32_t kRights =
+    PROCESS_VM_OPERATION | PROCESS_VM_READ | PROCESS_VM_WRITE | PROCESS_QUERY_INFORMATION;
 
 using Cells = std::vector<std::vector<std::string>>;
 
@@ -49,7 +50,8 @@ std::optional<Cells> read_rows(Hwnd list) {
   RemoteAddress text[5];
   for (auto& t : text) t = process->allocate(8);
   Cells rows;
-  bool ok = block != 0 && std::all_of(std::begin(text), std::end(text), [](RemoteAddress a) { return a != 0; });
+  bool ok =
+      block != 0 && std::all_of(std::begin(text), std::end(text), [](RemoteAddress a) { return a != 0; });
   for (int r = 0; ok && r < std::min<LResult>(count.value, 8); ++r) {
     for (int c = 0; ok && c < 5; ++c) {
       ListItemRequest item;
@@ -98,7 +100,8 @@ class TerminalReadingTest : public desktop_test::DesktopFolderTest {
     EXPECT_NE(found, 0u) << "terminal-sim did not show its window";
     // Its list comes a moment after the main window.
     if (found && std::find(args.begin(), args.end(), "--no-list") == args.end()) {
-      EXPECT_TRUE(desktop_test::wait_until([&] { return market_watch_of(found) != 0; })) << "no Market Watch list";
+      EXPECT_TRUE(desktop_test::wait_until([&] { return market_watch_of(found) != 0; }))
+          << "no Market Watch list";
     }
     return found;
   }
@@ -164,7 +167,8 @@ TEST_F(TerminalReadingTest, FindByClassListsEveryTerminalWithTitleAndProcess) {
   }
   std::set<std::pair<std::string, std::uint32_t>> found;
   int steps = 0;
-  for (Hwnd h = find_window(kTerminalClass, ""); h && steps < 10; h = find_window(kTerminalClass, "", h), ++steps)
+  for (Hwnd h = find_window(kTerminalClass, ""); h && steps < 10;
+       h = find_window(kTerminalClass, "", h), ++steps)
     found.insert({window_title(h), window_process_id(h)});
   EXPECT_EQ(found, started);
 }

@@ -16,7 +16,7 @@
 #include <thread>
 
 #include "platform/desktop/message_loop.h"
-#include "platform/desktop/remote_desktop.h"
+#include "platform/desktop/remote/remote_desktop.h"
 #include "platform/desktop/window.h"
 
 using namespace platform::desktop;

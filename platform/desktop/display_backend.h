@@ -1,0 +1,105 @@
+// The display under the desktop runtime: what a real screen does with the
+// runtime's windows, tray, hot keys and clipboard.
+//
+// Rules a caller must know:
+// - One backend per process, chosen once at start (choose_display_backend()
+//   in platform/desktop/x11: X11 when DISPLAY is set and TOLVANE_HEADLESS is
+//   not, else headless). Without a choice the headless backend serves.
+// - The runtime keeps all state and writes every journal line itself; the
+//   backend only mirrors that state on a screen, so the journal is the same
+//   with and without a display.
+// - The runtime calls the window notifications on the thread that owns the
+//   window, with no lock held, after its own state changed; only top-level
+//   windows are reported.
+// - The headless backend is this class's defaults: nothing is shown, every
+//   hot key can be grabbed, the clipboard and the cursor live in the runtime.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/desktop/geometry.h"
+#include "platform/desktop/message.h"
+
+namespace platform::desktop {
+
+struct Monitor;
+struct TrayIcon;
+struct ShownBalloon;
+
+// Pixels of a window's client area, 32-bit premultiplied ARGB rows (cairo's
+// and X's native order), painted by the kit for the backend.
+struct PixelBuffer {
+  int width = 0;
+  int height = 0;
+  int stride = 0;  // bytes per row
+  std::vector<std::uint8_t> data;
+};
+
+// Registered by the kit: paints a window's client area into pixels. Called
+// on the window's own thread.
+class WindowPainter {
+ public:
+  virtual ~WindowPainter() = default;
+  // Paints the part `dirty` (client coordinates) of the window into `out`,
+  // which has the client size; false when the window has nothing to paint.
+  virtual bool paint(Hwnd hwnd, const Rect& dirty, PixelBuffer& out) = 0;
+};
+void set_window_painter(WindowPainter* painter);
+WindowPainter* window_painter();
+
+class DisplayBackend {
+ public:
+  virtual ~DisplayBackend() = default;
+  virtual std::string_view name() const { return "headless"; }
+
+  // Top-level windows.
+  virtual void window_created(Hwnd /*hwnd*/) {}
+  virtual void window_destroyed(Hwnd /*hwnd*/) {}
+  virtual void window_visibility(Hwnd /*hwnd*/, bool /*visible*/) {}
+  virtual void window_moved(Hwnd /*hwnd*/, const Rect& /*screen*/) {}
+  virtual void window_title(Hwnd /*hwnd*/, std::string_view /*title*/) {}
+  virtual void window_topmost(Hwnd /*hwnd*/, bool /*topmost*/) {}
+  virtual void window_activated(Hwnd /*hwnd*/) {}
+  // Part of a window's client area to paint again (client coordinates).
+  virtual void invalidate(Hwnd /*hwnd*/, const Rect& /*client*/) {}
+  // Starts a move of the window by the pointer (a drag on a skin's caption).
+  virtual bool begin_move_drag(Hwnd /*hwnd*/) { return false; }
+
+  // The screen's monitors; empty keeps the runtime's configured screen.
+  virtual std::vector<Monitor> screen_monitors();
+
+  // Tray icon and balloons (the runtime journals them).
+  virtual void tray_changed(const TrayIcon& /*icon*/, bool /*removed*/) {}
+  virtual void balloon(const ShownBalloon& /*shown*/) {}
+
+  // Global hot keys: false when another program holds the combination.
+  virtual bool grab_hotkey(std::uint32_t /*modifiers*/, std::uint32_t /*key*/) { return true; }
+  virtual void ungrab_hotkey(std::uint32_t /*modifiers*/, std::uint32_t /*key*/) {}
+
+  // Clipboard: take ownership of the text; the text another program owns
+  // (nullopt: none, the runtime's own text stands).
+  virtual void clipboard_set(std::string_view /*text*/) {}
+  virtual std::optional<std::string> clipboard_get() { return std::nullopt; }
+
+  // The pointer's position on the screen; nullopt: the runtime's own.
+  virtual std::optional<Point> cursor_position() { return std::nullopt; }
+
+  // The loop waits on this descriptor too (-1: none) and calls
+  // dispatch_events() when it is readable, on the main thread.
+  virtual int event_fd() const { return -1; }
+  virtual void dispatch_events() {}
+  // Flushes what was drawn and requested, before the loop sleeps.
+  virtual void flush() {}
+};
+
+// Installs the process's backend (before the first window); nullptr goes
+// back to headless.
+void set_display_backend(std::unique_ptr<DisplayBackend> backend);
+DisplayBackend& display_backend();
+
+}  // namespace platform::desktop

@@ -1,0 +1,75 @@
+#include "platform/kit/paint/snapshot.h"
+
+#include <cairo.h>
+
+#include "platform/kit/paint/control_painter.h"
+#include "platform/kit/paint_manager.h"
+
+namespace platform::kit {
+namespace dk = platform::desktop;
+
+namespace {
+
+class KitWindowPainter : public dk::WindowPainter {
+ public:
+  bool paint(dk::Hwnd hwnd, const Rect& dirty, dk::PixelBuffer& out) override {
+    PaintManager* m = find_paint_manager(hwnd);
+    return m != nullptr && render_pixels(*m, dirty, out);
+  }
+};
+
+}  // namespace
+
+bool render_pixels(PaintManager& manager, dk::PixelBuffer& out) {
+  Size s = manager.client_size();
+  return render_pixels(manager, Rect{0, 0, s.cx, s.cy}, out);
+}
+
+bool render_pixels(PaintManager& manager, const Rect& dirty, dk::PixelBuffer& out) {
+  Size s = manager.client_size();
+  if (s.cx <= 0 || s.cy <= 0) return false;
+  int stride = cairo_format_stride_for_width(CAIRO_FORMAT_ARGB32, s.cx);
+  if (out.width != s.cx || out.height != s.cy || out.stride != stride) {
+    out.width = s.cx;
+    out.height = s.cy;
+    out.stride = stride;
+    out.data.assign(static_cast<std::size_t>(stride) * s.cy, 0);
+  }
+  cairo_surface_t* surface =
+      cairo_image_surface_create_for_data(out.data.data(), CAIRO_FORMAT_ARGB32, s.cx, s.cy, stride);
+  cairo_t* cr = cairo_create(surface);
+  paint_window(cr, manager, dirty);
+  cairo_destroy(cr);
+  cairo_surface_flush(surface);
+  cairo_surface_destroy(surface);
+  return true;
+}
+
+bool write_snapshot(dk::Hwnd hwnd, const std::filesystem::path& file, std::string& error) {
+  PaintManager* m = find_paint_manager(hwnd);
+  if (m == nullptr) {
+    error = "snapshot: the window has no skin";
+    return false;
+  }
+  dk::PixelBuffer pixels;
+  if (!render_pixels(*m, pixels)) {
+    error = "snapshot: the window has no client area";
+    return false;
+  }
+  cairo_surface_t* surface = cairo_image_surface_create_for_data(pixels.data.data(), CAIRO_FORMAT_ARGB32,
+                                                                 pixels.width, pixels.height, pixels.stride);
+  cairo_status_t st = cairo_surface_write_to_png(surface, file.c_str());
+  cairo_surface_destroy(surface);
+  if (st != CAIRO_STATUS_SUCCESS) {
+    error = "snapshot: cannot write " + file.string() + ": " + cairo_status_to_string(st);
+    return false;
+  }
+  return true;
+}
+
+void install_window_painter() {
+  if (dk::window_painter() == nullptr)
+    dk::set_window_painter(new KitWindowPainter());  // lives for the process
+}
+
+}  // namespace platform::kit

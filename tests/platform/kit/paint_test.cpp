@@ -1,0 +1,187 @@
+// Pixel tests of the kit's painting: snapshots of small skins, headless.
+#include <cairo.h>
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "platform/kit/option.h"
+#include "platform/kit/paint/snapshot.h"
+#include "platform/kit/paint/text_painter.h"
+#include "platform/kit/paint_manager.h"
+#include "platform/kit/skin_builder.h"
+#include "platform/kit/skin_folder.h"
+#include "test_support.h"
+
+namespace {
+
+using namespace platform::kit;
+namespace dk = platform::desktop;
+
+constexpr std::uint32_t kRed = 0xFFFF0000, kGreen = 0xFF00FF00, kBlue = 0xFF0000FF, kBack = 0xFFF0F0F0;
+
+// Writes a PNG of solid bands: one colour per `band` pixels across.
+void write_bands(const std::filesystem::path& file, int band, int height, std::vector<std::uint32_t> colors) {
+  cairo_surface_t* s =
+      cairo_image_surface_create(CAIRO_FORMAT_ARGB32, band * static_cast<int>(colors.size()), height);
+  cairo_t* cr = cairo_create(s);
+  for (std::size_t i = 0; i < colors.size(); ++i) {
+    std::uint32_t c = colors[i];
+    cairo_set_source_rgb(cr, ((c >> 16) & 0xFF) / 255.0, ((c >> 8) & 0xFF) / 255.0, (c & 0xFF) / 255.0);
+    cairo_rectangle(cr, band * static_cast<double>(i), 0, band, height);
+    cairo_fill(cr);
+  }
+  cairo_destroy(cr);
+  ASSERT_EQ(cairo_surface_write_to_png(s, file.c_str()), CAIRO_STATUS_SUCCESS);
+  cairo_surface_destroy(s);
+}
+
+// A 30x30 image: red 10-pixel frame (the corners and edges), blue middle.
+void write_framed(const std::filesystem::path& file) {
+  cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 30, 30);
+  cairo_t* cr = cairo_create(s);
+  cairo_set_source_rgb(cr, 1, 0, 0);
+  cairo_paint(cr);
+  cairo_set_source_rgb(cr, 0, 0, 1);
+  cairo_rectangle(cr, 10, 10, 10, 10);
+  cairo_fill(cr);
+  cairo_destroy(cr);
+  ASSERT_EQ(cairo_surface_write_to_png(s, file.c_str()), CAIRO_STATUS_SUCCESS);
+  cairo_surface_destroy(s);
+}
+
+class PaintTest : public ::testing::Test {
+ protected:
+  void SetUp() override { set_skin_folder(dir.path()); }
+  void TearDown() override { set_skin_folder(kit_test::test_skins()); }
+
+  void build(const std::string& body, dk::Size size = {200, 100}) {
+    std::string xml = "<?xml version=\"1.0\" encoding=\"utf-8\"?><Window size=\"" + std::to_string(size.cx) +
+                      "," + std::to_string(size.cy) +
+                      "\"><Font id=\"0\" name=\"宋体\" size=\"14\" default=\"true\"/>"
+                      "<VerticalLayout bkcolor=\"#FFF0F0F0\">" +
+                      body + "</VerticalLayout></Window>";
+    SkinBuilder builder;
+    auto root = builder.build_from_text(xml, nullptr, &pm);
+    ASSERT_TRUE(root) << builder.error();
+    pm.attach(std::move(root));
+    pm.set_client_size(size);
+  }
+  void render() { ASSERT_TRUE(render_pixels(pm, pixels)); }
+  std::uint32_t at(int x, int y) const {
+    std::uint32_t v;
+    std::memcpy(&v, pixels.data.data() + static_cast<std::size_t>(y) * pixels.stride + x * 4, 4);
+    return v;
+  }
+  // Pixels of the rectangle that differ from `color`.
+  int count_not(const dk::Rect& r, std::uint32_t color) const {
+    int n = 0;
+    for (int y = r.top; y < r.bottom; ++y)
+      for (int x = r.left; x < r.right; ++x) n += at(x, y) != color;
+    return n;
+  }
+  int count_reddish(const dk::Rect& r) const {
+    int n = 0;
+    for (int y = r.top; y < r.bottom; ++y)
+      for (int x = r.left; x < r.right; ++x) {
+        std::uint32_t p = at(x, y);
+        n += ((p >> 16) & 0xFF) > 0x80 && ((p >> 8) & 0xFF) < 0x60 && (p & 0xFF) < 0x60;
+      }
+    return n;
+  }
+  void mouse(std::uint32_t msg, dk::Point p) {
+    dk::LResult r = 0;
+    pm.message_handler(dk::Message{0, msg, 0, dk::make_point_lparam(p.x, p.y), {}}, r);
+  }
+
+  kit_test::TempDir dir;
+  PaintManager pm;
+  dk::PixelBuffer pixels;
+};
+
+TEST_F(PaintTest, LabelTextColourStaysInsideItsRectangle) {
+  build(R"(<Label float="true" pos="20,20,120,50" text="EURUSD 1.0864" textcolor="#FFFF0000"/>)");
+  render();
+  EXPECT_GT(count_reddish({20, 20, 120, 50}), 20);
+  EXPECT_EQ(count_not({0, 0, 200, 20}, kBack), 0);
+  EXPECT_EQ(count_not({0, 50, 200, 100}, kBack), 0);
+  EXPECT_EQ(count_not({120, 0, 200, 100}, kBack), 0);
+}
+
+TEST_F(PaintTest, HiddenControlLeavesTheBackground) {
+  build(R"(<Control name="box" float="true" pos="10,10,60,60" bkcolor="#FF0000FF" visible="false"/>)");
+  render();
+  EXPECT_EQ(count_not({0, 0, 200, 100}, kBack), 0);
+  pm.find_control("box")->set_visible(true);
+  render();
+  EXPECT_EQ(at(30, 30), kBlue);
+}
+
+TEST_F(PaintTest, ButtonShowsItsNormalHotAndPushedImages) {
+  write_bands(dir.path() / "states.png", 10, 10, {kRed, kGreen, kBlue});
+  build(R"(<Button name="b" float="true" pos="50,20,110,60" normalimage="file='states.png' source='0,0,10,10'"
+             hotimage="file='states.png' source='10,0,20,10'" pushedimage="file='states.png' source='20,0,30,10'"/>)");
+  render();
+  EXPECT_EQ(at(55, 25), kRed);
+  mouse(dk::WM_MOUSEMOVE, {80, 40});
+  render();
+  EXPECT_EQ(at(55, 25), kGreen);
+  mouse(dk::WM_LBUTTONDOWN, {80, 40});
+  render();
+  EXPECT_EQ(at(55, 25), kBlue);
+  EXPECT_EQ(at(45, 25), kBack);
+}
+
+TEST_F(PaintTest, SelectedOptionDrawsItsSelectedImage) {
+  write_bands(dir.path() / "opt.png", 10, 10, {kRed, kGreen});
+  build(R"(<Option name="o" float="true" pos="10,10,30,30" normalimage="file='opt.png' source='0,0,10,10'"
+             selectedimage="file='opt.png' source='10,0,20,10'"/>)");
+  render();
+  EXPECT_EQ(at(20, 20), kRed);
+  pm.find<Option>("o")->select(true);
+  render();
+  EXPECT_EQ(at(20, 20), kGreen);
+}
+
+TEST_F(PaintTest, NineSliceKeepsItsCornersAtAnySize) {
+  write_framed(dir.path() / "frame.png");
+  for (int w : {40, 150}) {
+    SCOPED_TRACE(w);
+    build("<Control float=\"true\" pos=\"10,10," + std::to_string(10 + w) +
+              ",80\" bkimage=\"file='frame.png' corner='10,10,10,10'\"/>",
+          {200, 100});
+    render();
+    // Each corner stays a 10x10 red square; the middle is blue up to it.
+    for (auto [x, y] : {std::pair{11, 11}, std::pair{8 + w, 11}, std::pair{11, 78}, std::pair{8 + w, 78}})
+      EXPECT_EQ(at(x, y), kRed) << x << "," << y;
+    EXPECT_EQ(at(21, 21), kBlue);
+    EXPECT_EQ(at(w - 2, 68), kBlue);
+  }
+}
+
+TEST_F(PaintTest, ChineseTextIsDrawnWithTheFallbackFont) {
+  EXPECT_EQ(font_families("宋体").rfind("WenQuanYi", 0), 0u);
+  build(R"(<Text float="true" pos="10,10,190,60" text="欧元美元" textcolor="#FFFF0000"/>)");
+  render();
+  EXPECT_GT(count_reddish({10, 10, 190, 60}), 40);
+}
+
+TEST_F(PaintTest, MarkupColourTagColoursOnlyItsRun) {
+  // Left half plain black, right half a red run.
+  build(R"(<Text float="true" pos="0,10,200,60" showhtml="true" textcolor="#FF000000"
+             text="MMMMMM&lt;c #FF0000&gt;MMMMMM&lt;/c&gt;"/>)");
+  render();
+  int x_split = 0;
+  for (int x = 0; x < 200 && x_split == 0; ++x)
+    if (count_reddish({x, 10, x + 1, 60}) > 0) x_split = x;
+  ASSERT_GT(x_split, 20);
+  EXPECT_EQ(count_reddish({0, 10, x_split, 60}), 0);
+  EXPECT_GT(count_reddish({x_split, 10, 200, 60}), 30);
+}
+
+TEST_F(PaintTest, SnapshotOfAWindowlessManagerFailsClearly) {
+  std::string error;
+  EXPECT_FALSE(write_snapshot(0, dir.path() / "x.png", error));
+  EXPECT_NE(error.find("snapshot"), std::string::npos);
+}
+
+}  // namespace
