@@ -2,32 +2,38 @@
 # Builds if needed and runs the whole system on this machine: the local web
 # peer (the maker's web server and the feeds), the local login server and,
 # with --terminal, a trading-terminal simulator; then the client in a fresh
-# program folder whose settings point at them, with its journal on the
-# terminal and a scripted entry. Ctrl-C stops everything it started.
+# program folder whose settings point at them, with a scripted entry. The
+# terminal shows the quote board as a table after the first quotes and
+# whenever it changes, and the client's balloons, message boxes, spoken texts
+# and errors. Ctrl-C stops everything it started.
 #
 #   scripts/run.sh [--member] [--terminal] [--seconds N] [--journal FILE]
-#                  [--snapshots DIR]
+#                  [--dump] [--snapshots DIR]
 #
 #   --member     log in as the demo member "alice" (password alice123)
 #                instead of entering as a guest
 #   --terminal   also start a trading-terminal simulator, so the board
 #                takes live quotes from its Market Watch list
 #   --seconds N  quit after N seconds (the default runs until Ctrl-C)
-#   --journal F  write the journal to F instead of the terminal
+#   --journal F  also append the client's whole journal to F
+#   --dump       show the whole journal and the peers' logs instead, with
+#                the main window's control tree after the first quotes and
+#                once a minute
 #   --snapshots D  write PNG pictures of the login window, the main window,
 #                a price pop-up and the alert-and-settings window into D
 set -euo pipefail
 
 root="$(cd "$(dirname "$0")/.." && pwd)"
-member=0 terminal=0 seconds=0 journal="" snapshots=""
+member=0 terminal=0 seconds=0 journal="" dump=0 snapshots=""
 while [ $# -gt 0 ]; do
   case "$1" in
     --member) member=1 ;;
     --terminal) terminal=1 ;;
     --seconds) seconds="${2:?--seconds needs a number}"; shift ;;
     --journal) journal="${2:?--journal needs a file}"; shift ;;
+    --dump) dump=1 ;;
     --snapshots) snapshots="${2:?--snapshots needs a folder}"; shift ;;
-    -h|--help) sed -n '2,19p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
+    -h|--help) sed -n '2,23p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
     *) echo "run: unknown option $1 (see --help)" >&2; exit 2 ;;
   esac
   shift
@@ -43,7 +49,8 @@ build="$root/build"
 cmake -S "$root" -B "$build" >/dev/null
 cmake --build "$build" -j"$(nproc)" >/dev/null
 
-for program in "$build/app/tolvane" "$build/tools/demo-web/demo-web" "$build/tools/login-server/login-server"; do
+view="$build/tools/run-view/run-view"
+for program in "$build/app/tolvane" "$build/tools/demo-web/demo-web" "$build/tools/login-server/login-server" "$view"; do
   if [ ! -x "$program" ]; then
     echo "run: $program was not built" >&2
     exit 1
@@ -70,12 +77,19 @@ cleanup() {
 trap cleanup EXIT
 trap 'exit 130' INT TERM
 
+# The peers' own logs (requests served, messages received) are shown with
+# --dump only; otherwise they are kept in the run folder, and shown when a
+# peer does not start.
+peer_log() {
+  if [ "$dump" = 1 ]; then sed -u "s/^/[$1] /" >&2; else cat >"$run_dir/$1.log"; fi
+}
+
 # Starts a peer on a free port; its port (the first line it prints) goes to
 # peer_port.
 start_peer() {
   local name="$1"; shift
   local out="$run_dir/$name.out"
-  "$@" >"$out" 2> >(sed -u "s/^/[$name] /" >&2) &
+  "$@" >"$out" 2> >(peer_log "$name") &
   pids+=($!)
   for _ in $(seq 1 100); do
     peer_port="$(sed -n 's/^listening 127\.0\.0\.1:\([0-9]*\).*/\1/p' "$out" 2>/dev/null | head -1)"
@@ -83,6 +97,7 @@ start_peer() {
     sleep 0.1
   done
   echo "run: $name did not start" >&2
+  cat "$run_dir/$name.log" >&2 2>/dev/null || true
   exit 1
 }
 
@@ -92,7 +107,7 @@ start_peer login "$build/tools/login-server/login-server" --port 0 --heartbeat 1
   --accounts "$build/tools/login-server/accounts.txt"
 login_port="$peer_port"
 if [ "$terminal" = 1 ]; then
-  "$build/tools/terminal-sim/terminal-sim" --tick-ms 500 2> >(sed -u 's/^/[terminal] /' >&2) &
+  "$build/tools/terminal-sim/terminal-sim" --tick-ms 500 2> >(peer_log terminal) &
   pids+=($!)
 fi
 
@@ -111,8 +126,11 @@ Port=$login_port
 Email=feedback@localhost
 EOF
 
-# The entry, then a dump of the main window after the first quotes and once
-# a minute, as the delayed quotes change.
+# The entry, then a dump of the main window after the first quotes and
+# every few seconds, from which the view takes the board (once a minute, as
+# the delayed quotes change, when the dumps themselves are shown).
+period=5
+if [ "$dump" = 1 ]; then period=60; fi
 script="$run_dir/script.txt"
 {
   echo "wait-journal 20000 login.xml"
@@ -137,21 +155,35 @@ script="$run_dir/script.txt"
   if [ "$seconds" -gt 0 ]; then
     left=$(( seconds > 3 ? seconds - 3 : 0 ))
     while [ "$left" -gt 0 ]; do
-      step=$(( left < 60 ? left : 60 ))
+      step=$(( left < period ? left : period ))
       echo "sleep $(( step * 1000 ))"
       echo "dump UISkin_main.xml"
       left=$(( left - step ))
     done
     echo "quit"
   else
-    for _ in $(seq 1 1440); do
-      echo "sleep 60000"
+    for _ in $(seq 1 $(( 86400 / period ))); do
+      echo "sleep $(( period * 1000 ))"
       echo "dump UISkin_main.xml"
     done
   fi
 } >"$script"
 export TOLVANE_SCRIPT="$script"
-if [ -n "$journal" ]; then export TOLVANE_JOURNAL="$journal"; fi
+
+# The journal runs through a pipe to the view (or, with --dump, straight to
+# the terminal), and to the --journal file. The script holds the pipe open
+# until the client has ended, so the view reads every line and then ends.
+journal_pipe="$run_dir/journal"
+mkfifo "$journal_pipe"
+show() { if [ "$dump" = 1 ]; then cat; else "$view"; fi; }
+if [ -n "$journal" ]; then
+  tee -a "$journal" <"$journal_pipe" | show &
+else
+  show <"$journal_pipe" &
+fi
+viewer=$!
+exec 3>"$journal_pipe"
+export TOLVANE_JOURNAL="$journal_pipe"
 
 echo "run: web peer on $web, login server on 127.0.0.1:$login_port, program folder $app" >&2
 cd "$run_dir"
@@ -165,4 +197,6 @@ client=$!
 pids+=("$client")
 status=0
 wait "$client" || status=$?
+exec 3>&-
+wait "$viewer" || true
 exit "$status"

@@ -1,9 +1,11 @@
-// The tolvane program: the client shell with the main view wired in.
+// The tolvane program: the client shell with the main view and every area
+// wired in.
 #include "client/shell/frame/client_main.h"
-#include "client/shell/view/frame_link.h"
+#include "client/shell/view/install_main_view.h"
 
 int main() {
   tolvane::RunClient([](tolvane::TolvaneFrameWnd& frame, tolvane::ShellContext& context) {
-    tolvane::InstallMainView(frame, context);
+    [[maybe_unused]] tolvane::AreaContext& areas = tolvane::InstallMainView(frame, context);
+    // Each further area registers itself here: tolvane::Install<Area>(areas);
   });
 }

@@ -40,8 +40,8 @@
 // given; a nested skin built without one has none of them. A missing or
 // malformed file (or one naming no control) gives no tree: build() answers
 // nullptr and error() says what failed where; the caller decides.
-// XML is read with network access off, no entity substitution and no DTD
-// loading.
+// XML is read through platform/xml from memory: network access off, no DTD
+// loading, no entity substitution (a reference reads as written, "&name;").
 #pragma once
 
 #include <filesystem>
@@ -51,6 +51,10 @@
 
 #include "platform/kit/control.h"
 #include "platform/kit/window_skin.h"
+
+namespace platform::xml {
+class Document;
+}
 
 namespace platform::kit {
 
@@ -76,7 +80,8 @@ class SkinBuilder {
   const std::string& error() const { return error_; }
 
  private:
-  std::unique_ptr<Control> build_document(void* doc, BuilderCallback* callback, PaintManager* manager);
+  std::unique_ptr<Control> build_document(const platform::xml::Document& doc, BuilderCallback* callback,
+                                          PaintManager* manager);
 
   WindowSkin skin_;
   std::string error_;

@@ -98,7 +98,8 @@ Document Document::create() {
   return Document(std::move(state));
 }
 
-std::optional<Document> Document::load(const std::filesystem::path& file, std::string* error, std::size_t max_bytes) {
+std::optional<Document> Document::load(const std::filesystem::path& file, std::string* error,
+                                       std::size_t max_bytes, ParseOptions options) {
   std::error_code ec;
   if (!std::filesystem::is_regular_file(file, ec)) {
     set_error(error, "xml: cannot open " + file.string() + ": not a readable file");
@@ -126,10 +127,11 @@ std::optional<Document> Document::load(const std::filesystem::path& file, std::s
     set_error(error, "xml: " + file.string() + " is larger than " + std::to_string(max_bytes) + " bytes");
     return std::nullopt;
   }
-  return parse(bytes, file.string(), error);
+  return parse(bytes, file.string(), error, options);
 }
 
-std::optional<Document> Document::parse(std::string_view bytes, std::string_view source, std::string* error) {
+std::optional<Document> Document::parse(std::string_view bytes, std::string_view source, std::string* error,
+                                        ParseOptions options) {
   detail::ensure_library();
   if (bytes.size() > static_cast<std::size_t>(INT_MAX)) {
     set_error(error, "xml: " + std::string(source) + " is too large");
@@ -138,7 +140,7 @@ std::optional<Document> Document::parse(std::string_view bytes, std::string_view
 
   const detail::Declaration declaration = detail::read_declaration(bytes);
   const bool gbk = detail::is_gbk_family(declaration.encoding);
-  int options = XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING;
+  int parser_options = XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING;
   std::string converted;
   const char* forced_encoding = nullptr;
   if (gbk) {
@@ -147,14 +149,14 @@ std::optional<Document> Document::parse(std::string_view bytes, std::string_view
     converted = platform::text::gbk_to_utf8(bytes);
     bytes = converted;
     forced_encoding = "UTF-8";
-    options |= XML_PARSE_IGNORE_ENC;
+    parser_options |= XML_PARSE_IGNORE_ENC;
   }
 
   xmlParserCtxtPtr ctxt = xmlNewParserCtxt();
   if (!ctxt) throw std::bad_alloc();
   const std::string url(source);
-  xmlDocPtr doc = xmlCtxtReadMemory(ctxt, bytes.data(), static_cast<int>(bytes.size()), url.c_str(), forced_encoding,
-                                    options);
+  xmlDocPtr doc = xmlCtxtReadMemory(ctxt, bytes.data(), static_cast<int>(bytes.size()), url.c_str(),
+                                    forced_encoding, parser_options);
   if (!doc || !ctxt->wellFormed || !xmlDocGetRootElement(doc)) {
     set_error(error, "xml: cannot parse " + url + ": " + last_error(ctxt));
     if (doc) xmlFreeDoc(doc);
@@ -165,6 +167,7 @@ std::optional<Document> Document::parse(std::string_view bytes, std::string_view
 
   auto state = std::make_shared<detail::DocumentState>();
   state->doc = doc;
+  state->keep_entity_references = options.keep_entity_references;
   drop_blank_text(reinterpret_cast<xmlNodePtr>(doc));
   if (gbk) {
     state->encoding = declaration.encoding;

@@ -180,12 +180,14 @@ void LoginServer::ReadFrom(Connection& connection) {
     Close(connection, received == 0 ? "closed by the client" : SystemError("receive failed"));
     return;
   }
-  const std::size_t dropped_before = connection.reassembler.dropped_messages();
-  for (const auto& message : connection.reassembler.Feed(std::string_view(buffer, static_cast<std::size_t>(received)))) {
+  const std::size_t dropped_before = connection.framer.oversize_messages();
+  for (const auto& message :
+       connection.framer.Take(std::string_view(buffer, static_cast<std::size_t>(received)))) {
     if (connection.closed) break;
     HandleMessage(connection, message);
   }
-  if (connection.reassembler.dropped_messages() != dropped_before) Log(connection.peer + " sent an oversize message");
+  if (connection.framer.oversize_messages() != dropped_before)
+    Log(connection.peer + " sent an oversize message");
 }
 
 void LoginServer::HandleMessage(Connection& connection, const std::string& message) {
@@ -386,7 +388,7 @@ void LoginServer::Execute(std::string_view command, Connection* only) {
 void LoginServer::Send(Connection& connection, const std::vector<std::string>& messages, bool together, bool split) {
   std::vector<std::string> chunks;
   for (const auto& message : messages) {
-    std::string wire = shell::FrameForWire(message);
+    std::string wire = Framed(message);
     if ((together || options_.coalesce_sends) && !chunks.empty()) {
       chunks.back() += wire;
     } else {

@@ -1,5 +1,6 @@
 #include "client/shell/frame/download_thread.h"
 
+#include "client/shell/downloaded_files.h"
 #include "platform/desktop/message_loop.h"
 
 namespace tolvane {
@@ -14,10 +15,10 @@ void DownloadToTarget(const std::optional<std::string>& address, const DownloadF
 }
 
 void DownloadNewsQuote(const DownloadContext& context) {
-  auto address = context.urls.at(kUrlNewsQuote);
-  auto result =
-      platform::net::download_to_file(*address, context.exe_folder / "temp" / "newsquote.xml", context.options);
-  if (result.ok()) dk::post(context.window, WM_FILE_READY, 4, 0);
+  auto address = context.urls.at(files::kNewsQuote.url);
+  auto result = platform::net::download_to_file(*address, context.exe_folder / files::kNewsQuote.target,
+                                                context.options);
+  if (result.ok()) dk::post(context.window, WM_FILE_READY, kNewsQuoteReady, 0);
 }
 
 void FeedDownloadThreadProc(const DownloadContext* context) {

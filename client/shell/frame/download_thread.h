@@ -7,8 +7,8 @@
 #include <optional>
 #include <string>
 
-#include "client/shell/frame/messages.h"
 #include "client/shell/frame/url_table.h"
+#include "client/shell/messages.h"
 #include "platform/desktop/message.h"
 #include "platform/net/download.h"
 

@@ -1,5 +1,7 @@
 #include "client/shell/login/login_steps.h"
 
+#include "client/shell/job_ids.h"
+
 namespace tolvane::shell {
 
 void LoginSteps::Next(int step, std::uint32_t ms) {
@@ -34,7 +36,7 @@ void LoginSteps::OnStepTimer() {
       Next(6, 500);
       break;
     case 6:
-      actions_.RequestJob(6);
+      actions_.RequestJob(kJobWebsitePage);
       Next(4, 500);
       break;
     case 4:
@@ -47,7 +49,7 @@ void LoginSteps::OnStepTimer() {
       break;
     case 1:
       actions_.ShowState("正在更新外汇信息！");
-      actions_.RequestJob(7);
+      actions_.RequestJob(kJobLoginQuotes);
       break;
     case 3:
       actions_.StartMemberLogin();

@@ -8,9 +8,8 @@
 #include <system_error>
 #include <thread>
 
-#include "client/shell/frame/messages.h"
 #include "client/shell/login/pop_login.h"
-#include "client/shell/login/window_lookup.h"
+#include "client/shell/messages.h"
 #include "client/shell/outgoing_lines.h"
 #include "client/shell/server_texts.h"
 #include "client/shell/validity_date.h"
@@ -240,7 +239,7 @@ void PopLogin::OnHeartbeat() {
 void PopLogin::OnApplyResult(const ApplyResult& result) {
   dk::beep(0);
   if (auto text = ApplyResultPopup(result)) ShowPopup(*text);
-  if (state_.own_trader_name.empty()) SetSettingsLabel("My_Trader", "");
+  if (state_.own_trader_name.empty()) Traders().ShowOwnTrader("");
 }
 
 void PopLogin::OnCancelResult(const CancelResult& result) {
@@ -249,11 +248,11 @@ void PopLogin::OnCancelResult(const CancelResult& result) {
   if (result.outcome == CancelOutcome::kCancelled) {
     state_.own_trader_name.clear();
     state_.own_trader_validity.clear();
-    SetSettingsLabel("My_Trader", "");
-    SetSettingsLabel("My_littime", "");
+    Traders().ShowOwnTrader("");
+    Traders().ShowOwnTraderValidity("");
     SendMainCommand(command::kOwnTradeMaster, 0, state_.own_trader_name);
   } else if (result.outcome == CancelOutcome::kNothingToCancel) {
-    SetSettingsLabel("My_Trader", state_.own_trader_name);
+    Traders().ShowOwnTrader(state_.own_trader_name);
   }
 }
 
@@ -262,30 +261,28 @@ void PopLogin::OnTraderEvent(const TraderEvent& event) {
   const auto popup = TraderEventPopup(event);
   switch (event.kind) {
     case TraderEventKind::kApplicationRefused:
-      SetSettingsLabel("My_Trader", state_.own_trader_name);
-      SetSettingsLabel("My_littime", state_.own_trader_validity);
+      Traders().ShowOwnTrader(state_.own_trader_name);
+      Traders().ShowOwnTraderValidity(state_.own_trader_validity);
       break;
     case TraderEventKind::kApplicationAccepted:
       state_.own_trader_name = Field(event.trader_name);
       state_.own_trader_validity = Field(FormatValidityDate(event.validity));
-      SetSettingsLabel("My_Trader", state_.own_trader_name);
-      SetSettingsLabel("My_littime", ValidityLabel(state_.own_trader_validity));
+      Traders().ShowOwnTrader(state_.own_trader_name);
+      Traders().ShowOwnTraderValidity(ValidityLabel(state_.own_trader_validity));
       break;
     case TraderEventKind::kStopOrder:
       break;
     case TraderEventKind::kOwnValidityChanged:
       state_.own_trader_validity = Field(FormatValidityDate(event.validity));
-      SetSettingsLabel("My_littime", ValidityLabel(state_.own_trader_validity));
+      Traders().ShowOwnTraderValidity(ValidityLabel(state_.own_trader_validity));
       break;
     case TraderEventKind::kSystemValidityChanged:
       state_.system_trader_validity = Field(FormatValidityDate(event.validity));
-      SetSettingsLabel("Sys_Littime", ValidityLabel(state_.system_trader_validity));
-      SetSettingsLabel("Sys_Trader", kSystemTraderLabel);
+      Traders().ShowSystemTrader(kSystemTraderLabel, ValidityLabel(state_.system_trader_validity));
       break;
     case TraderEventKind::kSystemTraderRemoved:
-      SetSettingsLabel("Sys_Trader", kNoSystemTraderLabel);
       state_.system_trader_validity.clear();
-      SetSettingsLabel("Sys_Littime", "");
+      Traders().ShowSystemTrader(kNoSystemTraderLabel, "");
       break;
     default:
       break;
@@ -318,10 +315,7 @@ void PopLogin::SendMainCommand(std::uint32_t cmd, dk::LParam arg, std::optional<
            text ? dk::Payload::from_text(std::move(*text)) : dk::Payload{});
 }
 
-void PopLogin::SetSettingsLabel(std::string_view name, std::string_view text) {
-  if (!host_.settings_window) return;
-  if (auto* control = FindControlIn(host_.settings_window(), name)) control->set_text(text);
-}
+TraderDisplay& PopLogin::Traders() { return host_.traders != nullptr ? *host_.traders : no_traders_; }
 
 void PopLogin::ShowPopup(std::string_view text) {
   if (host_.show_message) host_.show_message(text);

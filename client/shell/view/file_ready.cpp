@@ -1,6 +1,7 @@
 // The file-ready dispatcher of the main view: which files a file id leads
 // to, read with the reader of each mode, and what is done around the reads.
 #include "client/market/delayed_quote_reader.h"
+#include "client/shell/messages.h"
 #include "client/shell/view/main_view.h"
 #include "platform/desktop/timer.h"
 #include "platform/kit/label.h"
@@ -38,17 +39,17 @@ void MainView::OnFileReady(int id) {
   for (const market::PlannedRead& read : plan.Reads) {
     if (read.Mode.number == market::kModeFlashNews.number || read.Mode.number == market::kModeRates.number) {
       ReadDelayedQuotes(read);
-    } else if (hooks_.read_feed) {
-      hooks_.read_feed(read, host_.exe_folder() / read.File);
+    } else if (steps_.read_feed) {
+      steps_.read_feed(read, host_.exe_folder() / read.File);
     }
   }
 
   if (plan.HeadNews && HeadNewsChanged) {
-    if (hooks_.write_head_news_page) hooks_.write_head_news_page();
+    if (steps_.write_head_news_page) steps_.write_head_news_page();
     if (!FirstNewsLoad) StartNewsBalloons(NewsBalloonCount);
     FirstNewsLoad = false;
   }
-  if (plan.NewNews && NewNewsChanged && hooks_.write_fast_news_page) hooks_.write_fast_news_page();
+  if (plan.NewNews && NewNewsChanged && steps_.write_fast_news_page) steps_.write_fast_news_page();
 }
 
 void MainView::ReadSettings() {
@@ -59,8 +60,10 @@ void MainView::ReadSettings() {
   std::optional<market::ConfigReadResult> result = host_.config().Load(host_.settings());
   if (!result) return;
   if (result->VerRead)
-    if (auto* ver = Required("softver")) ver->set_text(host_.settings().Ver);
-  if (hooks_.settings_loaded) hooks_.settings_loaded(*result);
+    if (auto* ver = Find("softver")) ver->set_text(host_.settings().Ver);
+  // The alert-and-settings window takes the settings, its alert rows and
+  // the pending board setup.
+  host_.important().ApplyLoadedSettings(*result);
 }
 
 void MainView::ReadDelayedQuotes(const market::PlannedRead& read) {
@@ -78,11 +81,11 @@ void MainView::ReadDelayedQuotes(const market::PlannedRead& read) {
   if (market::ReadRateRecords(file, rates_) && board_[0].RowBox != nullptr) ApplyRates();
 }
 
-void MainView::OnFileReadyMessage(int which) {
-  if (which == 5 && hooks_.calendar_file_ready) hooks_.calendar_file_ready();
-  if (which != 4) return;
+// The rule of WM_FILE_READY 4: file id 9 reads the flash news and the
+// rates, then the flash-news list is rendered.
+void MainView::OnNewsQuoteReady() {
   FlashNewsHasNew = false;
-  OnFileReady(9);
+  OnFileReady(kReadNewsQuote);
   if (!MainViewBuilt) return;
   if (FlashNewsShown == 0) {
     FlashNewsShown = 1;

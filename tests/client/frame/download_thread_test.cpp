@@ -7,12 +7,15 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <stdexcept>
 #include <vector>
 
 #include "client/shell/frame/download_thread.h"
 #include "client/shell/frame/job_thread.h"
-#include "client/shell/frame/messages.h"
 #include "client/shell/frame/worker_thread.h"
+#include "client/shell/job_ids.h"
+#include "client/shell/messages.h"
+#include "platform/desktop/journal.h"
 #include "platform/net/net_init.h"
 #include "temp_folder.h"
 #include "test_support.h"
@@ -67,7 +70,7 @@ class DownloadThread : public ::testing::Test {
   dk::ThreadId Start(const HostSettings& hosts) {
     auto* context = new DownloadContext{window_.hwnd(), UrlTable(hosts), temp_.path(), {}};
     context->options.connect_timeout = 5s;
-    auto id = StartServingThread([context] { FeedDownloadThreadProc(context); });
+    auto id = StartServingThread("下载线程", [context] { FeedDownloadThreadProc(context); });
     EXPECT_TRUE(id.has_value());
     return id.value_or(0);
   }
@@ -209,6 +212,19 @@ TEST_F(JobThreads, UpdateDescriptorReportsSuccessOnly) {
   StartJobThread(8, window_.hwnd(), context);
   ASSERT_TRUE(PumpUntil([&] { return window_.count(WM_UPDATE_INFO_READY) == 1; }));
   EXPECT_EQ(ReadFile(temp_.path() / "temp" / "morvask.xml"), "<update/>");
+}
+
+TEST(WorkerThreads, AnExceptionThatEndsAThreadIsJournaled) {
+  const std::size_t mark = dk::journal_mark();
+  auto id = StartServingThread("下载线程", [] { throw std::runtime_error("no queue"); });
+  ASSERT_TRUE(id.has_value());
+  EXPECT_TRUE(dk::wait_for_journal("error: 下载线程意外结束：no queue", 5s, mark).has_value());
+
+  auto* context = KeepForTheProcess(new JobContext(UrlTable(HostSettings{})));
+  context->play_sound = [](int) { throw 7; };
+  JobThreadProc(new JobRequest{kJobAlarmSound1, 0, 0}, *context);
+  EXPECT_TRUE(dk::find_journal("error: 任务线程 4意外结束", mark).has_value());
+  context->play_sound = nullptr;
 }
 
 TEST(JobThreadProc, EveryJobFreesItsRequest) {

@@ -1,8 +1,9 @@
 // The window-free tables of the shell: host settings, UrlTable, the chat
-// line of command 13, tray and balloon texts, menu placement, job sounds.
+// line of command 13 and its notice, tray and balloon texts, menu placement, job sounds.
 #include <gtest/gtest.h>
 
-#include "client/shell/frame/chat_line.h"
+#include "client/shell/chat_line.h"
+#include "client/shell/downloaded_files.h"
 #include "client/shell/frame/host_settings.h"
 #include "client/shell/frame/job_thread.h"
 #include "client/shell/frame/tray_menu.h"
@@ -51,6 +52,20 @@ TEST(UrlTable, IdsOutsideTheTableHaveNoAddress) {
   for (int id = 0; id < kUrlCount; ++id) EXPECT_TRUE(urls.at(id)->starts_with("http://")) << id;
 }
 
+TEST(DownloadedFiles, EachTargetComesFromItsOwnAddress) {
+  UrlTable urls{HostSettings{}};
+  // The feeds keep other names on the server; the maker's files keep theirs.
+  for (const DownloadedFile& f : kDownloadedFiles) {
+    ASSERT_TRUE(urls.at(f.url).has_value()) << f.target;
+    EXPECT_EQ(DownloadedFileOf(f.url)->target, f.target) << "one target per address";
+  }
+  EXPECT_TRUE(urls.at(files::kNewsQuote.url)->ends_with("/newsquote.xml"));
+  EXPECT_TRUE(urls.at(files::kUpdateInfo.url)->ends_with("/morvask.xml"));
+  EXPECT_TRUE(urls.at(files::kCalendar.url)->ends_with("/calendar.xml"));
+  for (int pane : {kUrlIndexPage, kUrlTitleAd, kUrlSiteNews, kUrlSetupAd, kUrlStudyPage, kUrlNewsQuoteUnused})
+    EXPECT_FALSE(DownloadedFileOf(pane).has_value()) << pane;
+}
+
 TEST(ChatLine, KindAndText) {
   struct Case {
     std::string payload;
@@ -73,6 +88,24 @@ TEST(ChatLine, KindAndText) {
     EXPECT_EQ(line->kind, c.kind);
     EXPECT_EQ(line->text, c.text);
   }
+}
+
+TEST(ChatLine, NoticeByKindAndTradeTip) {
+  struct Case {
+    int kind;
+    bool system_tip, own_tip;
+    std::optional<int> notice;
+  };
+  const Case cases[] = {
+      {0, false, false, 0},          {0, true, true, 0},  // chat never asks for the notice
+      {3, true, false, 1},           {3, false, true, 0},
+      {6, false, true, 1},           {6, true, false, 0},
+      {5, true, true, std::nullopt}, {-1, true, true, std::nullopt},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(ChatLineNotice(c.kind, c.system_tip, c.own_tip, 1), c.notice)
+        << c.kind << " " << c.system_tip << c.own_tip;
+  EXPECT_EQ(ChatLineNotice(3, true, false, 0), 0) << "a line sent without notify stays quiet";
 }
 
 TEST(TrayTexts, BalloonFieldsAreCutOnCharacterBoundaries) {

@@ -174,7 +174,7 @@ TEST_F(PopLoginSessionTest, ServerDroppingTheSessionRunsTheLostConnectionStepsAt
   EXPECT_EQ(State(), "点击切换到会员登录...");
   Click("closebtn");
   EXPECT_FALSE(dk::is_visible(login_->hwnd()));
-  EXPECT_TRUE(dk::tray_icon(main_.hwnd(), shell::kTrayIconId)) << "the client keeps running";
+  EXPECT_TRUE(dk::tray_icon(main_.hwnd(), kTrayIconId)) << "the client keeps running";
 }
 
 TEST_F(PopLoginSessionTest, StrayVerdictsMidSessionAreIgnored) {

@@ -79,10 +79,7 @@ TEST_F(FileReadyTest, SettingsAreReadOnceAndOverrideTheStartDefaults) {
                            "<?xml version=\"1.0\" encoding=\"UTF-8\"?><Config><General><Ver>2.3.4</Ver>"
                            "<AlertTime>10</AlertTime><RateSetup>5 1 2 3 4 0 6 7</RateSetup></General></Config>");
   WriteQuotes(NewsQuoteXml(0));
-  int loaded = 0;
-  MainViewHooks hooks;
-  hooks.settings_loaded = [&](const market::ConfigReadResult& r) { loaded += r.Loaded; };
-  view_ = std::make_unique<MainView>(*host_, hooks);
+  const int& loaded = host_->important_.settings_loaded;
   host_->settings().AlertTime = 30;  // StartUp sets 5 before reading
   Start();
   EXPECT_EQ(host_->settings().AlertTime, 10);
@@ -102,18 +99,16 @@ TEST_F(FileReadyTest, FlashNewsListIsRenderedFirstTimeAndBalloonsFollowNewItems)
   WriteQuotes(NewsQuoteXml(10, {}, {1, 0, 1}));
   Start();
   EXPECT_EQ(view_->flash_rows()[0].TitleLabel->text(), "");
-  view_->OnFileReadyMessage(4);  // first time: rendered, no balloons (not shown before)
+  view_->OnNewsQuoteReady();  // first time: rendered, no balloons (not shown before)
   EXPECT_EQ(view_->FlashNewsShown, 1);
   EXPECT_EQ(view_->flash_rows()[9].TitleLabel->text(), "快讯9");
   EXPECT_TRUE(host_->flash_balloons.empty());
-  view_->OnFileReadyMessage(4);
+  view_->OnNewsQuoteReady();
   EXPECT_EQ(host_->flash_balloons, std::vector<int>{3});
   EXPECT_TRUE(view_->FlashNewsHasNew);
   WriteQuotes(NewsQuoteXml(10, {}, {0, 0, 0}));
-  view_->OnFileReadyMessage(4);
+  view_->OnNewsQuoteReady();
   EXPECT_FALSE(view_->FlashNewsHasNew);
-  EXPECT_EQ(host_->flash_balloons.size(), 1u);
-  view_->OnFileReadyMessage(5);  // the calendar's: not for the view
   EXPECT_EQ(host_->flash_balloons.size(), 1u);
 }
 
@@ -140,8 +135,8 @@ TEST_F(FileReadyTest, NewsBalloonCountdownStaysInsideTheNewsItems) {
 TEST_F(FileReadyTest, FeedIdsRunTheirStepsAroundTheReaders) {
   std::vector<std::string> reads;
   int head_pages = 0, fast_pages = 0;
-  MainViewHooks hooks;
-  MainView* view = nullptr;
+  MainView* view = view_.get();
+  MainViewSteps& hooks = view_->steps();
   hooks.read_feed = [&](const market::PlannedRead& read, const std::filesystem::path& file) {
     reads.push_back(std::to_string(read.Mode.number) + " " + file.filename().string());
     if (read.Mode.number == 0) view->HeadNewsChanged = true, view->NewsBalloonCount = 2;
@@ -149,8 +144,6 @@ TEST_F(FileReadyTest, FeedIdsRunTheirStepsAroundTheReaders) {
   };
   hooks.write_head_news_page = [&] { ++head_pages; };
   hooks.write_fast_news_page = [&] { ++fast_pages; };
-  view_ = std::make_unique<MainView>(*host_, hooks);
-  view = view_.get();
   view_->OnFileReady(2);  // the first changed load writes the page, no balloons
   EXPECT_EQ(reads, (std::vector<std::string>{"0 headnews.xml", "10 Fxnews.xml"}));
   EXPECT_EQ(head_pages, 1);

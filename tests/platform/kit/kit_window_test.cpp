@@ -186,8 +186,15 @@ TEST_F(KitWindowTest, BrowserPaneNavigatesOnTheUiThreadOnly) {
   EXPECT_FALSE(pane->remote_content());
   EXPECT_TRUE(pane->navigate("https://example.org/ad"));
   EXPECT_TRUE(pane->remote_content());
-  EXPECT_FALSE(pane->navigate("javascript:alert(1)"));
+  mark = dk::journal_mark();
+  for (const char* refused : {"javascript:alert(1)", "http://", "https://example.org/a\nb",
+                              "/app/info/a\x01.html", "file:///app/info/a.html\r"}) {
+    EXPECT_FALSE(pane->navigate(refused)) << refused;
+  }
   EXPECT_EQ(pane->address(), "https://example.org/ad");
+  EXPECT_TRUE(dk::find_journal("navigate-refused: FastNews https://example.org/a\\x0Ab", mark));
+  EXPECT_TRUE(pane->navigate("file:///app/info/b.html"));
+  EXPECT_EQ(pane->address(), "/app/info/b.html");
 
   bool direct = true;
   bool posted = false;
@@ -295,6 +302,19 @@ TEST_F(KitWindowTest, MenuStaysInsideTheWorkAreaAndClosesOnEscapeOrFocusLoss) {
   dk::set_focus(owner);
   dk::pump();
   EXPECT_TRUE(gone2);
+}
+
+TEST_F(KitWindowTest, TypedLookupByWindowAndName) {
+  dk::Hwnd h = open();
+  ASSERT_NE(h, 0u);
+  EXPECT_EQ(find<Edit>(h, "edit"), window.paint_manager().find_control("edit"));
+  EXPECT_EQ(find(h, "closebtn"), window.paint_manager().find_control("closebtn"));
+  EXPECT_EQ(find<Edit>(h, "closebtn"), nullptr) << "a control of another kind";
+  EXPECT_EQ(find(h, "nobody"), nullptr);
+  EXPECT_EQ(find(0, "edit"), nullptr);
+  EXPECT_EQ(missing_controls(h, {"edit", "nobody", "closebtn", "gone"}),
+            (std::vector<std::string>{"nobody", "gone"}));
+  EXPECT_EQ(missing_controls(0, {"edit"}), (std::vector<std::string>{"edit"}));
 }
 
 TEST_F(KitWindowTest, DestroyingTheObjectDestroysItsWindow) {

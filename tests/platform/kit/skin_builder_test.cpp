@@ -125,9 +125,12 @@ TEST_F(SkinBuilderTest, MissingOrMalformedSkinGivesNoTree) {
     const char* file;
     const char* error_part;
   } cases[] = {
-      {"absent.xml", "not found"},      {"empty.xml", "can't be parsed"},
-      {"cut.xml", "can't be parsed"},   {"malformed.xml", "malformed.xml:"},
-      {"no_control.xml", "no control"}, {"../escape.xml", "outside the skin folder"},
+      {"absent.xml", "not found"},
+      {"empty.xml", "cannot parse"},
+      {"cut.xml", "cannot parse"},
+      {"malformed.xml", "malformed.xml:"},
+      {"no_control.xml", "no control"},
+      {"../escape.xml", "outside the skin folder"},
       {"/etc/hostname", "outside the skin folder"},
   };
   for (const auto& c : cases) {
@@ -168,6 +171,12 @@ TEST_F(SkinBuilderTest, EntitiesAreNotSubstituted) {
   if (root) {
     EXPECT_TRUE(root->text().empty() || root->text() == "&secret;") << root->text();
   }
+  // A declared internal entity reads as written.
+  root = builder.build_from_text(
+      "<!DOCTYPE Window [<!ENTITY brand \"Tolvane\">]>"
+      "<Window><Label name=\"l\" text=\"&brand; &amp; &#x6b27;\"/></Window>");
+  ASSERT_TRUE(root) << builder.error();
+  EXPECT_EQ(root->text(), "&brand; & 欧");
 }
 
 // The XML layer refuses every resource libxml2 would open by itself; skins

@@ -123,6 +123,25 @@ TEST(XmlLoad, NeitherExpandsEntitiesNorReadsExternalFiles) {
   EXPECT_EQ(saved->find("DTDTEXT"), std::string::npos);
 }
 
+TEST(XmlLoad, EntityReferencesReadAsWrittenWhenAsked) {
+  const std::string xml =
+      "<!DOCTYPE a [<!ENTITY brand \"Tolvane\">]>"
+      "<a v=\"x&brand;y&lt;\"><b>1&brand;2</b></a>";
+  auto skipped = Document::parse(xml);
+  ASSERT_TRUE(skipped);
+  EXPECT_EQ(skipped->root().attribute("v"), "xy<");
+  EXPECT_EQ(skipped->root().text(), "12");
+
+  auto kept = Document::parse(xml, "memory", nullptr, {.keep_entity_references = true});
+  ASSERT_TRUE(kept);
+  EXPECT_EQ(kept->root().attribute("v"), "x&brand;y<");
+  EXPECT_EQ(kept->root().attributes().at(0).second, "x&brand;y<");
+  EXPECT_EQ(kept->root().text(), "1&brand;2");
+  const auto saved = kept->serialize();
+  ASSERT_TRUE(saved);
+  EXPECT_EQ(saved->find("Tolvane</b>"), std::string::npos) << "never expanded";
+}
+
 TEST(XmlLoad, NodeHandlesCannotOutliveTheirDocument) {
   Node kept;
   {
