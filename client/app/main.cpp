@@ -1,11 +1,13 @@
 // The tolvane program: the client shell with the main view and every area
 // wired in.
 #include "client/shell/frame/client_main.h"
+#include "client/shell/view/install_calendar.h"
 #include "client/shell/view/install_main_view.h"
 
 int main() {
   tolvane::RunClient([](tolvane::TolvaneFrameWnd& frame, tolvane::ShellContext& context) {
-    [[maybe_unused]] tolvane::AreaContext& areas = tolvane::InstallMainView(frame, context);
+    tolvane::AreaContext& areas = tolvane::InstallMainView(frame, context);
+    tolvane::InstallCalendar(areas);
     // Each further area registers itself here: tolvane::Install<Area>(areas);
   });
 }

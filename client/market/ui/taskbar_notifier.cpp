@@ -1,6 +1,6 @@
 #include "client/market/ui/taskbar_notifier.h"
 
-#include "client/shell/frame/messages.h"
+#include "client/shell/messages.h"
 #include "platform/desktop/cursor.h"
 #include "platform/desktop/message_loop.h"
 #include "platform/desktop/monitor.h"

@@ -2,7 +2,9 @@
 
 #include <thread>
 
-#include "client/shell/frame/messages.h"
+#include "client/shell/downloaded_files.h"
+#include "client/shell/frame/worker_thread.h"
+#include "client/shell/messages.h"
 #include "platform/desktop/message_loop.h"
 
 namespace tolvane {
@@ -10,23 +12,26 @@ namespace tolvane {
 namespace {
 
 void CalendarDownloadThreadProc(JobRequest request, const JobContext& context) {
-  const auto address = context.urls.at(kUrlCalendarFile);
+  const auto address = context.urls.at(files::kCalendar.url);
   if (!address) return;
-  const auto target = context.exe_folder / "temp" / kCalendarFileName;
+  const auto target = context.exe_folder / files::kCalendar.target;
   if (platform::net::download_to_file(*address, target, context.options).ok())
-    platform::desktop::post(request.window, WM_FILE_READY, 5, 0);
+    platform::desktop::post(request.window, WM_FILE_READY, kCalendarReady, 0);
 }
 
 }  // namespace
 
-void StartCalendarDownload(int id, platform::desktop::Hwnd main, const JobContext& context) {
-  const JobRequest request{0, id, main};
+void StartCalendarDownload(int fetch, platform::desktop::Hwnd main, const JobContext& context) {
+  const JobRequest request{0, fetch, main};
   try {
     std::thread([request, &context] {
+      // A failing download ends its thread; nobody waits for it.
       try {
         CalendarDownloadThreadProc(request, context);
+      } catch (const std::exception& e) {
+        JournalThreadEnd("日历下载线程", &e);
       } catch (...) {
-        // A failing download ends its thread; nobody waits for it.
+        JournalThreadEnd("日历下载线程", nullptr);
       }
     }).detach();
   } catch (...) {

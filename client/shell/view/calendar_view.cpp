@@ -1,6 +1,7 @@
 #include "client/shell/view/calendar_view.h"
 
 #include <algorithm>
+#include <tuple>
 
 #include "client/market/calendar_texts.h"
 #include "client/shell/view/timer_table.h"
@@ -26,38 +27,36 @@ void ApplyLook(kit::Option* option, const mk::OptionLook& look) {
   option->select(look.selected);
 }
 
-bool ValidDay(const mk::CalendarDays& days, int day) {
-  return day >= 0 && day < static_cast<int>(days.size());
-}
+bool ValidDay(int day) { return day >= 0 && day < static_cast<int>(std::tuple_size_v<mk::CalendarDays>); }
 
 }  // namespace
 
-void CalendarView::ClearCalendarDay(mk::CalendarDays& days, int day) {
-  if (!ValidDay(days, day)) return;
-  days[static_cast<std::size_t>(day)] = mk::CalendarDay{};
+void CalendarView::ClearCalendarDay(int day) {
+  if (!ValidDay(day)) return;
+  view_.CalendarDays[static_cast<std::size_t>(day)] = mk::CalendarDay{};
   for (std::string_view name : {"ListUI1", "H_Finance"})
-    if (auto* c = lookup_.Optional(c_.main, name)) c->set_visible(false);
-  ShowLoading(c_.loading_image, true);
-  ShowLoading(c_.loading_text, true);
-  ArmMainTimer(c_.main, IDT_LOADING_ANIMATION);
+    if (auto* c = Find(name)) c->set_visible(false);
+  ShowLoading(view_.loading_image(), true);
+  ShowLoading(view_.loading_text(), true);
+  ArmMainTimer(main_, IDT_LOADING_ANIMATION);
 }
 
-void CalendarView::RenderCalendarDay(const mk::CalendarDays& days, int day) {
-  dk::kill_timer(c_.main, IDT_LOADING_ANIMATION);
-  ShowLoading(c_.loading_image, false);
-  ShowLoading(c_.loading_text, false);
-  if (!ValidDay(days, day)) return;
-  const mk::CalendarDay& d = days[static_cast<std::size_t>(day)];
+void CalendarView::RenderCalendarDay(int day) {
+  dk::kill_timer(main_, IDT_LOADING_ANIMATION);
+  ShowLoading(view_.loading_image(), false);
+  ShowLoading(view_.loading_text(), false);
+  if (!ValidDay(day)) return;
+  const mk::CalendarDay& d = view_.CalendarDays[static_cast<std::size_t>(day)];
   RenderFinanceEvents(d);
   RenderDataEvents(d, day == 0);
 }
 
 void CalendarView::RenderFinanceEvents(const mk::CalendarDay& day) {
   const mk::FinanceBlock block = mk::BuildFinanceBlock(day);
-  auto* finance = lookup_.Required(c_.main, "Finance_Event");
-  auto* frame = lookup_.Required(c_.main, "V_Finance");
-  auto* box = lookup_.Required(c_.main, "H_Finance");
-  auto* list = lookup_.Optional(c_.main, "ListUI1");
+  auto* finance = Find("Finance_Event");
+  auto* frame = Find("V_Finance");
+  auto* box = Find("H_Finance");
+  auto* list = Find("ListUI1");
   if (finance != nullptr) finance->set_max_height(block.height);
   if (frame != nullptr) frame->set_max_height(block.height);
   if (list != nullptr) {
@@ -74,14 +73,13 @@ void CalendarView::RenderFinanceEvents(const mk::CalendarDay& day) {
 }
 
 void CalendarView::RenderDataEvents(const mk::CalendarDay& day, bool today) {
-  if (c_.rows == nullptr || c_.important_rows == nullptr) return;
   bool none_armed = true;
   mk::ImportanceColours colours = mk::kPlainColours;
   const int count = std::clamp(day.dataCount, 0, kCalendarRows);
   for (int r = 0; r < count; ++r) {
     const mk::DataEvent& e = day.dataEvents[static_cast<std::size_t>(r)];
-    const CalendarRow& row = (*c_.rows)[static_cast<std::size_t>(r)];
-    const ImportantRow& compact = (*c_.important_rows)[static_cast<std::size_t>(r)];
+    const CalendarRow& row = view_.calendar_rows()[static_cast<std::size_t>(r)];
+    const ImportantRow& compact = view_.important_rows()[static_cast<std::size_t>(r)];
     if (row.RowBox == nullptr) continue;
     colours = mk::ColoursOf(e.importance, colours);
     row.RowBox->set_bk_color(mk::CalendarRowBackground(r, e.alertState));
@@ -112,15 +110,15 @@ void CalendarView::RenderDataEvents(const mk::CalendarDay& day, bool today) {
     }
   }
   for (int r = count; r < kCalendarRows; ++r) {
-    if (auto* box = (*c_.rows)[static_cast<std::size_t>(r)].RowBox) box->set_visible(false);
-    if (auto* box = (*c_.important_rows)[static_cast<std::size_t>(r)].RowBox; box != nullptr && today)
+    if (auto* box = view_.calendar_rows()[static_cast<std::size_t>(r)].RowBox) box->set_visible(false);
+    if (auto* box = view_.important_rows()[static_cast<std::size_t>(r)].RowBox; box != nullptr && today)
       box->set_visible(false);
   }
   if (none_armed && today) ShowNoMoreReleasesLine();
 }
 
 void CalendarView::ShowNoMoreReleasesLine() {
-  const ImportantRow& row = (*c_.important_rows)[0];
+  const ImportantRow& row = view_.important_rows()[0];
   if (row.RowBox == nullptr) return;
   row.RowBox->set_visible(true);
   row.RowBox->set_fixed_height(30);
@@ -129,9 +127,9 @@ void CalendarView::ShowNoMoreReleasesLine() {
   row.EventText->set_text(mk::kNoMoreReleasesLine);
   row.ValuesText->set_text("");
   row.ImportanceText->set_text("");
-  if (NoMoreEventsBalloons <= 0) {
-    if (c_.show_balloon) c_.show_balloon("Tolvane：", mk::kNoMoreReleasesText);
-    ++NoMoreEventsBalloons;
+  if (view_.NoMoreEventsBalloons <= 0) {
+    if (balloon_) balloon_("Tolvane：", mk::kNoMoreReleasesText);
+    ++view_.NoMoreEventsBalloons;
   }
 }
 

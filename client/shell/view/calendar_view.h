@@ -8,47 +8,44 @@
 //   and hides the rows past it, so a shorter day never shows rows of a
 //   longer one.
 // - A day without armed releases shows the "no more" line in the compact
-//   list, and its balloon once until NoMoreEventsBalloons is reset (when the
-//   weekday changes).
-// UI thread only.
+//   list, and its balloon once until the view's NoMoreEventsBalloons is
+//   reset (when the weekday changes).
+// The days, the rows and the loading indicator are the main view's. UI
+// thread only.
 #pragma once
 
-#include <array>
 #include <functional>
 #include <string_view>
 
 #include "client/market/calendar_day.h"
-#include "client/shell/view/calendar_rows.h"
-#include "client/shell/view/control_lookup.h"
+#include "client/shell/view/main_view.h"
 
 namespace tolvane {
 
-struct CalendarViewControls {
-  platform::desktop::Hwnd main = 0;
-  const std::array<CalendarRow, kCalendarRows>* rows = nullptr;
-  const std::array<ImportantRow, kCalendarRows>* important_rows = nullptr;
-  platform::kit::Control* loading_text = nullptr;
-  platform::kit::Control* loading_image = nullptr;
-  // The balloon, with nothing to do on a click.
-  std::function<void(std::string_view title, std::string_view text)> show_balloon;
-};
-
 class CalendarView {
  public:
-  explicit CalendarView(CalendarViewControls controls) : c_(std::move(controls)) {}
+  // The balloon that says no important release is left; a click on it does
+  // nothing.
+  using Balloon = std::function<void(std::string_view title, std::string_view text)>;
 
-  void ClearCalendarDay(market::CalendarDays& days, int day);
-  void RenderCalendarDay(const market::CalendarDays& days, int day);
+  CalendarView(MainView& view, platform::desktop::Hwnd main, Balloon balloon)
+      : view_(view), main_(main), balloon_(std::move(balloon)) {}
 
-  int NoMoreEventsBalloons = 0;
+  void ClearCalendarDay(int day);
+  void RenderCalendarDay(int day);
 
  private:
+  template <class T = platform::kit::Control>
+  T* Find(std::string_view name) const {
+    return platform::kit::find<T>(main_, name);
+  }
   void RenderFinanceEvents(const market::CalendarDay& day);
   void RenderDataEvents(const market::CalendarDay& day, bool today);
   void ShowNoMoreReleasesLine();
 
-  CalendarViewControls c_;
-  ControlLookup lookup_;
+  MainView& view_;
+  platform::desktop::Hwnd main_;
+  Balloon balloon_;
 };
 
 }  // namespace tolvane

@@ -30,6 +30,7 @@
 #include <string_view>
 #include <vector>
 
+#include "client/market/calendar_day.h"
 #include "client/market/flash_news_item.h"
 #include "client/market/quote_board_update.h"
 #include "client/market/rate_table.h"
@@ -107,6 +108,10 @@ class MainView {
   bool NewNewsChanged = false;
   int NewsBalloonCountdown = 0;
   bool CalendarFullLoad = false;
+  // The economic calendar (day 0 today's, filled by its reader) and the
+  // balloons saying no important release is left, since the weekday changed.
+  market::CalendarDays CalendarDays{};
+  int NoMoreEventsBalloons = 0;
   int LoadedWeekday = 0;
   int ShownWeekday = 0;
   int ClockWeekday = 0;

@@ -108,9 +108,11 @@ class ClientRun : public ::testing::Test {
     return pid;
   }
 
-  // Starts the local web peer on a free port; answers its address
-  // ("http://127.0.0.1:PORT"), empty when the peer did not come up.
-  std::string StartWebPeer() {
+  // Starts the local web peer on a free port, with the demo data unless
+  // `extra` names another --data folder, and the flags of `extra`; answers
+  // its address ("http://127.0.0.1:PORT"), empty when the peer did not
+  // come up.
+  std::string StartWebPeer(const std::vector<std::string>& extra = {}) {
     int out[2];
     if (::pipe(out) != 0) return {};
     posix_spawn_file_actions_t actions;
@@ -118,10 +120,12 @@ class ClientRun : public ::testing::Test {
     posix_spawn_file_actions_adddup2(&actions, out[1], 1);
     posix_spawn_file_actions_addclose(&actions, out[0]);
     posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);  // its request log
-    std::string exe = DEMO_WEB_EXE, data = DEMO_DATA_DIR;
-    std::string port_flag = "--port", port = "0", data_flag = "--data";
-    char* argv[] = {exe.data(), port_flag.data(), port.data(), data_flag.data(), data.data(), nullptr};
-    const int rc = posix_spawn(&web_, exe.c_str(), &actions, nullptr, argv, environ);
+    std::vector<std::string> args = {DEMO_WEB_EXE, "--port", "0", "--data", DEMO_DATA_DIR};
+    args.insert(args.end(), extra.begin(), extra.end());
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    const int rc = posix_spawn(&web_, args[0].c_str(), &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
     ::close(out[1]);
     if (rc != 0) {

@@ -5,7 +5,7 @@
 
 #include "client/market/calendar_reader.h"
 #include "client/shell/frame/calendar_download.h"
-#include "client/shell/frame/messages.h"
+#include "client/shell/messages.h"
 #include "platform/net/net_init.h"
 #include "platform/time/beijing_clock.h"
 #include "temp_folder.h"

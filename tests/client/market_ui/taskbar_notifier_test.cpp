@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "client/shell/frame/messages.h"
+#include "client/shell/messages.h"
 #include "platform/kit/control_hooks.h"
 #include "platform/kit/skin_folder.h"
 #include "ui_test_support.h"

@@ -17,14 +17,13 @@ class CalendarViewTest : public MainViewTest {
   void SetUp() override {
     MainViewTest::SetUp();
     Start();
-    calendar_ = std::make_unique<CalendarView>(CalendarViewControls{
-        main_->hwnd(), &view_->calendar_rows(), &view_->important_rows(), view_->loading_text(),
-        view_->loading_image(), [this](std::string_view title, std::string_view text) {
-          balloons_.push_back(std::string(title) + std::string(text));
-        }});
+    calendar_ = std::make_unique<CalendarView>(*view_, main_->hwnd(),
+                                               [this](std::string_view title, std::string_view text) {
+                                                 balloons_.push_back(std::string(title) + std::string(text));
+                                               });
   }
   mk::DataEvent& Release(int i, int alert, std::string importance = "高") {
-    mk::CalendarDay& d = days_[0];
+    mk::CalendarDay& d = view_->CalendarDays[0];
     d.dataCount = std::max(d.dataCount, i + 1);
     mk::DataEvent& e = d.dataEvents[static_cast<std::size_t>(i)];
     e.date = "2026-07-15";
@@ -35,11 +34,11 @@ class CalendarViewTest : public MainViewTest {
     e.smsState = alert == 2 ? 2 : 0;
     return e;
   }
-  void Render() { calendar_->RenderCalendarDay(days_, 0); }
+  void Render() { calendar_->RenderCalendarDay(0); }
+  mk::CalendarDays& Days() { return view_->CalendarDays; }
   const CalendarRow& Row(int r) const { return view_->calendar_rows()[static_cast<std::size_t>(r)]; }
   const ImportantRow& Compact(int r) const { return view_->important_rows()[static_cast<std::size_t>(r)]; }
 
-  mk::CalendarDays days_{};
   std::unique_ptr<CalendarView> calendar_;
   std::vector<std::string> balloons_;
 };
@@ -57,7 +56,7 @@ TEST_F(CalendarViewTest, RowsFollowTheAlertStates) {
     Release(0, 1);
     Release(1, 1);
     Render();  // state 3 keeps what the option showed before
-    days_[0].dataEvents[1].alertState = c.state;
+    Days()[0].dataEvents[1].alertState = c.state;
     Render();
     EXPECT_TRUE(Row(1).RowBox->visible());
     EXPECT_EQ(Row(1).AlertOption->enabled(), c.enabled);
@@ -77,7 +76,7 @@ TEST_F(CalendarViewTest, RowsFollowTheAlertStates) {
 TEST_F(CalendarViewTest, TheFirstArmedReleaseIsShownAt24) {
   Release(0, 1);
   Release(1, 0, "中");
-  days_[0].dataEvents[0].smsState = 1;
+  Days()[0].dataEvents[0].smsState = 1;
   Render();
   EXPECT_TRUE(Compact(0).RowBox->visible());
   EXPECT_EQ(Compact(0).RowBox->fixed_height(), 24);
@@ -109,7 +108,7 @@ TEST_F(CalendarViewTest, NoArmedReleaseShowsTheNoMoreLineAndOneBalloon) {
   EXPECT_EQ(balloons_, std::vector<std::string>{"Tolvane：今天已经没有重要财经事件了！"});
   Render();
   EXPECT_EQ(balloons_.size(), 1u);
-  calendar_->NoMoreEventsBalloons = 0;  // a new weekday
+  view_->NoMoreEventsBalloons = 0;  // a new weekday
   Render();
   EXPECT_EQ(balloons_.size(), 2u);
 }
@@ -118,7 +117,7 @@ TEST_F(CalendarViewTest, AShorterDayHidesTheRowsOfALongerOne) {
   for (int i = 0; i < 5; ++i) Release(i, 1);
   Render();
   for (int i = 0; i < 5; ++i) EXPECT_TRUE(Row(i).RowBox->visible()) << i;
-  days_[0].dataCount = 2;
+  Days()[0].dataCount = 2;
   Render();
   for (int i = 2; i < 5; ++i) {
     EXPECT_FALSE(Row(i).RowBox->visible()) << i;
@@ -148,13 +147,13 @@ TEST_F(CalendarViewTest, FinanceBlockAndClearingADay) {
   EXPECT_EQ(main_->Find("ListUI1")->max_height(), 450);
   EXPECT_TRUE(main_->Find("ListUI1")->visible());
 
-  days_[1].financeCount = 2;
-  days_[1].dataCount = 1;
-  days_[1].dataEvents[0].event = "old";
-  calendar_->ClearCalendarDay(days_, 1);
-  EXPECT_EQ(days_[1].financeCount, 0);
-  EXPECT_EQ(days_[1].dataCount, 0);
-  EXPECT_EQ(days_[1].dataEvents[0].event, "");
+  Days()[1].financeCount = 2;
+  Days()[1].dataCount = 1;
+  Days()[1].dataEvents[0].event = "old";
+  calendar_->ClearCalendarDay(1);
+  EXPECT_EQ(Days()[1].financeCount, 0);
+  EXPECT_EQ(Days()[1].dataCount, 0);
+  EXPECT_EQ(Days()[1].dataEvents[0].event, "");
   EXPECT_FALSE(main_->Find("ListUI1")->visible());
   EXPECT_FALSE(main_->Find("H_Finance")->visible());
   EXPECT_TRUE(view_->loading_text()->visible());
