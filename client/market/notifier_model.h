@@ -26,11 +26,9 @@
 
 #include "client/market/calendar_day.h"
 #include "client/market/notifier_entries.h"
+#include "client/shell/timer_ids.h"
 
 namespace tolvane::market {
-
-inline constexpr std::uint32_t IDT_NOTIFIER_STAY = 2;
-inline constexpr std::uint32_t IDT_NOTIFIER_SLIDE_DOWN = 3;
 
 class NotifierSurface {
  public:
