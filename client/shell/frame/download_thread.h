@@ -18,7 +18,13 @@ struct DownloadContext {
   platform::desktop::Hwnd window = 0;  // the main window
   UrlTable urls;
   std::filesystem::path exe_folder;
-  platform::net::DownloadOptions options;
+  // Every request ends within a minute: the thread serves one at a time, so
+  // a feed host that trickles bytes must not hold the quote file back.
+  platform::net::DownloadOptions options = [] {
+    platform::net::DownloadOptions o;
+    o.total_timeout = std::chrono::seconds(60);
+    return o;
+  }();
 };
 
 // TM_DOWNLOAD_FILE: downloads the address (when there is one and a target

@@ -1,7 +1,5 @@
 #include "client/shell/view/calendar_area.h"
 
-#include <algorithm>
-
 #include "client/market/calendar_reader.h"
 #include "client/market/ui/taskbar_notifier.h"
 #include "client/shell/downloaded_files.h"
@@ -24,27 +22,23 @@ CalendarArea::CalendarArea(AreaContext& areas)
               frame.ShowBalloon(title, text);
             }) {}
 
-std::int64_t CalendarArea::BeijingNow() const {
-  return std::max(areas_.view.clock().BeijingNow, clock_.BeijingNow);
-}
-
 void CalendarArea::OnFileReady() {
   const mk::Settings& settings = areas_.shell.settings;
-  const mk::CalendarRead read =
-      mk::ReadCalendarFile(areas_.shell.exe_folder / files::kCalendar.target, areas_.view.CalendarDays,
-                           {BeijingNow(), settings.OnlyAlert, areas_.view.CalendarFullLoad});
+  const mk::CalendarRead read = mk::ReadCalendarFile(
+      areas_.shell.exe_folder / files::kCalendar.target, areas_.view.CalendarDays,
+      {areas_.view.clock().BeijingNow, settings.OnlyAlert, areas_.view.CalendarFullLoad});
   for (int index : read.published) dk::post(main(), WM_CALENDAR_REMINDER, 1, index);
   view_.RenderCalendarDay(0);
 }
 
 void CalendarArea::OnMinuteTick() {
   areas_.frame.ReminderSoundArmed = true;
-  clock_ = ComputeClockValues();
+  MainView& view = areas_.view;
   const mk::Settings& settings = areas_.shell.settings;
   const mk::CalendarTickOutcome out =
-      tick_.OnMinuteTick(areas_.view.CalendarDays[0], areas_.view.CalendarFullLoad,
-                         {clock_.BeijingNow, clock_.TodayStart, clock_.BeijingTm.weekday}, settings.AlertTime,
-                         settings.FinanceKey || settings.SoftPer);
+      tick_.OnMinuteTick(view.CalendarDays[0], view.CalendarFullLoad,
+                         {view.clock().BeijingNow, view.clock().TodayStart, view.BeijingWeekday},
+                         settings.AlertTime, settings.FinanceKey || settings.SoftPer);
   if (out.download) StartDownload(kCalendarFetchDay0);
   for (int index : out.reminders) dk::post(main(), WM_CALENDAR_REMINDER, 0, index);
   if (out.arm_hold) ArmMainTimer(main(), IDT_CALENDAR_HOLD);
@@ -62,7 +56,7 @@ bool CalendarArea::CreateNotifier() {
   mk::TaskbarNotifierLinks links;
   links.main_window = main();
   links.days = &areas_.view.CalendarDays;
-  links.beijing_now = [this] { return BeijingNow(); };
+  links.beijing_now = [&view = areas_.view] { return view.clock().BeijingNow; };
   links.exe_folder = areas_.shell.exe_folder;
   mk::TaskbarNotifier* notifier = mk::TaskbarNotifier::Create(std::move(links));
   areas_.frame.NotifierWindow = notifier != nullptr ? notifier->hwnd() : 0;

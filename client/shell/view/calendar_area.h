@@ -5,26 +5,22 @@
 //   loaded document), each release whose value was published after its
 //   reminder is told with WM_CALENDAR_REMINDER 1, and today is drawn, also
 //   when the file did not load.
-// - OnMinuteTick, the calendar's handler of IDT_MINUTE_TICK (beside the
-//   quotes' and the clock's): arms the reminder sound for this minute,
-//   computes the Beijing clock values from the one clock, and runs the
-//   calendar steps (calendar_tick.h): downloads during a refresh, reminders
-//   with WM_CALENDAR_REMINDER 0, the ten-minute IDT_CALENDAR_HOLD, today
-//   drawn.
+// - OnMinuteTick, the calendar's handler of IDT_MINUTE_TICK, registered
+//   after the schedule's, which leaves this minute's clock values and
+//   BeijingWeekday in the view: arms the reminder sound for this minute and
+//   runs the calendar steps (calendar_tick.h): downloads during a refresh,
+//   reminders with WM_CALENDAR_REMINDER 0, the ten-minute
+//   IDT_CALENDAR_HOLD, today drawn.
 // - CreateNotifier makes the data-release notifier for the start-up step
 //   and gives the main window its handle, where WM_CALENDAR_REMINDER is
 //   forwarded.
-// The reader and the notifier take BeijingNow from the latest clock values,
-// the view's (computed when it was built) or the last tick's. UI thread
-// only; the area lives for the process.
+// The reader and the notifier take BeijingNow from the view's clock values.
+// UI thread only; the area lives for the process.
 #pragma once
-
-#include <cstdint>
 
 #include "client/market/calendar_tick.h"
 #include "client/shell/view/area_context.h"
 #include "client/shell/view/calendar_view.h"
-#include "client/shell/view/clock_values.h"
 
 namespace tolvane {
 
@@ -39,17 +35,12 @@ class CalendarArea {
   void StartDownload(int fetch);
   bool CreateNotifier();
 
-  std::int64_t BeijingNow() const;
-  CalendarView& view() { return view_; }
-  const market::CalendarTick& tick() const { return tick_; }
-
  private:
   platform::desktop::Hwnd main() const { return areas_.frame.hwnd(); }
 
   AreaContext& areas_;
   CalendarView view_;
   market::CalendarTick tick_;
-  ClockValues clock_{};  // of the last tick
 };
 
 }  // namespace tolvane

@@ -127,9 +127,9 @@ void CalendarView::ShowNoMoreReleasesLine() {
   row.EventText->set_text(mk::kNoMoreReleasesLine);
   row.ValuesText->set_text("");
   row.ImportanceText->set_text("");
-  if (view_.NoMoreEventsBalloons <= 0) {
+  if (!view_.NoMoreEventsBalloons) {
     if (balloon_) balloon_("Tolvane：", mk::kNoMoreReleasesText);
-    ++view_.NoMoreEventsBalloons;
+    view_.NoMoreEventsBalloons = true;
   }
 }
 

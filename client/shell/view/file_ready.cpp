@@ -1,6 +1,7 @@
 // The file-ready dispatcher of the main view: which files a file id leads
 // to, read with the reader of each mode, and what is done around the reads.
 #include "client/market/delayed_quote_reader.h"
+#include "client/market/rss_reader.h"
 #include "client/shell/messages.h"
 #include "client/shell/view/main_view.h"
 #include "platform/desktop/timer.h"
@@ -29,27 +30,27 @@ void MainView::OnFileReady(int id) {
     return;
   }
   if (plan.HeadNews) {
-    HeadNewsChanged = false;
-    FirstHeadItemNew = false;
-    NewsBalloonCount = 0;
+    News.HeadNewsChanged = false;
+    News.FirstHeadItemNew = false;
+    News.NewsBalloonCount = 0;
   }
-  if (plan.NewNews) NewNewsChanged = false;
+  if (plan.NewNews) News.NewNewsChanged = false;
   if (plan.ClearNoDelayedQuotes) NoDelayedQuotesYet = false;
 
   for (const market::PlannedRead& read : plan.Reads) {
     if (read.Mode.number == market::kModeFlashNews.number || read.Mode.number == market::kModeRates.number) {
       ReadDelayedQuotes(read);
-    } else if (steps_.read_feed) {
-      steps_.read_feed(read, host_.exe_folder() / read.File);
+    } else {
+      market::ReadFeed(host_.exe_folder() / read.File, read.Mode, News);
     }
   }
 
-  if (plan.HeadNews && HeadNewsChanged) {
+  if (plan.HeadNews && News.HeadNewsChanged) {
     if (steps_.write_head_news_page) steps_.write_head_news_page();
-    if (!FirstNewsLoad) StartNewsBalloons(NewsBalloonCount);
+    if (!FirstNewsLoad) StartNewsBalloons(News.NewsBalloonCount);
     FirstNewsLoad = false;
   }
-  if (plan.NewNews && NewNewsChanged && steps_.write_fast_news_page) steps_.write_fast_news_page();
+  if (plan.NewNews && News.NewNewsChanged && steps_.write_fast_news_page) steps_.write_fast_news_page();
 }
 
 void MainView::ReadSettings() {
@@ -101,7 +102,7 @@ void MainView::StartNewsBalloons(int count) {
   if (count < 1) return;
   // The countdown c shows NewsItem 4 + c (4 + c - 1 when the first head item
   // is new, which takes the last balloon); neither may pass the last item.
-  const int most = kLastNewsItem - kFirstFxNewsItem + (FirstHeadItemNew ? 1 : 0);
+  const int most = kLastNewsItem - kFirstFxNewsItem + (News.FirstHeadItemNew ? 1 : 0);
   NewsBalloonCountdown = std::min(count - 1, most);
   ArmMainTimer(main(), IDT_NEWS_BALLOONS);
 }

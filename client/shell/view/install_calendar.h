@@ -7,7 +7,8 @@
 
 namespace tolvane {
 
-// Call once, after InstallMainView and before the loop runs.
+// Call once, after InstallMainView and InstallSchedule (whose minute-tick
+// handler leaves the clock values the calendar's reads), before the loop runs.
 void InstallCalendar(AreaContext& areas);
 
 }  // namespace tolvane

@@ -32,8 +32,10 @@
 
 #include "client/market/calendar_day.h"
 #include "client/market/flash_news_item.h"
+#include "client/market/news_item.h"
 #include "client/market/quote_board_update.h"
 #include "client/market/rate_table.h"
+#include "client/market/winter_flags.h"
 #include "client/shell/view/board_rows.h"
 #include "client/shell/view/calendar_rows.h"
 #include "client/shell/view/clock_values.h"
@@ -90,6 +92,8 @@ class MainView {
   platform::kit::Control* loading_text() const { return loading_text_; }
   platform::kit::Control* loading_image() const { return loading_image_; }
   const ClockValues& clock() const { return clock_; }
+  // The minute tick's new clock values, read by every later handler.
+  void SetClock(const ClockValues& clock) { clock_ = clock; }
 
   // State read and written by the main window's other handlers.
   bool MainViewBuilt = false;
@@ -101,20 +105,22 @@ class MainView {
   bool Mt4Attached = false;
   int Mt4TerminalIndex = 0;
   int NewsSource = 0;
-  bool HeadNewsChanged = false;
-  bool FirstHeadItemNew = false;
-  int NewsBalloonCount = 0;
+  // The feeds' items and what their last reads found (the change flags,
+  // the balloon count, the first Fx item's older pubDate).
+  market::NewsFeedState News;
   bool FirstNewsLoad = true;
-  bool NewNewsChanged = false;
   int NewsBalloonCountdown = 0;
   bool CalendarFullLoad = false;
-  // The economic calendar (day 0 today's, filled by its reader) and the
-  // balloons saying no important release is left, since the weekday changed.
+  // The economic calendar: day 0 today's, filled by its reader.
   market::CalendarDays CalendarDays{};
-  int NoMoreEventsBalloons = 0;
   int LoadedWeekday = 0;
-  int ShownWeekday = 0;
+  int BeijingWeekday = 0;  // of the last minute tick, 0 Sunday
+  int ShownWeekday = 0;    // 5 at weekends
   int ClockWeekday = 0;
+  // The balloon saying no important release is left was shown since the
+  // weekday last changed.
+  bool NoMoreEventsBalloons = false;
+  market::WinterFlags Winter;
   int SelectedWeekday = 0;
   std::int64_t CalendarDate = 0;
   int LoadingFrame = 0;

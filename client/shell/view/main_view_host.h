@@ -73,9 +73,7 @@ struct MainViewSteps {
   std::function<bool()> create_notifier;
   // IDT_MAIN_START, last but one: the first calendar download.
   std::function<void(int fetch)> start_calendar_download;
-  // The feed reads of file ids 2 and 3 (their readers set the members of
-  // the view they report through), and the pages written after them.
-  std::function<void(const market::PlannedRead&, const std::filesystem::path&)> read_feed;
+  // The news pages, after the feed reads of file ids 2 and 3 changed them.
   std::function<void()> write_head_news_page;
   std::function<void()> write_fast_news_page;
   // The start-up step of a guest: the guest texts, rendered without balloon

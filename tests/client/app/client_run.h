@@ -119,7 +119,9 @@ class ClientRun : public ::testing::Test {
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, out[1], 1);
     posix_spawn_file_actions_addclose(&actions, out[0]);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);  // its request log
+    // Its request log, for WebLog().
+    posix_spawn_file_actions_addopen(&actions, 2, (root_ / "web.log").c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                     0644);
     std::vector<std::string> args = {DEMO_WEB_EXE, "--port", "0", "--data", DEMO_DATA_DIR};
     args.insert(args.end(), extra.begin(), extra.end());
     std::vector<char*> argv;
@@ -179,6 +181,14 @@ class ClientRun : public ::testing::Test {
   }
 
   fs::path Journal(const std::string& name) const { return root_ / (name + ".journal"); }
+
+  // The web peer's request log so far ("GET /path status bytes" lines).
+  std::string WebLog() const {
+    std::ifstream in(root_ / "web.log");
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+  }
 
   std::string ReadJournal(const std::string& name) const {
     std::ifstream in(Journal(name));

@@ -15,6 +15,7 @@
 #include "client/shell/view/install_calendar.h"
 #include "platform/desktop/cursor.h"
 #include "platform/desktop/journal.h"
+#include "platform/net/net_init.h"
 #include "platform/text/gbk.h"
 #include "view_test_support.h"
 
@@ -44,6 +45,7 @@ std::string CalendarXml(std::string_view euro_actual) {
 class CalendarAreaTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    platform::net::initialise();
     dk::set_journal_echo(false);
     kit::set_skin_folder(SkinFolder());
     clock_ = std::make_shared<dk::ManualClock>(0);
@@ -69,11 +71,20 @@ class CalendarAreaTest : public ::testing::Test {
     view_ = std::make_unique<MainView>(*host_);
     areas_ = std::make_unique<AreaContext>(
         AreaContext{*frame_, *context_, *view_, important_, login_, host_->prices});
+    // The schedule's handler of the minute tick runs first and leaves the
+    // clock values in the view; this stands in for it.
+    frame_->router().OnTimer(IDT_MINUTE_TICK, [this] {
+      view_->SetClock(ComputeClockValues());
+      view_->BeijingWeekday = view_->clock().BeijingTm.weekday;
+    });
     InstallCalendar(*areas_);
     view_->OnMainStart();
     dk::pump();
   }
   void TearDown() override {
+    // The calendar downloads are detached threads that fail at once (nobody
+    // serves their port); they end before the test process does.
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
     context_->jobs.play_sound = nullptr;
     if (frame_ != nullptr) dk::destroy_window(frame_->hwnd());
     if (auto* n = Notifier()) dk::destroy_window(n->hwnd());

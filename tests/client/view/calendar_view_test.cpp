@@ -108,7 +108,7 @@ TEST_F(CalendarViewTest, NoArmedReleaseShowsTheNoMoreLineAndOneBalloon) {
   EXPECT_EQ(balloons_, std::vector<std::string>{"Tolvane：今天已经没有重要财经事件了！"});
   Render();
   EXPECT_EQ(balloons_.size(), 1u);
-  view_->NoMoreEventsBalloons = 0;  // a new weekday
+  view_->NoMoreEventsBalloons = false;  // a new weekday
   Render();
   EXPECT_EQ(balloons_.size(), 2u);
 }

@@ -122,7 +122,7 @@ TEST_F(FileReadyTest, NewsBalloonCountdownStaysInsideTheNewsItems) {
                        Case{12, true, 7}}) {
     SCOPED_TRACE(c.count);
     view_->NewsBalloonCountdown = -1;
-    view_->FirstHeadItemNew = c.first_head_new;
+    view_->News.FirstHeadItemNew = c.first_head_new;
     main_->ticks.clear();
     view_->StartNewsBalloons(c.count);
     EXPECT_EQ(view_->NewsBalloonCountdown, c.countdown);
@@ -132,32 +132,38 @@ TEST_F(FileReadyTest, NewsBalloonCountdownStaysInsideTheNewsItems) {
   }
 }
 
-TEST_F(FileReadyTest, FeedIdsRunTheirStepsAroundTheReaders) {
-  std::vector<std::string> reads;
+TEST_F(FileReadyTest, FeedIdsReadTheFeedsAndRunTheirStepsAfterThem) {
   int head_pages = 0, fast_pages = 0;
-  MainView* view = view_.get();
-  MainViewSteps& hooks = view_->steps();
-  hooks.read_feed = [&](const market::PlannedRead& read, const std::filesystem::path& file) {
-    reads.push_back(std::to_string(read.Mode.number) + " " + file.filename().string());
-    if (read.Mode.number == 0) view->HeadNewsChanged = true, view->NewsBalloonCount = 2;
-    if (read.Mode.number == 3) view->NewNewsChanged = true;
-  };
-  hooks.write_head_news_page = [&] { ++head_pages; };
-  hooks.write_fast_news_page = [&] { ++fast_pages; };
+  view_->steps().write_head_news_page = [&] { ++head_pages; };
+  view_->steps().write_fast_news_page = [&] { ++fast_pages; };
+  WriteFeeds(10, 20);
   view_->OnFileReady(2);  // the first changed load writes the page, no balloons
-  EXPECT_EQ(reads, (std::vector<std::string>{"0 headnews.xml", "10 Fxnews.xml"}));
+  EXPECT_EQ(view_->News.Head[0].title, "h10");
+  EXPECT_EQ(view_->News.Head[4].title, "f20");
+  EXPECT_EQ(view_->News.NewsBalloonCount, 8);
   EXPECT_EQ(head_pages, 1);
   EXPECT_FALSE(view_->FirstNewsLoad);
   main_->ticks.clear();
   Advance(8000);
   EXPECT_EQ(main_->Ticks(IDT_NEWS_BALLOONS), 0);
+
+  view_->OnFileReady(2);  // nothing new: no page
+  EXPECT_FALSE(view_->News.HeadNewsChanged);
+  EXPECT_EQ(head_pages, 1);
+
+  WriteFeeds(10, 22);  // two foreign-exchange items in front
   view_->OnFileReady(2);
+  EXPECT_EQ(head_pages, 2);
   EXPECT_EQ(view_->NewsBalloonCountdown, 1);
   Advance(8000);
   EXPECT_EQ(main_->Ticks(IDT_NEWS_BALLOONS), 1);
   dk::kill_timer(main_->hwnd(), IDT_NEWS_BALLOONS);
+
+  view_->OnFileReady(3);  // no views file yet: nothing
+  EXPECT_EQ(fast_pages, 0);
+  tolvane_test::write_file(folder_ / "temp/newnews.xml", RssXml("v", 5, 20));
   view_->OnFileReady(3);
-  EXPECT_EQ(reads.back(), "3 newnews.xml");
+  EXPECT_EQ(view_->News.Views[0].title, "v5");
   EXPECT_EQ(fast_pages, 1);
 }
 

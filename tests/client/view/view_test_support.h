@@ -16,6 +16,7 @@
 #include "../../support/temp_folder.h"
 #include "client/market/ui/pop_important_handle.h"
 #include "client/shell/messages.h"
+#include "client/shell/router.h"
 #include "client/shell/view/main_view.h"
 #include "platform/desktop/message_loop.h"
 #include "platform/desktop/monitor.h"
@@ -60,6 +61,8 @@ class SkinWindow : public kit::KitWindow {
   }
   std::vector<dk::Message> messages;
   std::vector<std::uint32_t> ticks;
+  // When set, the window's timer ticks also go to the router's handlers.
+  Router* router = nullptr;
   int Count(std::uint32_t id) const {
     int n = 0;
     for (const auto& m : messages) n += m.id == id;
@@ -73,7 +76,10 @@ class SkinWindow : public kit::KitWindow {
 
  protected:
   dk::LResult on_message(const dk::Message& msg) override {
-    if (msg.id == dk::WM_TIMER) ticks.push_back(static_cast<std::uint32_t>(msg.wparam));
+    if (msg.id == dk::WM_TIMER) {
+      ticks.push_back(static_cast<std::uint32_t>(msg.wparam));
+      if (router != nullptr) router->Timer(static_cast<std::uint32_t>(msg.wparam));
+    }
     if (msg.id >= dk::WM_USER && msg.id < dk::WM_USER + 0x4000) {
       messages.push_back(msg);
       return 0;
@@ -228,6 +234,20 @@ inline std::string NewsQuoteXml(int news, const std::vector<std::string>& bids =
   return xml + "</Reflash>\n";
 }
 
+// An RSS feed of `count` items, newest first: item k is "<kind><newest - k>"
+// with that title, the pubDate "d<kind><n>" and the link
+// http://example.invalid/<kind>/<n>.
+inline std::string RssXml(std::string_view kind, int newest, int count) {
+  std::string xml = "<?xml version=\"1.0\" encoding=\"utf-8\"?><rss version=\"2.0\"><channel><title>t</title>";
+  for (int k = 0; k < count; ++k) {
+    const std::string n = std::string(kind) + std::to_string(newest - k);
+    xml += "<item><title>" + n + "</title><link>http://example.invalid/" + std::string(kind) + "/" +
+           std::to_string(newest - k) + "</link><description>about " + n + "</description><pubDate>d" + n +
+           "</pubDate></item>";
+  }
+  return xml + "</channel></rss>";
+}
+
 class MainViewTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -258,6 +278,10 @@ class MainViewTest : public ::testing::Test {
         [beijing] { return beijing - platform::time::beijing_offset_seconds; });
   }
   void WriteQuotes(const std::string& xml) { tolvane_test::write_file(folder_ / "temp/newsquote.xml", xml); }
+  void WriteFeeds(int head_newest, int fx_newest) {
+    tolvane_test::write_file(folder_ / "temp/headnews.xml", RssXml("h", head_newest, 8));
+    tolvane_test::write_file(folder_ / "temp/Fxnews.xml", RssXml("f", fx_newest, 10));
+  }
   // Lets time pass on the manual clock and serves the queue.
   void Advance(std::int64_t ms) {
     clock_->advance(ms);

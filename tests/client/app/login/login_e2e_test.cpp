@@ -310,6 +310,9 @@ TEST_F(LoginRun, ServerDropReopensTheLoginWindowForARelogin) {
       "sleep 1000\n"
       "dump UISkin_main.xml\n"
       "quit 0\n"));
+  // Drop only once the main view is built, so the re-login finds it made.
+  ASSERT_TRUE(WaitJournal("window-shown: [PopPrice_UI.xml]", "window-shown: Tolvane [UISkin_main.xml]"))
+      << Journal();
   server_->Command("drop");
   ASSERT_EQ(WaitExit(), 0) << Journal() << server_->Log();
   const std::string log = Journal();
