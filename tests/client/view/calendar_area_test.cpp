@@ -85,9 +85,12 @@ class CalendarAreaTest : public ::testing::Test {
     // The calendar downloads are detached threads that fail at once (nobody
     // serves their port); they end before the test process does.
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    context_->jobs.play_sound = nullptr;
-    if (frame_ != nullptr) dk::destroy_window(frame_->hwnd());
-    if (auto* n = Notifier()) dk::destroy_window(n->hwnd());
+    if (context_ != nullptr) context_->jobs.play_sound = nullptr;
+    if (frame_ != nullptr) {
+      const dk::Hwnd notifier = frame_->NotifierWindow;
+      dk::destroy_window(frame_->hwnd());  // deletes the frame
+      if (notifier != 0) dk::destroy_window(notifier);
+    }
     dk::pump();
     platform::time::set_wall_clock_source({});
     dk::set_timer_clock(nullptr);
