@@ -7,13 +7,21 @@
 # whenever it changes, and the client's balloons, message boxes, spoken texts
 # and errors. Ctrl-C stops everything it started.
 #
-#   scripts/run.sh [--member] [--terminal] [--seconds N] [--journal FILE]
-#                  [--dump] [--snapshots DIR]
+#   scripts/run.sh [--member] [--pushes FILE] [--terminal] [--update] [--seconds N]
+#                  [--journal FILE] [--dump] [--snapshots DIR]
 #
 #   --member     log in as the demo member "alice" (password alice123)
 #                instead of entering as a guest
+#   --pushes F   what the login server sends each member from the login on:
+#                lines "SECONDS COMMAND", e.g. "2 push notice chat order-1-0"
+#                or "3 send 8|0|6|王老师|10:00:00|0|0|255|21|15|text"
 #   --terminal   also start a trading-terminal simulator, so the board
 #                takes live quotes from its Market Watch list
+#   --update     the web peer announces version 9.9.9 with a package (this
+#                build's client) signed by the run's own maker's key: the
+#                client starts the updater, whose script presses "升级"; it
+#                installs the package and starts the new client, and the run
+#                ends when that one ends
 #   --seconds N  quit after N seconds (the default runs until Ctrl-C)
 #   --journal F  also append the client's whole journal to F
 #   --dump       show the whole journal and the peers' logs instead, with
@@ -24,21 +32,27 @@
 set -euo pipefail
 
 root="$(cd "$(dirname "$0")/.." && pwd)"
-member=0 terminal=0 seconds=0 journal="" dump=0 snapshots=""
+member=0 terminal=0 update=0 seconds=0 journal="" dump=0 snapshots="" pushes=""
 while [ $# -gt 0 ]; do
   case "$1" in
     --member) member=1 ;;
+    --pushes) pushes="${2:?--pushes needs a file}"; shift ;;
     --terminal) terminal=1 ;;
     --seconds) seconds="${2:?--seconds needs a number}"; shift ;;
     --journal) journal="${2:?--journal needs a file}"; shift ;;
     --dump) dump=1 ;;
     --snapshots) snapshots="${2:?--snapshots needs a folder}"; shift ;;
-    -h|--help) sed -n '2,23p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
+    --update) update=1 ;;
+    -h|--help) awk 'NR > 1 && /^#/ { sub(/^# ?/, ""); print; next } NR > 1 { exit }' "$0"; exit 0 ;;
     *) echo "run: unknown option $1 (see --help)" >&2; exit 2 ;;
   esac
   shift
 done
 case "$seconds" in ''|*[!0-9]*) echo "run: --seconds needs a whole number" >&2; exit 2 ;; esac
+if [ -n "$pushes" ]; then
+  if [ ! -r "$pushes" ]; then echo "run: cannot read $pushes" >&2; exit 2; fi
+  pushes="$(cd "$(dirname "$pushes")" && pwd)/$(basename "$pushes")"
+fi
 if [ -n "$snapshots" ]; then
   mkdir -p "$snapshots"
   snapshots="$(cd "$snapshots" && pwd)"
@@ -50,7 +64,8 @@ cmake -S "$root" -B "$build" >/dev/null
 cmake --build "$build" -j"$(nproc)" >/dev/null
 
 view="$build/tools/run-view/run-view"
-for program in "$build/app/tolvane" "$build/tools/demo-web/demo-web" "$build/tools/login-server/login-server" "$view"; do
+for program in "$build/app/tolvane" "$build/app/morvask" "$build/tools/demo-web/demo-web" \
+  "$build/tools/login-server/login-server" "$build/tools/package-signer/package-signer" "$view"; do
   if [ ! -x "$program" ]; then
     echo "run: $program was not built" >&2
     exit 1
@@ -67,9 +82,20 @@ mkdir -m 700 "$TOLVANE_DESKTOP"
 export XDG_CONFIG_HOME="$run_dir/config"
 export TOLVANE_NO_OPENER=1
 
+# The processes running a program of the run's folder (the client, the
+# updater it starts, the client the updater starts), by their executable.
+app_processes() {
+  local proc exe
+  for proc in /proc/[0-9]*; do
+    exe="$(readlink "$proc/exe" 2>/dev/null)" || continue
+    case "$exe" in "$app"/*) echo "${proc#/proc/}" ;; esac
+  done
+}
+
 pids=()
 cleanup() {
   trap - INT TERM EXIT
+  for pid in $(app_processes); do kill "$pid" 2>/dev/null || true; done
   for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
   for pid in "${pids[@]}"; do wait "$pid" 2>/dev/null || true; done
   rm -rf "$run_dir"
@@ -101,10 +127,20 @@ start_peer() {
   exit 1
 }
 
-start_peer web "$build/tools/demo-web/demo-web" --port 0
+# The maker's key pair: the public half goes into hosts.ini, the secret
+# half only to the web peer, which signs its package with it.
+package_key="$("$build/tools/package-signer/package-signer" keygen "$run_dir/maker.key")"
+web_args=(--port 0)
+if [ "$update" = 1 ]; then
+  mkdir "$run_dir/package"
+  cp "$build/app/tolvane" "$run_dir/package/"
+  web_args+=(--announce-version 9.9.9 --package "$run_dir/package" --sign-key "$run_dir/maker.key")
+fi
+start_peer web "$build/tools/demo-web/demo-web" "${web_args[@]}"
 web_port="$peer_port"
-start_peer login "$build/tools/login-server/login-server" --port 0 --heartbeat 10 \
-  --accounts "$build/tools/login-server/accounts.txt"
+login_args=(--port 0 --heartbeat 10 --accounts "$build/tools/login-server/accounts.txt")
+if [ -n "$pushes" ]; then login_args+=(--script "$pushes"); fi
+start_peer login "$build/tools/login-server/login-server" "${login_args[@]}"
 login_port="$peer_port"
 if [ "$terminal" = 1 ]; then
   "$build/tools/terminal-sim/terminal-sim" --tick-ms 500 2> >(peer_log terminal) &
@@ -124,6 +160,8 @@ Address=127.0.0.1
 Port=$login_port
 [Feedback]
 Email=feedback@localhost
+[Update]
+PackageKey=$package_key
 EOF
 
 # The entry, then a dump of the main window after the first quotes and
@@ -184,6 +222,10 @@ fi
 viewer=$!
 exec 3>"$journal_pipe"
 export TOLVANE_JOURNAL="$journal_pipe"
+# The updater's own script (the client's environment reaches it): once its
+# dialog shows the new version, press "升级".
+printf 'wait-journal 60000 window-shown: Tolvane软件升级\nclick morvask_main.xml 1008\n' >"$run_dir/morvask.txt"
+export MORVASK_SCRIPT="$run_dir/morvask.txt"
 
 echo "run: web peer on $web, login server on 127.0.0.1:$login_port, program folder $app" >&2
 cd "$run_dir"
@@ -197,6 +239,15 @@ client=$!
 pids+=("$client")
 status=0
 wait "$client" || status=$?
+if [ "$update" = 1 ]; then
+  # The updater ended the first client; the run goes on until the updater
+  # and the client it started have ended too (they write to the journal
+  # pipe as well).
+  for _ in $(seq 1 $(( (seconds > 0 ? seconds + 120 : 86400) * 10 ))); do
+    if [ -z "$(app_processes)" ]; then break; fi
+    sleep 0.1
+  done
+fi
 exec 3>&-
 wait "$viewer" || true
 exit "$status"

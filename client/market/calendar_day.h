@@ -56,4 +56,16 @@ struct CalendarDay {
 
 using CalendarDays = std::array<CalendarDay, 2>;
 
+// A calendar row's option clicked: the reminder option (`alert`) sets the
+// release's alertState, the SMS option its smsState. False, and nothing
+// changed, when the day holds no release at that row.
+inline bool SetCalendarChoice(CalendarDays& days, int day, int row, bool alert, int state) {
+  if (day < 0 || day >= static_cast<int>(days.size())) return false;
+  CalendarDay& d = days[static_cast<std::size_t>(day)];
+  if (row < 0 || row >= d.dataCount || row >= kMaxDataEvents) return false;
+  DataEvent& e = d.dataEvents[static_cast<std::size_t>(row)];
+  (alert ? e.alertState : e.smsState) = state;
+  return true;
+}
+
 }  // namespace tolvane::market

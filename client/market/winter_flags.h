@@ -7,8 +7,9 @@ namespace tolvane::market {
 
 struct WinterFlags {
   bool WinterFrankfurt = false;
-  bool WinterNewYork = false;
   bool WinterLondon = false;
+  bool WinterNewYork = false;
+  friend bool operator==(const WinterFlags&, const WinterFlags&) = default;
 };
 
 }  // namespace tolvane::market

@@ -47,6 +47,8 @@ inline constexpr std::uint32_t WM_BOARD_ROW_CHANGED = WM_USER + 113;
 inline constexpr std::uint32_t WM_SETTINGS_COMMAND = WM_USER + 114;
 // Speech thread: job wParam 0-7 (training text, updater start, panes).
 inline constexpr std::uint32_t TM_SPEECH_JOB = WM_USER + 115;
+// TM_SPEECH_JOB 2: start the updater (ExeFolder/morvask).
+inline constexpr platform::desktop::WParam kSpeechJobStartUpdater = 2;
 // Speech thread: speak a voice-price row (0 preview, 1 scheduled).
 inline constexpr std::uint32_t TM_SPEAK_VOICE_ROW = WM_USER + 116;
 // Speech thread: speak an alert (0) or the market-hours text (1).

@@ -12,6 +12,7 @@
 #include "platform/kit/markup.h"
 #include "platform/kit/option.h"
 #include "platform/kit/paint_manager.h"
+#include "platform/kit/progress.h"
 #include "platform/kit/rich_edit.h"
 #include "platform/kit/skin_folder.h"
 #include "platform/xml/document.h"
@@ -74,6 +75,7 @@ std::unique_ptr<Control> make_builtin_control(std::string_view tag) {
   if (tag == "ListLabelElement") return std::make_unique<ListLabelElement>();
   if (tag == "ListContainerElement") return std::make_unique<ListContainerElement>();
   if (tag == "RichEdit") return std::make_unique<RichEdit>();
+  if (tag == "Progress") return std::make_unique<Progress>();
   if (tag == "ActiveX" || tag == "WebBrowser" || tag == "Browser") return std::make_unique<BrowserPane>();
   return nullptr;
 }

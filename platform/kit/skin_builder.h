@@ -15,8 +15,8 @@
 // (ContainerUI), VerticalLayout, HorizontalLayout, TabLayout, Label (LabelUI),
 // Text (TextUI), Button (ButtonUI), Option (OptionUI), CheckBox (CheckBoxUI),
 // Edit (EditUI), Combo (ComboUI), List (ListUI), ListLabelElement,
-// ListContainerElement, RichEdit (RichEditUI), ActiveX / WebBrowser / Browser
-// (WebBrowserUI).
+// ListContainerElement, RichEdit (RichEditUI), Progress (ProgressUI), ActiveX /
+// WebBrowser / Browser (WebBrowserUI).
 // Attributes of every control: name, text, tooltip, userdata, visible,
 // enabled, mouse, keyboard (or focus; false = never takes the focus), menu,
 // showhtml, float, pos (l,t,r,b; also gives the fixed size), width, height,
@@ -28,7 +28,8 @@
 // Containers: inset, childpadding, vscrollbar. TabLayout: selectedid.
 // Option: group, selected. Edit: maxchar (GBK bytes), password, readonly.
 // Combo: itemtextpadding. RichEdit: readonly, multiline, wantreturn,
-// autourl, maxchar. Browser: browser="false" for a pane without a browser.
+// autourl, maxchar. Progress: min, max, value. Browser: browser="false" for a
+// pane without a browser.
 // A line break inside an attribute is written "&#10;" (XML turns a literal
 // one into a blank).
 // Any other tag goes to the builder callback; when it makes no control the

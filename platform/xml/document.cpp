@@ -14,6 +14,7 @@
 #include "platform/text/gbk.h"
 #include "platform/xml/declared_encoding.h"
 #include "platform/xml/document_state.h"
+#include "platform/xml/error_capture.h"
 #include "platform/system/atomic_file.h"
 
 namespace platform::xml {
@@ -67,9 +68,9 @@ void drop_blank_text(xmlNodePtr parent) {
   }
 }
 
-std::string last_error(xmlParserCtxtPtr ctxt) {
+std::string last_error(xmlParserCtxtPtr ctxt, const ErrorCapture& capture) {
   xmlErrorPtr e = ctxt ? xmlCtxtGetLastError(ctxt) : nullptr;
-  if (!e || !e->message) return "not well-formed";
+  if (!e || !e->message) return capture.first().empty() ? "not well-formed" : capture.first();
   std::string message = e->message;
   while (!message.empty() && (message.back() == '\n' || message.back() == ' ')) message.pop_back();
   return message + " (line " + std::to_string(e->line) + ")";
@@ -152,13 +153,14 @@ std::optional<Document> Document::parse(std::string_view bytes, std::string_view
     parser_options |= XML_PARSE_IGNORE_ENC;
   }
 
+  ErrorCapture capture;
   xmlParserCtxtPtr ctxt = xmlNewParserCtxt();
   if (!ctxt) throw std::bad_alloc();
   const std::string url(source);
   xmlDocPtr doc = xmlCtxtReadMemory(ctxt, bytes.data(), static_cast<int>(bytes.size()), url.c_str(),
                                     forced_encoding, parser_options);
   if (!doc || !ctxt->wellFormed || !xmlDocGetRootElement(doc)) {
-    set_error(error, "xml: cannot parse " + url + ": " + last_error(ctxt));
+    set_error(error, "xml: cannot parse " + url + ": " + last_error(ctxt, capture));
     if (doc) xmlFreeDoc(doc);
     xmlFreeParserCtxt(ctxt);
     return std::nullopt;
@@ -226,6 +228,7 @@ std::optional<std::string> Document::serialize(std::string* error) const {
   int options = XML_SAVE_FORMAT;
   if (!s.write_declaration) options |= XML_SAVE_NO_DECL;
 
+  ErrorCapture capture;
   xmlBufferPtr buffer = xmlBufferCreate();
   if (!buffer) throw std::bad_alloc();
   xmlSaveCtxtPtr save = xmlSaveToBuffer(buffer, encoder.c_str(), options);

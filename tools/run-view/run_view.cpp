@@ -11,9 +11,11 @@ constexpr std::string_view kMainDumpEnd = "dump: end UISkin_main.xml";
 // The balloons in which the client announces its source of quotes.
 constexpr std::string_view kTerminalConnected = "mt4服务器已连接！";
 constexpr std::string_view kBackToDelayed = "当前为延时报价";
-// Journal lines shown as they are.
-constexpr std::array<std::string_view, 6> kShownPrefixes = {
-    "balloon: ", "box: ", "speak: ", "error: ", "skin-error: ", "script: FAILED"};
+// Journal lines shown as they are (status: the updater's list of steps).
+constexpr std::array<std::string_view, 7> kShownPrefixes = {
+    "balloon: ", "box: ", "speak: ", "status: ", "error: ", "skin-error: ", "script: FAILED"};
+// The updater's blank status lines.
+constexpr std::string_view kBlankStatus = "status:  ";
 
 }  // namespace
 
@@ -35,6 +37,7 @@ std::vector<std::string> RunView::Take(std::string_view line) {
     if (line.find(kTerminalConnected) != std::string_view::npos) source_ = QuoteSource::kLive;
     if (line.find(kBackToDelayed) != std::string_view::npos) source_ = QuoteSource::kDelayed;
   }
+  if (line == kBlankStatus) return {};
   for (std::string_view prefix : kShownPrefixes) {
     if (line.starts_with(prefix)) return {std::string(line)};
   }

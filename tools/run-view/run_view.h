@@ -2,7 +2,8 @@
 // What a person sees of a run of the client: its journal read line by line,
 // turned into the quote board as a table (after the first quotes, and again
 // whenever the board or the source of its quotes changes) and the journal's
-// balloons, message boxes, spoken texts and errors as they come.
+// balloons, message boxes, spoken texts, the updater's status lines (but its
+// blank ones) and errors as they come.
 //
 // The board comes from the dumps of the main window ("dump: begin
 // UISkin_main.xml" ... "dump: end UISkin_main.xml") that the run's script

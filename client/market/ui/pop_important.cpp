@@ -253,14 +253,15 @@ void PopImportant::ApplySettings(const Settings& s, const std::vector<AlertRowTe
   r.AlertRows = {};
   r.AlertCounts = std::clamp(s.AlertCounts, 0, kMaxAlerts);
   r.AlertEntries = s.AlertEntries;
-  for (int i = 0; i < r.AlertCounts; ++i) {
-    std::string line = AlertLineText(r.AlertEntries[i]);
-    if (rows != nullptr) {
-      for (const AlertRowText& given : *rows)
-        if (given.Index == i) line = given.Line;
-    }
-    r.AlertRows[i] = AddAlertRow(*c_.Alert_List, i, line, AlertRowPlacement::kFromFile);
+  if (rows != nullptr) {
+    // The rows the read composed: an entry read without Plan has none.
+    for (const AlertRowText& given : *rows)
+      if (given.Index >= 0 && given.Index < r.AlertCounts)
+        r.AlertRows[given.Index] = AddAlertRow(*c_.Alert_List, given.Index, given.Line, AlertRowPlacement::kFromFile);
+    return;
   }
+  for (int i = 0; i < r.AlertCounts; ++i)
+    r.AlertRows[i] = AddAlertRow(*c_.Alert_List, i, AlertLineText(r.AlertEntries[i]), AlertRowPlacement::kFromFile);
 }
 
 void PopImportant::CollectSettings(Settings& s) const {

@@ -27,13 +27,14 @@ struct DownloadContext {
   }();
 };
 
-// TM_DOWNLOAD_FILE: downloads the address (when there is one and a target
-// was given) and posts WM_DOWNLOAD_DONE (1, the request's sequence) either
+// TM_DOWNLOAD_FILE: downloads the address of UrlTable id `url` (when there
+// is one and a target was given), at most the size limit of the file fetched
+// from there, and posts WM_DOWNLOAD_DONE (1, the request's sequence) either
 // way.
-void DownloadToTarget(const std::optional<std::string>& address, const DownloadFileRequest* request,
-                      const DownloadContext& context);
+void DownloadToTarget(long long url, const DownloadFileRequest* request, const DownloadContext& context);
 // TM_DOWNLOAD_NEWSQUOTE: downloads UrlTable[6] to temp/newsquote.xml and
-// posts WM_FILE_READY 4 on success only; a failure leaves the last file.
+// posts WM_FILE_READY 4 on success only; a failure (a body over the file's
+// size limit included) leaves the last file.
 void DownloadNewsQuote(const DownloadContext& context);
 
 // The thread body (context lives for the process).

@@ -39,7 +39,8 @@ namespace {
 bool Fetch(const JobContext& context, const DownloadedFile& file) {
   auto address = context.urls.at(file.url);
   return address &&
-         platform::net::download_to_file(*address, context.exe_folder / file.target, context.options).ok();
+         platform::net::download_to_file(*address, context.exe_folder / file.target, OptionsFor(file, context.options))
+             .ok();
 }
 
 void RunJob(const JobRequest& request, const JobContext& context) {

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "client/shell/file_ids.h"
-#include "client/shell/frame/host_settings.h"
+#include "client/shell/folder/host_settings.h"
 
 namespace tolvane {
 

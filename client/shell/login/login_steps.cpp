@@ -105,14 +105,14 @@ void LoginSteps::OnProgress(int code) {
       actions_.EnableButtons(true);
       return;
     case 6:
-      OpenForRelogin("点击切换到会员登录...");
+      OpenForRelogin();
       return;
     default:
       return;
   }
 }
 
-void LoginSteps::OpenForRelogin(std::string_view state_text) {
+void LoginSteps::OpenForRelogin() {
   actions_.StopStepTimer();
   if (step_ == 3) actions_.AbandonLogin();
   step_ = kStepIdle;
@@ -122,7 +122,7 @@ void LoginSteps::OpenForRelogin(std::string_view state_text) {
   guest_button_closes_ = main_view_started_;
   actions_.PrepareRelogin(guest_button_closes_);
   actions_.EnableButtons(true);
-  actions_.ShowState(state_text);
+  actions_.ShowState("点击切换到会员登录...");
 }
 
 void LoginSteps::ReturnToIdle(std::string_view state_text) {

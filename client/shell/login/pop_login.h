@@ -60,6 +60,10 @@ class PopLogin : public platform::kit::PopupWindow, private LoginStepActions {
   void CloseSession();
 
   const SessionState& session() const { return state_; }
+  // The trade masters' validities held from now on as dates: the
+  // alert-and-settings window is built with them, and every later writer of
+  // My_littime or Sys_Littime shows the date.
+  void StoreValidityDates();
   const LoginSteps& steps() const { return steps_; }
   bool session_open() const { return session_ != nullptr; }
 

@@ -10,6 +10,7 @@
 
 #include "client/shell/login/pop_login.h"
 #include "client/shell/messages.h"
+#include "client/shell/order_notice.h"
 #include "client/shell/outgoing_lines.h"
 #include "client/shell/server_texts.h"
 #include "client/shell/validity_date.h"
@@ -148,7 +149,8 @@ void PopLogin::ConnectionLost() {
   show(dk::ShowCommand::show_normal);
   dk::set_foreground_window(hwnd());
   SendMainCommand(command::kGuestLook);
-  steps_.OpenForRelogin("网络断开，请重新登录...");
+  ShowState("网络断开，请重新登录...");
+  steps_.OnProgress(6);  // the window returns to idle for a re-login
 }
 
 void PopLogin::OnSessionEnded(std::uint64_t generation, SessionEnd) {
@@ -193,9 +195,12 @@ void PopLogin::OnEvent(const ServerEvent& event) {
   } else if (std::holds_alternative<HeartbeatPush>(event)) {
     OnHeartbeat();
   } else if (const auto* order = std::get_if<OrderPush>(&event)) {
-    // The order's own text is added by the order notices; the head renders
-    // as a chat line of its own.
-    SendMainCommand(command::kChatLine, 0, order->chat_head + "|");
+    // The sound is posted first: the chat line, sent, renders before the
+    // main window takes the sound from its queue.
+    const OrderNotice notice = FormatTradeOrderNotice(order->order_fields);
+    if (notice.sound && host_.main_window != 0)
+      dk::post(host_.main_window, WM_MAIN_COMMAND, *notice.sound, 0);
+    SendMainCommand(command::kChatLine, 0, OrderChatLine(order->chat_head, notice.text));
   } else if (const auto* apply = std::get_if<ApplyResult>(&event)) {
     OnApplyResult(*apply);
   } else if (const auto* cancel = std::get_if<CancelResult>(&event)) {
@@ -254,6 +259,11 @@ void PopLogin::OnCancelResult(const CancelResult& result) {
   } else if (result.outcome == CancelOutcome::kNothingToCancel) {
     Traders().ShowOwnTrader(state_.own_trader_name);
   }
+}
+
+void PopLogin::StoreValidityDates() {
+  state_.system_trader_validity = Field(FormatValidityDate(state_.system_trader_validity));
+  state_.own_trader_validity = Field(FormatValidityDate(state_.own_trader_validity));
 }
 
 void PopLogin::OnTraderEvent(const TraderEvent& event) {

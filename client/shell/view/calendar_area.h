@@ -35,6 +35,8 @@ class CalendarArea {
   void StartDownload(int fetch);
   bool CreateNotifier();
 
+  CalendarView& view() { return view_; }
+
  private:
   platform::desktop::Hwnd main() const { return areas_.frame.hwnd(); }
 

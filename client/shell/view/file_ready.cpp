@@ -37,9 +37,16 @@ void MainView::OnFileReady(int id) {
   if (plan.NewNews) News.NewNewsChanged = false;
   if (plan.ClearNoDelayedQuotes) NoDelayedQuotesYet = false;
 
+  // Both reads of the delayed-quote file work on one load of it.
+  std::optional<platform::xml::Document> quotes;
+  bool quotes_loaded = false;
   for (const market::PlannedRead& read : plan.Reads) {
     if (read.Mode.number == market::kModeFlashNews.number || read.Mode.number == market::kModeRates.number) {
-      ReadDelayedQuotes(read);
+      if (!quotes_loaded) {
+        quotes = platform::xml::Document::load(host_.exe_folder() / read.File);
+        quotes_loaded = true;
+      }
+      if (quotes) ReadDelayedQuotes(read, *quotes);
     } else {
       market::ReadFeed(host_.exe_folder() / read.File, read.Mode, News);
     }
@@ -67,8 +74,7 @@ void MainView::ReadSettings() {
   host_.important().ApplyLoadedSettings(*result);
 }
 
-void MainView::ReadDelayedQuotes(const market::PlannedRead& read) {
-  const std::filesystem::path file = host_.exe_folder() / read.File;
+void MainView::ReadDelayedQuotes(const market::PlannedRead& read, const platform::xml::Document& file) {
   if (read.Mode.number == market::kModeFlashNews.number) {
     const market::FlashNewsPass pass = market::ReadFlashNews(file, flash_items_, FlashNewsShown != 0);
     if (pass.has_new) {

@@ -80,6 +80,7 @@ class FrameViewHost : public MainViewHost {
       return bid != nullptr ? bid->text() : std::string();
     };
     if (login.window != nullptr) {
+      login.window->StoreValidityDates();
       const shell::SessionState& s = login.window->session();
       links.traders = {s.system_trader_name, s.system_trader_validity, s.own_trader_name,
                        s.own_trader_validity};

@@ -35,6 +35,7 @@
 #include "client/market/news_item.h"
 #include "client/market/quote_board_update.h"
 #include "client/market/rate_table.h"
+#include "client/market/update_descriptor_reader.h"
 #include "client/market/winter_flags.h"
 #include "client/shell/view/board_rows.h"
 #include "client/shell/view/calendar_rows.h"
@@ -43,6 +44,7 @@
 #include "client/shell/view/main_view_host.h"
 #include "client/shell/view/timer_table.h"
 #include "platform/kit/paint_manager.h"
+#include "platform/xml/document.h"
 
 namespace tolvane {
 
@@ -97,6 +99,9 @@ class MainView {
 
   // State read and written by the main window's other handlers.
   bool MainViewBuilt = false;
+  // Winter time of the markets, from the update descriptor (false until it
+  // is read); the clock line reads it. Not saved.
+  market::WinterFlags Winter;
   bool QuotesIdle = false;
   bool FlashNewsHasNew = false;
   int FlashBalloonCount = 0;
@@ -120,7 +125,6 @@ class MainView {
   // The balloon saying no important release is left was shown since the
   // weekday last changed.
   bool NoMoreEventsBalloons = false;
-  market::WinterFlags Winter;
   int SelectedWeekday = 0;
   std::int64_t CalendarDate = 0;
   int LoadingFrame = 0;
@@ -151,7 +155,8 @@ class MainView {
   void ApplyGuestSession();
 
   void ReadSettings();
-  void ReadDelayedQuotes(const market::PlannedRead& read);
+  // One read of the delayed-quote file, loaded once for both.
+  void ReadDelayedQuotes(const market::PlannedRead& read, const platform::xml::Document& file);
   void ApplyRates();
 
   MainViewHost& host_;

@@ -80,6 +80,15 @@ struct MainViewSteps {
   // and without sound.
   std::function<void(std::string_view notice)> render_guest_notice;
   std::function<void(std::string_view line)> render_guest_chat_line;
+  // The calendar's side of the main window's calendar clicks. Day 0 is the
+  // calendar of ShownWeekday, day 1 that of another weekday.
+  // render_calendar_day draws a day; clear_calendar_day empties a day when
+  // it holds finance events; set_calendar_choice sets the alert state
+  // (p_AlertBox, alert true) or the SMS state (p_CheckSms) of a day's
+  // release and answers false when the day has no release at that row.
+  std::function<void(int day)> render_calendar_day;
+  std::function<void(int day)> clear_calendar_day;
+  std::function<bool(int day, int row, bool alert, int state)> set_calendar_choice;
 };
 
 }  // namespace tolvane

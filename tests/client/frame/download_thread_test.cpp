@@ -10,6 +10,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "client/shell/downloaded_files.h"
 #include "client/shell/frame/download_thread.h"
 #include "client/shell/frame/job_thread.h"
 #include "client/shell/frame/worker_thread.h"
@@ -138,6 +139,29 @@ TEST_F(DownloadThread, NewsQuoteReportsSuccessOnly) {
   ASSERT_TRUE(WaitDone(1));
   EXPECT_EQ(window_.count(WM_FILE_READY), 1);
   EXPECT_EQ(ReadFile(target), "<quotes>1</quotes>");
+}
+
+TEST_F(DownloadThread, AFileOverItsSizeLimitIsRefusedAndThePreviousOneStays) {
+  const auto feed = temp_.path() / "temp" / "headnews.xml";
+  const auto quotes = temp_.path() / "temp" / "newsquote.xml";
+  WriteFile(feed, "previous feed");
+  WriteFile(quotes, "previous quotes");
+  web_.set("/rss/analysis.xml", 200, std::string(kMarketFileMaxBytes + 1, 'x'));
+  web_.set("/soft/newsquote.xml", 200, std::string(kMarketFileMaxBytes + 1, 'y'));
+  dk::ThreadId thread = Start(HostsAt(web_.host()));
+  PostFile(thread, kUrlAnalysisFeed, feed, 1);
+  dk::post_thread(thread, TM_DOWNLOAD_NEWSQUOTE, 4);
+  PostFile(thread, 99, {}, 2);  // a marker served after both
+  ASSERT_TRUE(WaitDone(2));
+  EXPECT_EQ(ReadFile(feed), "previous feed");
+  EXPECT_EQ(ReadFile(quotes), "previous quotes");
+  EXPECT_EQ(window_.count(WM_FILE_READY), 0);
+
+  // At the limit it is taken.
+  web_.set("/soft/newsquote.xml", 200, std::string(kMarketFileMaxBytes, 'z'));
+  dk::post_thread(thread, TM_DOWNLOAD_NEWSQUOTE, 4);
+  ASSERT_TRUE(PumpUntil([&] { return window_.count(WM_FILE_READY) == 1; }));
+  EXPECT_EQ(std::filesystem::file_size(quotes), kMarketFileMaxBytes);
 }
 
 TEST_F(DownloadThread, QuitMessageDoesNotStopIt) {

@@ -4,7 +4,7 @@
 
 #include "client/shell/chat_line.h"
 #include "client/shell/downloaded_files.h"
-#include "client/shell/frame/host_settings.h"
+#include "client/shell/folder/host_settings.h"
 #include "client/shell/frame/job_thread.h"
 #include "client/shell/frame/tray_menu.h"
 #include "client/shell/frame/url_table.h"
@@ -23,6 +23,7 @@ TEST(HostSettings, DefaultsPointAtTheLocalPeers) {
   EXPECT_EQ(s.web_server, "http://127.0.0.1:18080");
   EXPECT_EQ(s.server_address, "127.0.0.1");
   EXPECT_EQ(s.server_port, 2422);
+  EXPECT_EQ(s.package_key, "") << "no built-in key";
   UrlTable urls(s);
   EXPECT_EQ(*urls.at(6), "http://127.0.0.1:18080/soft/newsquote.xml");
   EXPECT_EQ(*urls.at(0), "http://127.0.0.1:18080/rss/analysis.xml");
@@ -33,13 +34,15 @@ TEST(HostSettings, FileOverridesAndRejectsOtherSchemes) {
   TempFolder dir;
   WriteFile(dir.path() / "hosts.ini",
             "[Hosts]\nWebServer=https://web.example:8443/\nNewsFeed=file:///etc\nViewsFeed=http://views:81\n"
-            "[Server]\nAddress=10.0.0.5\nPort=99999\n[Feedback]\nEmail=a@b.c\n");
+            "[Server]\nAddress=10.0.0.5\nPort=99999\n[Feedback]\nEmail=a@b.c\n"
+            "[Update]\nPackageKey=bWFrZXIncyBwdWJsaWMga2V5IG9mIDMyIGJ5dGVzISE=\n");
   HostSettings s = ReadHostSettings(dir.path() / "hosts.ini");
   EXPECT_EQ(s.web_server, "https://web.example:8443");
   EXPECT_EQ(s.news_feed, "http://127.0.0.1:18080");  // file: refused
   EXPECT_EQ(s.server_address, "10.0.0.5");
   EXPECT_EQ(s.server_port, 2422);  // out of range
   EXPECT_EQ(s.feedback_email, "a@b.c");
+  EXPECT_EQ(s.package_key, "bWFrZXIncyBwdWJsaWMga2V5IG9mIDMyIGJ5dGVzISE=");
   UrlTable urls(s);
   EXPECT_EQ(*urls.at(3), "http://views:81/rss/whgd.xml");
   EXPECT_EQ(*urls.at(11), "https://web.example:8443/index.php?m=special&id=2");

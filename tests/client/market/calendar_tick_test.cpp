@@ -127,5 +127,18 @@ TEST(CalendarTick, OffEmptyOrUndatedDays) {
   for (const char* date : {"", "待定"}) EXPECT_EQ(CalendarDayStartOf(DayWith(1, 0, 0, date), 42), 42) << date;
 }
 
+TEST(CalendarChoice, ARowOptionSetsItsStateOnlyWhereTheDayHasARelease) {
+  CalendarDays days{};
+  days[1].dataCount = 2;
+  EXPECT_TRUE(SetCalendarChoice(days, 1, 1, true, kArmed));
+  EXPECT_EQ(days[1].dataEvents[1].alertState, kArmed);
+  EXPECT_TRUE(SetCalendarChoice(days, 1, 0, false, 1));
+  EXPECT_EQ(days[1].dataEvents[0].smsState, 1);
+  EXPECT_EQ(days[1].dataEvents[0].alertState, kNotArmed);
+  for (auto [day, row] : {std::pair{1, 2}, std::pair{0, 0}, std::pair{2, 0}, std::pair{1, -1}})
+    EXPECT_FALSE(SetCalendarChoice(days, day, row, true, kArmed)) << day << " " << row;
+  EXPECT_EQ(days[1].dataEvents[2].alertState, kNotArmed);
+}
+
 }  // namespace
 }  // namespace tolvane::market

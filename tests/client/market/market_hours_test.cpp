@@ -10,9 +10,9 @@ namespace {
 
 TEST(MarketHours, RemindersByTimeAndWinterFlags) {
   const WinterFlags summer{};
-  const WinterFlags frankfurt{true, false, false};
-  const WinterFlags new_york{false, true, false};
-  const WinterFlags london{false, false, true};
+  const WinterFlags frankfurt{.WinterFrankfurt = true};
+  const WinterFlags new_york{.WinterNewYork = true};
+  const WinterFlags london{.WinterLondon = true};
   struct Case {
     int hour, minute;
     WinterFlags flags;

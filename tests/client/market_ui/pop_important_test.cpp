@@ -164,9 +164,9 @@ TEST_F(PopImportantTest, SettingsModelGoesToRecordsControlsAndOneRowPerAlertAndC
     model.AlertEntries[i].Price = prices[i];
     model.AlertEntries[i].Num = i + 1;
   }
-  // The reader's row text for entry 1 (composed when its Plan was met);
-  // the others get theirs from the entry.
-  std::vector<AlertRowText> given{{1, "reader line 1"}};
+  // The reader's row texts (composed when each Plan was met); entry 1 was
+  // read without Plan and has none.
+  std::vector<AlertRowText> given{{0, "reader line 0"}, {2, "reader line 2"}};
   PopImportant* w = create();
   ASSERT_NE(w, nullptr);
   EXPECT_EQ(w->controls().Alert_List->count(), 3) << "made from the model it was given";
@@ -188,12 +188,13 @@ TEST_F(PopImportantTest, SettingsModelGoesToRecordsControlsAndOneRowPerAlertAndC
   EXPECT_EQ(c.TrainText->text(), "顺势而为\r严格止损") << "the box's own paragraph ends";
 
   ASSERT_EQ(r.AlertCounts, 3);
-  ASSERT_EQ(c.Alert_List->count(), 3);
-  for (int i = 0; i < 3; ++i) {
+  ASSERT_EQ(c.Alert_List->count(), 2);
+  EXPECT_FALSE(r.AlertRows[1].exists()) << "no row for the entry without Plan";
+  for (int i : {0, 2}) {
     const AlertRow& row = r.AlertRows[i];
     ASSERT_TRUE(row.exists());
-    EXPECT_EQ(c.Alert_List->item(i), row.Box);
-    EXPECT_EQ(row.Line->text(), i == 1 ? std::string("reader line 1") : AlertLineText(model.AlertEntries[i]));
+    EXPECT_EQ(c.Alert_List->item(i / 2), row.Box);
+    EXPECT_EQ(row.Line->text(), "reader line " + std::to_string(i));
     EXPECT_EQ(row.Delete->text(), "<a>删除</a>");
     EXPECT_EQ(row.Modify->text(), "<a>修改</a>");
     EXPECT_EQ(row.Modify->user_data(), std::to_string(i));
@@ -204,7 +205,7 @@ TEST_F(PopImportantTest, SettingsModelGoesToRecordsControlsAndOneRowPerAlertAndC
 
   // Applying again replaces the rows instead of adding to them.
   w->ApplySettings(model, &given);
-  EXPECT_EQ(c.Alert_List->count(), 3);
+  EXPECT_EQ(c.Alert_List->count(), 2);
 
   c.CheckFina->select(true);
   c.ChooseAlert->select(true);

@@ -121,6 +121,8 @@ TEST_F(SkinBuilderTest, MissingOrMalformedSkinGivesNoTree) {
   dir.write("cut.xml", "<Window size=\"10,10\"><Button name=\"a\"");
   std::filesystem::copy(kit_test::test_skins() / "malformed.xml", dir.path() / "malformed.xml");
   std::filesystem::copy(kit_test::test_skins() / "no_control.xml", dir.path() / "no_control.xml");
+  dir.write("odd_encoding.xml",
+            "<?xml version=\"1.0\" encoding=\"Shift_JIS\"?><Window><Button text=\"\x81\xff\xff\"/>");
   struct Case {
     const char* file;
     const char* error_part;
@@ -132,11 +134,15 @@ TEST_F(SkinBuilderTest, MissingOrMalformedSkinGivesNoTree) {
       {"no_control.xml", "no control"},
       {"../escape.xml", "outside the skin folder"},
       {"/etc/hostname", "outside the skin folder"},
+      {"odd_encoding.xml", "odd_encoding.xml:"},
   };
   for (const auto& c : cases) {
     PaintManager pm;
     SkinBuilder builder;
+    ::testing::internal::CaptureStderr();
     EXPECT_EQ(builder.build(c.file, nullptr, &pm), nullptr) << c.file;
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "")
+        << c.file << ": the error is the caller's to report";
     EXPECT_NE(builder.error().find(c.error_part), std::string::npos) << c.file << ": " << builder.error();
     EXPECT_EQ(pm.init_size(), (Size{})) << c.file;
   }

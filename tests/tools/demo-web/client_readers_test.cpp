@@ -9,7 +9,9 @@
 #include "client/market/delayed_quote_reader.h"
 #include "client/market/number_text.h"
 #include "client/market/rss_reader.h"
+#include "client/market/settings.h"
 #include "client/market/symbol_list.h"
+#include "client/market/update_descriptor_reader.h"
 #include "platform/net/download.h"
 #include "platform/net/net_init.h"
 #include "tests/support/temp_folder.h"
@@ -138,6 +140,24 @@ TEST_F(PeerFiles, FeedsFillTheirSlotsWithTheDemoTexts) {
     EXPECT_EQ(item.pubDate.size(), 5u) << item.pubDate;  // the hours and minutes of a changed slot
     EXPECT_TRUE(item.description.starts_with("&nbsp;&nbsp;&nbsp;&nbsp;"));
   }
+}
+
+TEST_F(PeerFiles, UpdateDescriptorAnnouncesTheFreshClientsVersionAndTheMarketsWinterTime) {
+  ASSERT_NE(server_.port(), 0) << server_.log();
+  const fs::path file = Fetch("/soft/morvask.xml", "morvask.xml");
+
+  // A fresh client has the default Ver: a normal run never starts the updater.
+  bool soft_per = false;
+  market::WinterFlags winter{true, true, true};
+  const market::UpdateDescriptorRead fresh =
+      market::ReadUpdateDescriptor(file, market::Settings{}.Ver, soft_per, winter);
+  EXPECT_TRUE(fresh.Walked);
+  EXPECT_TRUE(fresh.Events.empty());
+  EXPECT_TRUE(soft_per) << "the service is on";
+  EXPECT_EQ(winter.WinterFrankfurt, winter.WinterLondon);
+
+  const market::UpdateDescriptorRead older = market::ReadUpdateDescriptor(file, "0.9.0", soft_per, winter);
+  EXPECT_EQ(older.Events, std::vector<market::DescriptorEvent>{market::DescriptorEvent::kStartUpdater});
 }
 
 }  // namespace

@@ -152,6 +152,8 @@ TEST(RunViewJournal, MessagesAreShownAsTheyComeAndTheRestIsLeftOut) {
       "skin-error: PopPrice_UI.xml: not found",
       "script: FAILED line 3: no window with skin login.xml",
       "tray-add: Tolvane,软件反馈:feedback@localhost",
+      "status:  ",
+      "status: 恭喜！软件安装已完成！",
   };
   journal.insert(journal.end(), others.begin(), others.end());
   Lines expected = {"speak: 欧元兑美元 1.0865"};
@@ -160,7 +162,8 @@ TEST(RunViewJournal, MessagesAreShownAsTheyComeAndTheRestIsLeftOut) {
   expected.insert(
       expected.end(),
       {"box: Tolvane | 确定退出吗？ | 是", "error: download thread: cannot reach 127.0.0.1",
-       "skin-error: PopPrice_UI.xml: not found", "script: FAILED line 3: no window with skin login.xml"});
+       "skin-error: PopPrice_UI.xml: not found", "script: FAILED line 3: no window with skin login.xml",
+       "status: 恭喜！软件安装已完成！"});
   EXPECT_EQ(Feed(view, journal), expected);
 
   EXPECT_TRUE(Feed(view, Journal(MainTree({kJpy}), "QuilletAlertUI.xml")).empty()) << "other windows' dumps";

@@ -1,5 +1,5 @@
-// The addresses of the outside peers, read from hosts.ini beside the
-// executable. Every value has a default that points at the local peers on
+// The addresses of the outside peers and the maker's package key, read from
+// hosts.ini beside the executable (the client's and the updater's). Every value has a default that points at the local peers on
 // 127.0.0.1, so a fresh folder runs against the demo web server and the
 // demo login server. Web hosts are given with their scheme (http:// or
 // https://) and port, without a trailing slash.
@@ -15,6 +15,11 @@
 //   Port=2422
 //   [Feedback]
 //   Email=feedback@localhost              shown in the tray tip
+//   [Update]
+//   PackageKey=<base64 of 32 bytes>       the maker's public key that every
+//                                         update package must be signed
+//                                         with; no default: unset, every
+//                                         package is refused
 #pragma once
 
 #include <filesystem>
@@ -31,6 +36,7 @@ struct HostSettings {
   std::string server_address = "127.0.0.1";
   int server_port = 2422;
   std::string feedback_email = "feedback@localhost";
+  std::string package_key;
 };
 
 inline constexpr const char* kHostSettingsFile = "hosts.ini";

@@ -1,4 +1,4 @@
-#include "client/shell/frame/exe_folder.h"
+#include "client/shell/folder/exe_folder.h"
 
 #include <system_error>
 

@@ -1,4 +1,4 @@
-#include "client/shell/frame/host_settings.h"
+#include "client/shell/folder/host_settings.h"
 
 #include "platform/system/profile_file.h"
 #include "platform/text/number_parse.h"
@@ -33,6 +33,7 @@ HostSettings ReadHostSettings(const std::filesystem::path& file) {
   if (port.ok && port.value > 0 && port.value < 65536) s.server_port = static_cast<int>(port.value);
   std::string email = platform::system::read_profile_string(file, "Feedback", "Email", kValueBytes, s.feedback_email);
   if (!email.empty()) s.feedback_email = email;
+  s.package_key = platform::system::read_profile_string(file, "Update", "PackageKey", kValueBytes);
   return s;
 }
 
