@@ -6,6 +6,9 @@
 // of the calendar clicks is recorded.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
+
 #include <stdlib.h>
 
 #include <mutex>
@@ -412,3 +415,13 @@ TEST_F(NoticesTest, CalendarRowOptionsSetTheirReleasesStateWhenEnabled) {
 
 }  // namespace
 }  // namespace tolvane
+
+// The clicks start detached job threads (sounds, pages) that may still run
+// when the last test ends; like the program, the suite ends with _Exit so no
+// static destructor runs under them.
+int main(int argc, char** argv) {
+  ::testing::InitGoogleTest(&argc, argv);
+  const int result = RUN_ALL_TESTS();
+  std::fflush(nullptr);
+  std::_Exit(result);
+}
