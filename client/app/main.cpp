@@ -2,6 +2,7 @@
 // wired in.
 #include "client/shell/frame/client_main.h"
 #include "client/shell/view/install_alert_timers.h"
+#include "client/shell/view/install_calendar.h"
 #include "client/shell/view/install_editors.h"
 #include "client/shell/view/install_main_view.h"
 #include "client/shell/view/install_notices.h"
@@ -20,6 +21,7 @@ int main() {
     // The schedule comes first: its minute-tick handler leaves the clock
     // values that the calendar's handler of the same tick reads.
     tolvane::InstallSchedule(areas);
+    tolvane::InstallCalendar(areas);
     tolvane::InstallUpdateCheck(areas);
     tolvane::InstallSpeech(areas);
     tolvane::InstallTerminalBridge(areas);

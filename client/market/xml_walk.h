@@ -1,12 +1,14 @@
 #pragma once
-// The common frame of every XML reader of the client except the calendar.
+// The common frame of every XML reader of the client.
 //
 // The frame loads a file, takes the first node at the mode's XPath and walks
 // it and the elements that follow it as siblings, whatever their names, until
-// the mode's element limit is reached. Only elements take a place in the walk
-// and its limit: comments, processing instructions and text between them are
-// passed over like whitespace. For each visited element it hands every child,
-// in order, to the visitor with the element's index (0 for the first).
+// the mode's element limit is reached; a mode that names its element stops
+// at the first sibling element of another name. Only elements take a place
+// in the walk and its limit: comments, processing instructions and text
+// between them are passed over like whitespace. For each visited element it
+// hands every child, in order, to the visitor with the element's index (0
+// for the first).
 //
 // When the walk ran, the visitor's AfterWalk runs, also when the walk ended
 // before the limit. It does not run when the file is missing or not

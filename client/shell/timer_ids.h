@@ -28,6 +28,10 @@ inline constexpr std::uint32_t IDT_ALERT_CHECK = 14;
 inline constexpr std::uint32_t IDT_VOICE_PRICE = 16;
 inline constexpr std::uint32_t IDT_TRAINING_LINE = 117;
 
+// Data-release notifier (TaskbarNotifier).
+inline constexpr std::uint32_t IDT_NOTIFIER_STAY = 2;
+inline constexpr std::uint32_t IDT_NOTIFIER_SLIDE_DOWN = 3;
+
 // Login window (PopLogin).
 inline constexpr std::uint32_t IDT_LOGIN_STEP = 120;
 inline constexpr std::uint32_t IDT_LOGIN_QUIT = 124;

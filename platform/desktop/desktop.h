@@ -6,6 +6,7 @@
 
 #include "platform/desktop/clipboard.h"
 #include "platform/desktop/control_hooks.h"
+#include "platform/desktop/cursor.h"
 #include "platform/desktop/geometry.h"
 #include "platform/desktop/hotkey.h"
 #include "platform/desktop/input.h"

@@ -2,6 +2,7 @@
 #include "platform/desktop/input.h"
 
 #include "platform/desktop/control_hooks.h"
+#include "platform/desktop/cursor.h"
 #include "platform/desktop/hotkey.h"
 #include "platform/desktop/message_loop.h"
 #include "platform/desktop/runtime.h"
@@ -46,7 +47,9 @@ bool inject_mouse(Hwnd hwnd, std::uint32_t mouse_message, Point client) {
   WParam keys = 0;
   if (mouse_message == WM_LBUTTONDOWN) keys = MK_LBUTTON;
   if (mouse_message == WM_RBUTTONDOWN) keys = MK_RBUTTON;
-  return post(hwnd, mouse_message, keys, make_point_lparam(client.x, client.y));
+  if (!post(hwnd, mouse_message, keys, make_point_lparam(client.x, client.y))) return false;
+  set_cursor_position(client_to_screen(hwnd, client));
+  return true;
 }
 
 bool inject_click(Hwnd hwnd, Point client, MouseButton button) {

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/desktop/cursor.h"
 #include "platform/desktop/hotkey.h"
 #include "platform/desktop/input.h"
 #include "platform/desktop/journal.h"
@@ -208,6 +209,13 @@ class Script : public std::enable_shared_from_this<Script> {
       return done();
     }
     if (cmd == "tray") return tray_command(lower(rest));
+    if (cmd == "cursor") {
+      auto x = to_number(take_word(rest));
+      auto y = to_number(rest);
+      if (!x || !y) return fail("usage: cursor <x> <y>");
+      set_cursor_position({static_cast<int>(*x), static_cast<int>(*y)});
+      return done();
+    }
     if (cmd == "hotkey") {
       auto k = parse_key(rest);
       if (!k || k->key == 0) return fail("unknown hot key '" + std::string(rest) + "'");

@@ -25,6 +25,7 @@
 //   answer-menu <id|text|none>    choose in the next pop-up menu
 //   tray <left|right|balloon>     click the (first) tray icon or its balloon
 //   hotkey <alt+s>                press a global hot key
+//   cursor <x> <y>                put the cursor at a screen point
 //   dump <skin>                   write the control tree to the journal
 //   snapshot <skin> <file.png>    write a picture of the window (its client
 //                                 area as the kit paints it) to a PNG file

@@ -8,9 +8,16 @@
 
 namespace tools::demo_web {
 
-std::vector<std::int64_t> release_times(const DemoData& data, int anchor_minute_of_day, std::int64_t beijing_now) {
+std::vector<std::int64_t> release_times(const DemoData& data, const CalendarAnchor& anchor_at,
+                                        std::int64_t beijing_now) {
   std::vector<std::int64_t> times;
   if (data.calendar.empty()) return times;
+  if (anchor_at.fixed_start) {
+    for (const auto& entry : data.calendar)
+      times.push_back(*anchor_at.fixed_start + std::int64_t{entry.offset_minutes} * 60);
+    return times;
+  }
+  const int anchor_minute_of_day = anchor_at.minute_of_day;
   // Entries are sorted by offset.
   const int first = data.calendar.front().offset_minutes;
   const int last = data.calendar.back().offset_minutes;
@@ -23,8 +30,9 @@ std::vector<std::int64_t> release_times(const DemoData& data, int anchor_minute_
   return times;
 }
 
-std::string build_calendar_file(const DemoData& data, int anchor_minute_of_day, std::int64_t beijing_now) {
-  const auto times = release_times(data, anchor_minute_of_day, beijing_now);
+std::string build_calendar_file(const DemoData& data, const CalendarAnchor& anchor,
+                                std::int64_t beijing_now) {
+  const auto times = release_times(data, anchor, beijing_now);
   const std::string date = beijing_date_text(beijing_now);
   std::string body = "<Reflash>\n<Counts>";
   body += element("Data_Amount", std::to_string(data.calendar.size()));
@@ -33,12 +41,13 @@ std::string build_calendar_file(const DemoData& data, int anchor_minute_of_day, 
   for (std::size_t i = 0; i < data.calendar.size(); ++i) {
     const auto& entry = data.calendar[i];
     const std::string time = beijing_hhmm_text(times[i]);
+    const std::string release_date = beijing_date_text(times[i]);
     // The reader acts on each child as it meets it: longtime after date and
     // time, importance after longtime, true last.
     body += "<Calendar>";
-    body += element("date", date);
+    body += element("date", release_date);
     body += element("time", time);
-    body += element("longtime", date + " " + time + ":00");
+    body += element("longtime", release_date + " " + time + ":00");
     body += element("event", entry.event);
     body += element("importance", entry.importance);
     body += element("before", entry.before);
@@ -59,8 +68,9 @@ std::string build_calendar_file(const DemoData& data, int anchor_minute_of_day, 
   return gbk_document(body);
 }
 
-std::string build_calendar_page(const DemoData& data, int anchor_minute_of_day, std::int64_t beijing_now) {
-  const auto times = release_times(data, anchor_minute_of_day, beijing_now);
+std::string build_calendar_page(const DemoData& data, const CalendarAnchor& anchor,
+                                std::int64_t beijing_now) {
+  const auto times = release_times(data, anchor, beijing_now);
   std::string page =
       "<html><head><meta http-equiv=Content-Type content='text/html; charset=gb2312'><title>财经日历 " +
       beijing_date_text(beijing_now) +

@@ -120,7 +120,7 @@ struct DemoServer::Impl {
 
   httplib::Server server;
   int port = 0;
-  int calendar_anchor = 0;  // minute of the Beijing day the server started
+  CalendarAnchor calendar_anchor;  // by default the minute of the Beijing day the server started
   std::map<std::string, std::string> pages;
   std::string package;            // empty: none
   std::string package_signature;  // empty: the package is not signed
@@ -138,7 +138,10 @@ struct DemoServer::Impl {
     if (!options.package.empty()) package = build_package_zip(options.package);
     if (!options.sign_key.empty()) package_signature = sign(package, options.sign_key);
     const auto now = platform::time::beijing_now();
-    calendar_anchor = static_cast<int>((now - platform::time::beijing_day_start(now)) / 60);
+    calendar_anchor.minute_of_day = static_cast<int>((now - platform::time::beijing_day_start(now)) / 60);
+    if (options.calendar_start_minute)
+      calendar_anchor.fixed_start =
+          platform::time::beijing_day_start(now) + std::int64_t{*options.calendar_start_minute} * 60;
 
     // Stalled requests hold a worker each; leave room for them.
     server.new_task_queue = [] { return new httplib::ThreadPool(32); };

@@ -8,7 +8,8 @@ namespace tools::demo_web {
 
 std::string server_usage() {
   return "usage: demo-web [--port N] [--data DIR] [--package PATH [--announce-version X] [--sign-key FILE]]\n"
-         "                [--fail PATH]... [--stall PATH]... [--cut PATH]... [--quit-after SECONDS]\n";
+         "                [--fail PATH]... [--stall PATH]... [--cut PATH]... [--quit-after SECONDS]\n"
+         "                [--calendar-start HH:MM]\n";
 }
 
 ServerOptions parse_server_options(const std::vector<std::string>& args) {
@@ -58,6 +59,18 @@ ServerOptions parse_server_options(const std::vector<std::string>& args) {
         throw std::invalid_argument("--quit-after: not a positive number of seconds: " + v);
       }
       options.quit_after_seconds = seconds;
+    } else if (name == "--calendar-start") {
+      const std::string& v = value();
+      int hours = -1, minutes = -1;
+      const char* end = v.data() + v.size();
+      const auto h = std::from_chars(v.data(), end, hours);
+      const bool colon = h.ec == std::errc() && h.ptr != v.data() && h.ptr < end && *h.ptr == ':';
+      const auto m = colon ? std::from_chars(h.ptr + 1, end, minutes) : h;
+      if (!colon || h.ptr - v.data() > 2 || m.ec != std::errc() || m.ptr != end || m.ptr - h.ptr != 3 ||
+          hours < 0 || hours > 23 || minutes < 0 || minutes > 59) {
+        throw std::invalid_argument("--calendar-start: not a time of day HH:MM: " + v);
+      }
+      options.calendar_start_minute = hours * 60 + minutes;
     } else {
       throw std::invalid_argument("unknown option: " + name);
     }

@@ -12,6 +12,8 @@
 //   --stall PATH             accept PATH and send nothing (repeatable)
 //   --cut PATH               announce the full length, send half, close (repeatable)
 //   --quit-after SECONDS     stop by itself after that time
+//   --calendar-start HH:MM   today's releases fall at HH:MM (Beijing) plus
+//                            their offsets, past midnight if need be
 
 #include <cstdint>
 #include <optional>
@@ -31,6 +33,7 @@ struct ServerOptions {
   std::string sign_key;  // secret key file; empty: the package is not signed
   std::set<std::string> fail_paths, stall_paths, cut_paths;
   std::optional<double> quit_after_seconds;
+  std::optional<int> calendar_start_minute;  // minute of the Beijing day
 };
 
 // Throws std::invalid_argument with a message that names the bad option.

@@ -23,8 +23,9 @@ constexpr std::array<std::string_view, 6> kBrowserPanes = {"Website_ad", "Title_
 // Fastnews_list, Rates and ListUI1 and the browser panes may be missing:
 // their rows are still built and kept.
 const std::vector<std::string_view> kNeededControls = {
-    "netstate",         "Option_Mon",         "Option_Tues",        "Option_Thr",    "Option_Wes",
-    "Option_Fri",       "Finance_Event",      "H_Listdata",         "ChooseNews_Fx", "ChooseNews_Web",
+    "netstate",         "Option_Mon",         "Option_Tues",        "Option_Thr",
+    "Option_Wes",       "Option_Fri",         "Finance_Event",      "V_Finance",
+    "H_Finance",        "H_Listdata",         "ChooseNews_Fx",      "ChooseNews_Web",
     "ChooseNews_Hexun", "NewsCheckbox_Alert", "NewsCheckbox_Sound", "softver"};
 }  // namespace
 
@@ -200,7 +201,7 @@ bool MainView::StartUp() {
   WorkWidth = WorkArea.width();
   WorkHeight = WorkArea.height();
 
-  if (std::optional<bool> made = host_.CreateNotifier(); made && !*made) {
+  if (steps_.create_notifier && !steps_.create_notifier()) {
     CloseMainWindow();
     return false;
   }

@@ -30,6 +30,7 @@
 #include <string_view>
 #include <vector>
 
+#include "client/market/calendar_day.h"
 #include "client/market/flash_news_item.h"
 #include "client/market/news_item.h"
 #include "client/market/quote_board_update.h"
@@ -121,10 +122,14 @@ class MainView {
   bool FirstNewsLoad = true;
   int NewsBalloonCountdown = 0;
   bool CalendarFullLoad = false;
+  // The economic calendar: day 0 today's, filled by its reader.
+  market::CalendarDays CalendarDays{};
   int LoadedWeekday = 0;
   int BeijingWeekday = 0;  // of the last minute tick, 0 Sunday
   int ShownWeekday = 0;    // 5 at weekends
   int ClockWeekday = 0;
+  // The balloon saying no important release is left was shown since the
+  // weekday last changed.
   bool NoMoreEventsBalloons = false;
   int SelectedWeekday = 0;
   std::int64_t CalendarDate = 0;

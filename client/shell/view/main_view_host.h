@@ -61,9 +61,6 @@ class MainViewHost {
   // Creates the alert-and-settings window centred and hidden; false when it
   // could not be made.
   virtual bool CreatePopImportant() = 0;
-  // Creates the data-release notifier hidden: nothing while the client has
-  // no notifier window, else whether it was made.
-  virtual std::optional<bool> CreateNotifier() { return std::nullopt; }
 };
 
 struct MainViewSteps {
@@ -74,6 +71,9 @@ struct MainViewSteps {
   // read of its Market Watch list.
   std::function<void()> discover_and_attach_terminal;
   std::function<void()> read_market_watch;
+  // The start-up step: makes the data-release notifier hidden; false when
+  // it could not be made (the main window then closes).
+  std::function<bool()> create_notifier;
   // IDT_MAIN_START, last but one: the first calendar download.
   std::function<void(int fetch)> start_calendar_download;
   // The news pages, after the feed reads of file ids 2 and 3 changed them.

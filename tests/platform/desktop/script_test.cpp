@@ -103,6 +103,24 @@ TEST_F(ScriptTest, ClicksTypesAndDumpsThroughTheControlHooks) {
   EXPECT_NE(at("dump: end login.xml"), static_cast<long>(lines.size()));
 }
 
+TEST_F(ScriptTest, TheCursorFollowsInjectedMouseAndTheScriptPutsIt) {
+  ASSERT_TRUE(start_script_text("click login.xml ButtonGuest\n"
+                                "wait-journal 10000 clicked ButtonGuest\n"
+                                "quit\n"));
+  EXPECT_EQ(run(), 0);
+  EXPECT_EQ(cursor_position(), client_to_screen(window_, kit_.button.center()));
+  EXPECT_TRUE(window_rect(window_).contains(cursor_position()));
+
+  ASSERT_TRUE(start_script_text("cursor 10 -20\nquit\n"));
+  EXPECT_EQ(run(), 0);
+  EXPECT_EQ(cursor_position(), (Point{10, -20}));
+  std::size_t mark = journal_mark();
+  ASSERT_TRUE(start_script_text("cursor 10\n"));
+  EXPECT_EQ(run(), 3);
+  EXPECT_TRUE(find_journal("FAILED line 1: usage: cursor <x> <y>", mark).has_value());
+  set_cursor_position(kCursorNowhere);
+}
+
 TEST_F(ScriptTest, FailuresAreJournaledAndEndTheLoopWithANonZeroCode) {
   struct Case {
     const char* script;

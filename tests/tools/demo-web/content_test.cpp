@@ -196,7 +196,7 @@ TEST(DemoWebFlashNews, ANewItemComesInFrontEveryPeriodFlaggedNewForItsFirstMinut
 
 TEST(DemoWebCalendarFile, HoldsTodaysReleasesInReaderOrderWithActualsOncePast) {
   const std::int64_t now = morning + 30;  // 10:00:30
-  const std::string bytes = build_calendar_file(demo_data(), 600, now);
+  const std::string bytes = build_calendar_file(demo_data(), {600, std::nullopt}, now);
   EXPECT_NO_THROW(gb2312_to_utf8(bytes));
   const auto doc = parse_xml(bytes);
   ASSERT_TRUE(doc);
@@ -252,7 +252,7 @@ TEST(DemoWebCalendarFile, AScheduleThatWouldCrossMidnightIsMovedIntoTheDay) {
   const auto& cal = demo_data().calendar;
   for (int anchor : {0, 30, 1380, 1439}) {
     const std::int64_t day = beijing_seconds(2026, 12, 16);
-    const auto times = release_times(demo_data(), anchor, day + 3600);
+    const auto times = release_times(demo_data(), {anchor, std::nullopt}, day + 3600);
     ASSERT_EQ(times.size(), cal.size());
     for (std::size_t i = 0; i < times.size(); ++i) {
       EXPECT_GE(times[i], day) << anchor;
@@ -261,6 +261,29 @@ TEST(DemoWebCalendarFile, AScheduleThatWouldCrossMidnightIsMovedIntoTheDay) {
       EXPECT_EQ(times[i] - times[0], (cal[i].offset_minutes - cal[0].offset_minutes) * 60) << anchor;
     }
   }
+}
+
+TEST(DemoWebCalendarFile, AFixedStartKeepsItsTimesAndCrossesMidnight) {
+  const auto& cal = demo_data().calendar;
+  const std::int64_t start = beijing_seconds(2026, 12, 16, 23, 58);
+  const std::string bytes = build_calendar_file(demo_data(), {600, start}, start + 30);
+  const auto doc = parse_xml(bytes);
+  ASSERT_TRUE(doc);
+  const auto releases = children_named(root(doc.get()), "Calendar");
+  ASSERT_EQ(releases.size(), cal.size());
+  for (std::size_t i = 0; i < releases.size(); ++i) {
+    const std::int64_t at = start + cal[i].offset_minutes * 60;
+    const auto t = platform::time::beijing_broken_down(at);
+    char date[16], time[8];
+    std::snprintf(date, sizeof date, "%04d-%02d-%02d", t.year, t.month, t.day);
+    std::snprintf(time, sizeof time, "%02d:%02d", t.hour, t.minute);
+    EXPECT_EQ(child_text(releases[i], "date"), date) << i;
+    EXPECT_EQ(child_text(releases[i], "time"), time) << i;
+    EXPECT_EQ(child_text(releases[i], "true"), at <= start + 30 ? cal[i].actual : "") << i;
+  }
+  // The first release ahead, +3 minutes, falls on the next day.
+  EXPECT_EQ(child_text(releases[5], "date"), "2026-12-17");
+  EXPECT_EQ(child_text(releases[5], "time"), "00:01");
 }
 
 // ---- RSS feeds -------------------------------------------------------------
@@ -395,7 +418,7 @@ TEST(DemoWebPackageZip, PacksAFolderWithRelativePathsOrASingleFile) {
 TEST(DemoWebServerOptions, ParsesFlagsAndRefusesBadOnes) {
   const auto o = parse_server_options({"--port", "0", "--data", "/d", "--package", "/p", "--announce-version", "2.0",
                                        "--fail", "/a", "--fail", "/b", "--stall", "/c", "--cut", "/d.xml",
-                                       "--quit-after", "2.5", "--sign-key", "/k"});
+                                       "--quit-after", "2.5", "--sign-key", "/k", "--calendar-start", "9:05"});
   EXPECT_EQ(o.port, 0);
   EXPECT_EQ(o.sign_key, "/k");
   EXPECT_EQ(o.data_folder, "/d");
@@ -404,12 +427,16 @@ TEST(DemoWebServerOptions, ParsesFlagsAndRefusesBadOnes) {
   EXPECT_EQ(o.stall_paths, (std::set<std::string>{"/c"}));
   EXPECT_EQ(o.cut_paths, (std::set<std::string>{"/d.xml"}));
   EXPECT_DOUBLE_EQ(o.quit_after_seconds.value(), 2.5);
+  EXPECT_EQ(o.calendar_start_minute, 9 * 60 + 5);
+  EXPECT_EQ(parse_server_options({"--calendar-start", "23:59"}).calendar_start_minute, 1439);
   EXPECT_EQ(parse_server_options({}).port, default_port);
+  EXPECT_FALSE(parse_server_options({}).calendar_start_minute);
 
   const std::vector<std::vector<std::string>> bad = {
       {"--port"}, {"--port", "70000"}, {"--port", "12x"}, {"--fail", "soft/x.xml"}, {"--quit-after", "0"},
       {"--quit-after", "soon"}, {"--announce-version", "2.0"}, {"--bogus"}, {"--sign-key", "/k"},
-      {"--package", "/p", "--sign-key", ""}};
+      {"--package", "/p", "--sign-key", ""}, {"--calendar-start", "24:00"}, {"--calendar-start", "9:5"},
+      {"--calendar-start", "0930"}, {"--calendar-start", "009:30"}, {"--calendar-start", "-1:30"}};
   for (const auto& args : bad) EXPECT_THROW(parse_server_options(args), std::invalid_argument) << args[0];
 }
 
