@@ -56,6 +56,8 @@ class DisplayBackend {
  public:
   virtual ~DisplayBackend() = default;
   virtual std::string_view name() const { return "headless"; }
+  // Whether windows are seen by a person.
+  virtual bool shows_windows() const { return false; }
 
   // Top-level windows.
   virtual void window_created(Hwnd /*hwnd*/) {}
@@ -65,6 +67,7 @@ class DisplayBackend {
   virtual void window_title(Hwnd /*hwnd*/, std::string_view /*title*/) {}
   virtual void window_topmost(Hwnd /*hwnd*/, bool /*topmost*/) {}
   virtual void window_activated(Hwnd /*hwnd*/) {}
+  virtual void window_minimized(Hwnd /*hwnd*/, bool /*minimized*/) {}
   // Part of a window's client area to paint again (client coordinates).
   virtual void invalidate(Hwnd /*hwnd*/, const Rect& /*client*/) {}
   // Starts a move of the window by the pointer (a drag on a skin's caption).
@@ -93,7 +96,8 @@ class DisplayBackend {
   // dispatch_events() when it is readable, on the main thread.
   virtual int event_fd() const { return -1; }
   virtual void dispatch_events() {}
-  // Flushes what was drawn and requested, before the loop sleeps.
+  // Paints what the calling thread's windows need and sends what was
+  // requested; every thread's loop calls it before it sleeps.
   virtual void flush() {}
 };
 

@@ -204,6 +204,7 @@ void minimize_here(Hwnd hwnd) {
     w->minimized = true;
     w->style |= WS_MINIMIZE;
   }
+  display_backend().window_minimized(hwnd, true);
   call_handler(hwnd, Message{hwnd, WM_SIZE, SIZE_MINIMIZED, 0, {}});
 }
 
@@ -249,6 +250,7 @@ void restore_here(Hwnd hwnd) {
     }
   }
   if (was_min) {
+    display_backend().window_minimized(hwnd, false);
     send_size(hwnd, was_max ? SIZE_MAXIMIZED : SIZE_RESTORED);
   } else if (was_max) {
     if (!set_rect_here(hwnd, back, SIZE_RESTORED)) send_size(hwnd, SIZE_RESTORED);

@@ -4,7 +4,8 @@
 // typing only: text set by code is kept whole. Typing inserts at the end,
 // backspace removes the last character; each change raises "textchanged".
 // A read-only edit takes no typing. In password mode display_text() shows
-// one '*' per character.
+// one '*' per character. Ctrl+C copies the whole text (not in password
+// mode) and Ctrl+V pastes, as WM_COPY and WM_PASTE do.
 #pragma once
 
 #include <cstddef>
