@@ -44,6 +44,13 @@ class X11Backend : public DisplayBackend {
   void window_minimized(Hwnd hwnd, bool minimized) override { windows_.set_minimized(hwnd, minimized); }
   void invalidate(Hwnd hwnd, const Rect& client) override { windows_.invalidate(hwnd, client); }
 
+  bool grab_hotkey(std::uint32_t modifiers, std::uint32_t key) override {
+    return keyboard_ok_ && keyboard_.grab(modifiers, key);
+  }
+  void ungrab_hotkey(std::uint32_t modifiers, std::uint32_t key) override {
+    if (keyboard_ok_) keyboard_.ungrab(modifiers, key);
+  }
+
   std::vector<Monitor> screen_monitors() override {
     Rect all{0, 0, x_->screen()->width_in_pixels, x_->screen()->height_in_pixels};
     return {Monitor{all, all, true}};
@@ -84,6 +91,12 @@ class X11Backend : public DisplayBackend {
   void key(const xcb_key_press_event_t* k, bool press) {
     x_->note_time(k->time);
     if (!keyboard_ok_) return;
+    if (k->event == x_->root()) {
+      // A passive grab of a hot key went off.
+      KeyStroke s = keyboard_.translate(k->detail, k->state);
+      if (press && s.key != 0) press_hotkey(s.modifiers, s.key);
+      return;
+    }
     Hwnd hwnd = windows_.hwnd_of(k->event);
     if (hwnd == 0) return;
     KeyStroke s = keyboard_.translate(k->detail, k->state);

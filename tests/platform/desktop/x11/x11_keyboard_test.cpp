@@ -75,3 +75,43 @@ TEST_F(X11Keyboard, TypedKeysArriveAsKeyMessagesAndCharacters) {
 }
 
 }  // namespace
+
+namespace {
+
+using namespace x11_test;
+
+// Grabs Alt+<key> on the root as another program would; answers whether it got it.
+bool grab_as_other_program(tolvane_test::XPerson& other, xcb_keycode_t key) {
+  auto cookie = xcb_grab_key_checked(other.connection(), 1, other.root(), XCB_MOD_MASK_1, key,
+                                     XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC);
+  xcb_generic_error_t* e = xcb_request_check(other.connection(), cookie);
+  std::free(e);
+  return e == nullptr;
+}
+
+TEST_F(X11Keyboard, AltSIsAGrabOfTheWholeDisplayThatAnotherProgramMayHold) {
+  int presses = 0;
+  Hwnd w = make_shown([&](const Message& m) -> LResult {
+    if (m.id == WM_HOTKEY && m.wparam == 5) ++presses;
+    return default_window_proc(m);
+  });
+  const xcb_keycode_t s = person_->keycode(XKB_KEY_s);
+  ASSERT_NE(s, 0);
+  ASSERT_TRUE(grab_as_other_program(*person_, s));
+  EXPECT_FALSE(register_hotkey(w, 5, MOD_ALT, 'S')) << "taken by another program";
+  xcb_ungrab_key(person_->connection(), s, person_->root(), XCB_MOD_MASK_1);
+  person_->sync();
+
+  ASSERT_TRUE(register_hotkey(w, 5, MOD_ALT, 'S'));
+  // Pressed anywhere, with the pointer over no window of ours.
+  person_->move_to(900, 900);
+  person_->chord({XKB_KEY_Alt_L, XKB_KEY_s});
+  EXPECT_TRUE(serve([&] { return presses == 1; }));
+
+  tolvane_test::XPerson other;
+  EXPECT_FALSE(grab_as_other_program(other, s)) << "held by us now";
+  ASSERT_TRUE(unregister_hotkey(w, 5));
+  EXPECT_TRUE(grab_as_other_program(other, s)) << "let go";
+}
+
+}  // namespace
