@@ -13,6 +13,7 @@
 #include "platform/desktop/message_loop.h"
 #include "platform/desktop/monitor.h"
 #include "platform/desktop/window.h"
+#include "platform/desktop/x11/x11_clipboard.h"
 #include "platform/desktop/x11/x11_connection.h"
 #include "platform/desktop/x11/x11_keyboard.h"
 #include "platform/desktop/x11/x11_windows.h"
@@ -24,7 +25,8 @@ using namespace x11;
 
 class X11Backend : public DisplayBackend {
  public:
-  explicit X11Backend(std::unique_ptr<Connection> x) : x_(std::move(x)), keyboard_(*x_), windows_(*x_) {
+  explicit X11Backend(std::unique_ptr<Connection> x)
+      : x_(std::move(x)), keyboard_(*x_), windows_(*x_), clipboard_(*x_) {
     keyboard_ok_ = keyboard_.open();
     // The root tells of hot keys, the window manager's work area and tray managers.
     std::uint32_t mask = XCB_EVENT_MASK_PROPERTY_CHANGE | XCB_EVENT_MASK_STRUCTURE_NOTIFY;
@@ -50,6 +52,9 @@ class X11Backend : public DisplayBackend {
   void ungrab_hotkey(std::uint32_t modifiers, std::uint32_t key) override {
     if (keyboard_ok_) keyboard_.ungrab(modifiers, key);
   }
+
+  void clipboard_set(std::string_view text) override { clipboard_.own(text); }
+  std::optional<std::string> clipboard_get() override { return clipboard_.read(); }
 
   std::vector<Monitor> screen_monitors() override {
     Rect all{0, 0, x_->screen()->width_in_pixels, x_->screen()->height_in_pixels};
@@ -83,7 +88,7 @@ class X11Backend : public DisplayBackend {
         if (keyboard_ok_) keyboard_.reload();
         break;
       default:
-        windows_.handle(e);
+        if (!clipboard_.handle(e)) windows_.handle(e);
         break;
     }
   }
@@ -113,6 +118,7 @@ class X11Backend : public DisplayBackend {
   Keyboard keyboard_;
   bool keyboard_ok_ = false;
   Windows windows_;
+  Clipboard clipboard_;
 };
 
 }  // namespace
