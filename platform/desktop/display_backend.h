@@ -76,9 +76,13 @@ class DisplayBackend {
   // The screen's monitors; empty keeps the runtime's configured screen.
   virtual std::vector<Monitor> screen_monitors();
 
-  // Tray icon and balloons (the runtime journals them).
+  // Tray icon and balloons (the runtime journals them). balloon() answers
+  // whether the desktop's own notifications show it; else the runtime shows
+  // its pop-up near tray_icon_rect() when the display shows windows.
   virtual void tray_changed(const TrayIcon& /*icon*/, bool /*removed*/) {}
-  virtual void balloon(const ShownBalloon& /*shown*/) {}
+  virtual bool balloon(const ShownBalloon& /*shown*/) { return false; }
+  virtual void balloon_closed() {}
+  virtual std::optional<Rect> tray_icon_rect(Hwnd /*owner*/, std::uint32_t /*id*/) { return std::nullopt; }
 
   // Global hot keys: false when another program holds the combination.
   virtual bool grab_hotkey(std::uint32_t /*modifiers*/, std::uint32_t /*key*/) { return true; }

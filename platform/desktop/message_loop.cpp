@@ -313,6 +313,11 @@ using namespace detail;
 
 ThreadId current_thread_id() { return current_queue()->id; }
 
+ThreadId display_thread() {
+  std::lock_guard lk(rt().mu);
+  return rt().main_thread;
+}
+
 bool post(const Message& msg) {
   if (msg.hwnd == 0) return false;
   if (is_foreign(msg.hwnd)) {

@@ -17,6 +17,9 @@ using namespace detail;
 namespace detail {
 
 std::string window_label_locked(const Window& w) {
+  // The runtime's own boxes, menus and balloons ("#..." classes) have lines
+  // of their own.
+  if (w.class_name.starts_with('#')) return {};
   std::string label = w.title;
   if (!w.skin.empty()) label += (label.empty() ? "[" : " [") + w.skin + "]";
   if (label.empty()) label = "(" + w.class_name + ")";
@@ -24,7 +27,7 @@ std::string window_label_locked(const Window& w) {
 }
 
 void journal_visibility(const std::string& label, bool shown) {
-  journal(shown ? "window-shown" : "window-hidden", label);
+  if (!label.empty()) journal(shown ? "window-shown" : "window-hidden", label);
 }
 
 }  // namespace detail
@@ -604,6 +607,14 @@ bool set_window_skin(Hwnd hwnd, std::string_view skin_file) {
 
 std::string window_skin(Hwnd hwnd) {
   return read_window(hwnd, std::string(), [&](const Window& w) { return w.skin; });
+}
+
+bool set_popup_kind(Hwnd hwnd, PopupKind kind) {
+  return change_window(hwnd, [&](Window& w) { w.popup = kind; });
+}
+
+PopupKind popup_kind(Hwnd hwnd) {
+  return read_window(hwnd, PopupKind::none, [&](const Window& w) { return w.popup; });
 }
 
 Rect window_rect(Hwnd hwnd) {

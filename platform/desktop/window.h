@@ -32,6 +32,8 @@
 // - Shown/hidden changes of top-level windows are journaled as
 //   "window-shown: <title> [<skin>]" / "window-hidden: ..." (title or skin
 //   omitted when empty; the class name in parentheses when both are empty).
+//   Windows of classes starting with '#' (the runtime's own boxes, menus and
+//   balloons shown on a display) are not journaled: their own lines are.
 #pragma once
 
 #include <cstdint>
@@ -173,6 +175,15 @@ std::vector<ChildWindow> child_windows(Hwnd parent);
 // in journal lines and by the scripted run.
 bool set_window_skin(Hwnd hwnd, std::string_view skin_file);
 std::string window_skin(Hwnd hwnd);
+
+// How a display shows a top-level pop-up beyond its styles; set it before
+// the window is first shown. A menu is drawn without the window manager,
+// takes the pointer and the keyboard while shown, and a click outside it
+// takes its focus away (so it closes); a notice (a balloon) is drawn without
+// the window manager and takes nothing. Headless it is only recorded.
+enum class PopupKind { none, menu, notice };
+bool set_popup_kind(Hwnd hwnd, PopupKind kind);
+PopupKind popup_kind(Hwnd hwnd);
 
 // Geometry. window_rect is in screen coordinates; client_rect is
 // (0, 0, client width, client height).

@@ -34,8 +34,17 @@ bool KitWindow::close(dk::WParam code) { return hwnd_ != 0 && dk::post(hwnd_, dk
 
 Control* KitWindow::load_skin(std::string_view skin_file, BuilderCallback* callback) {
   SkinBuilder builder;
-  auto root = builder.build(skin_file, callback, &pm_);
-  pm_.set_skin_file(skin_file);
+  return attach_built(builder, builder.build(skin_file, callback, &pm_), skin_file);
+}
+
+Control* KitWindow::load_skin_text(std::string_view xml, std::string_view name, BuilderCallback* callback) {
+  SkinBuilder builder;
+  return attach_built(builder, builder.build_from_text(xml, callback, &pm_), name);
+}
+
+Control* KitWindow::attach_built(const SkinBuilder& builder, std::unique_ptr<Control> root,
+                                 std::string_view name) {
+  pm_.set_skin_file(name);
   if (!root) {
     skin_error_ = builder.error();
     dk::journal("skin-error", skin_error_);

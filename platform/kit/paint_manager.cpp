@@ -8,6 +8,7 @@
 #include "platform/desktop/timer.h"
 #include "platform/desktop/window.h"
 #include "platform/kit/control_hooks.h"
+#include "platform/kit/modal_presenter.h"
 #include "platform/kit/paint/snapshot.h"
 
 namespace platform::kit {
@@ -79,6 +80,7 @@ void PaintManager::init(dk::Hwnd hwnd) {
   }
   install_control_hooks();
   install_window_painter();
+  install_modal_presenter();
   if (!skin_file_.empty()) dk::set_window_skin(hwnd_, skin_file_);
   if (!queue_.empty()) post_async();
 }

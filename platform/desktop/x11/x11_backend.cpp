@@ -6,16 +6,21 @@
 
 #include <cstdlib>
 #include <memory>
+#include <mutex>
 
 #include "platform/desktop/hotkey.h"
+#include "platform/desktop/icon_file.h"
 #include "platform/desktop/input.h"
 #include "platform/desktop/journal.h"
 #include "platform/desktop/message_loop.h"
 #include "platform/desktop/monitor.h"
+#include "platform/desktop/tray.h"
 #include "platform/desktop/window.h"
+#include "platform/desktop/x11/desktop_notifications.h"
 #include "platform/desktop/x11/x11_clipboard.h"
 #include "platform/desktop/x11/x11_connection.h"
 #include "platform/desktop/x11/x11_keyboard.h"
+#include "platform/desktop/x11/x11_tray.h"
 #include "platform/desktop/x11/x11_windows.h"
 
 namespace platform::desktop {
@@ -26,7 +31,7 @@ using namespace x11;
 class X11Backend : public DisplayBackend {
  public:
   explicit X11Backend(std::unique_ptr<Connection> x)
-      : x_(std::move(x)), keyboard_(*x_), windows_(*x_), clipboard_(*x_) {
+      : x_(std::move(x)), keyboard_(*x_), windows_(*x_), clipboard_(*x_), tray_(*x_) {
     keyboard_ok_ = keyboard_.open();
     // The root tells of hot keys, the window manager's work area and tray managers.
     std::uint32_t mask = XCB_EVENT_MASK_PROPERTY_CHANGE | XCB_EVENT_MASK_STRUCTURE_NOTIFY;
@@ -37,20 +42,66 @@ class X11Backend : public DisplayBackend {
   std::string_view name() const override { return "x11"; }
   bool shows_windows() const override { return true; }
 
-  void window_visibility(Hwnd hwnd, bool visible) override { windows_.set_visible(hwnd, visible); }
-  void window_destroyed(Hwnd hwnd) override { windows_.destroy(hwnd); }
-  void window_moved(Hwnd hwnd, const Rect& r) override { windows_.move(hwnd, r); }
-  void window_title(Hwnd hwnd, std::string_view title) override { windows_.set_title(hwnd, title); }
-  void window_topmost(Hwnd hwnd, bool topmost) override { windows_.set_topmost(hwnd, topmost); }
-  void window_activated(Hwnd hwnd) override { windows_.activate(hwnd); }
-  void window_minimized(Hwnd hwnd, bool minimized) override { windows_.set_minimized(hwnd, minimized); }
+  void window_visibility(Hwnd hwnd, bool visible) override {
+    used();
+    windows_.set_visible(hwnd, visible);
+  }
+  void window_destroyed(Hwnd hwnd) override {
+    used();
+    windows_.destroy(hwnd);
+  }
+  void window_moved(Hwnd hwnd, const Rect& r) override {
+    used();
+    windows_.move(hwnd, r);
+  }
+  void window_title(Hwnd hwnd, std::string_view title) override {
+    used();
+    windows_.set_title(hwnd, title);
+  }
+  void window_topmost(Hwnd hwnd, bool topmost) override {
+    used();
+    windows_.set_topmost(hwnd, topmost);
+  }
+  void window_activated(Hwnd hwnd) override {
+    used();
+    windows_.activate(hwnd);
+  }
+  void window_minimized(Hwnd hwnd, bool minimized) override {
+    used();
+    windows_.set_minimized(hwnd, minimized);
+  }
   void invalidate(Hwnd hwnd, const Rect& client) override { windows_.invalidate(hwnd, client); }
 
   bool grab_hotkey(std::uint32_t modifiers, std::uint32_t key) override {
+    used();
     return keyboard_ok_ && keyboard_.grab(modifiers, key);
   }
   void ungrab_hotkey(std::uint32_t modifiers, std::uint32_t key) override {
+    used();
     if (keyboard_ok_) keyboard_.ungrab(modifiers, key);
+  }
+
+  void tray_changed(const TrayIcon& icon, bool removed) override {
+    used();
+    tray_.changed(icon, removed);
+  }
+  std::optional<Rect> tray_icon_rect(Hwnd owner, std::uint32_t id) override {
+    used();
+    return tray_.icon_rect(owner, id);
+  }
+
+  bool balloon(const ShownBalloon& shown) override {
+    DesktopNotifications* n = notifications();
+    if (n == nullptr) return false;
+    std::string icon;
+    if (auto ti = tray_icon(shown.owner, shown.id)) icon = icon_file(ti->icon).string();
+    const std::int32_t timeout =
+        shown.balloon.timeout_ms > 0 ? static_cast<std::int32_t>(shown.balloon.timeout_ms) : -1;
+    return n->show("Tolvane", shown.balloon.title, shown.balloon.text, timeout, icon,
+                   [] { tray_click_balloon(); });
+  }
+  void balloon_closed() override {
+    if (DesktopNotifications* n = notifications()) n->close();
   }
 
   void clipboard_set(std::string_view text) override { clipboard_.own(text); }
@@ -75,9 +126,35 @@ class X11Backend : public DisplayBackend {
     windows_.invalidate_all(me);
     windows_.paint_pending(me);
     xcb_flush(x_->get());
+    if (me == display_thread()) {
+      // Events a reply brought along wait in the connection's queue, where
+      // the loop's poll cannot see them.
+      while (xcb_generic_event_t* e = xcb_poll_for_queued_event(x_->get())) {
+        handle(e);
+        std::free(e);
+      }
+    } else if (used_here()) {
+      // This thread's requests may have read events: the display's thread
+      // looks at them.
+      used_here() = false;
+      wake_thread(display_thread());
+    }
   }
 
  private:
+  // Whether the calling thread sent requests since its loop last slept.
+  static bool& used_here() {
+    thread_local bool used = false;
+    return used;
+  }
+  static void used() { used_here() = true; }
+
+  // The session bus's notification service, connected at the first balloon.
+  DesktopNotifications* notifications() {
+    std::call_once(notifications_once_, [this] { notifications_ = DesktopNotifications::connect(); });
+    return notifications_.get();
+  }
+
   void handle(xcb_generic_event_t* e) {
     switch (e->response_type & 0x7F) {
       case XCB_KEY_PRESS:
@@ -88,7 +165,7 @@ class X11Backend : public DisplayBackend {
         if (keyboard_ok_) keyboard_.reload();
         break;
       default:
-        if (!clipboard_.handle(e)) windows_.handle(e);
+        if (!clipboard_.handle(e) && !tray_.handle(e)) windows_.handle(e);
         break;
     }
   }
@@ -119,6 +196,9 @@ class X11Backend : public DisplayBackend {
   bool keyboard_ok_ = false;
   Windows windows_;
   Clipboard clipboard_;
+  Tray tray_;
+  std::once_flag notifications_once_;
+  std::unique_ptr<DesktopNotifications> notifications_;
 };
 
 }  // namespace

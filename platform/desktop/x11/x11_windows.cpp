@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 
@@ -65,12 +66,14 @@ xcb_window_t Windows::ensure_locked(Hwnd hwnd) {
   const Atoms& a = x_.atoms();
   xcb_connection_t* c = x_.get();
   Rect r = window_rect(hwnd);
+  const PopupKind kind = popup_kind(hwnd);
   xcb_window_t w = xcb_generate_id(c);
-  std::uint32_t values[2] = {x_.screen()->white_pixel, kWindowEvents};
+  // Menus and notices are placed and stacked by us, not the window manager.
+  std::uint32_t values[3] = {x_.screen()->white_pixel, kind != PopupKind::none ? 1u : 0u, kWindowEvents};
   xcb_create_window(c, XCB_COPY_FROM_PARENT, w, x_.root(), static_cast<std::int16_t>(r.left),
                     static_cast<std::int16_t>(r.top), clamp16(r.width()), clamp16(r.height()), 0,
                     XCB_WINDOW_CLASS_INPUT_OUTPUT, x_.screen()->root_visual,
-                    XCB_CW_BACK_PIXEL | XCB_CW_EVENT_MASK, values);
+                    XCB_CW_BACK_PIXEL | XCB_CW_OVERRIDE_REDIRECT | XCB_CW_EVENT_MASK, values);
   std::string title = window_title(hwnd);
   x_.set_text(w, a.net_wm_name, a.utf8_string, title);
   x_.set_text(w, XCB_ATOM_WM_NAME, XCB_ATOM_STRING, title);
@@ -88,6 +91,10 @@ xcb_window_t Windows::ensure_locked(Hwnd hwnd) {
   std::uint32_t size_hints[18] = {1u | 4u};
   xcb_change_property(c, XCB_PROP_MODE_REPLACE, w, XCB_ATOM_WM_NORMAL_HINTS, XCB_ATOM_WM_SIZE_HINTS, 32, 18,
                       size_hints);
+  x_.set_cardinals(w, a.net_wm_window_type, XCB_ATOM_ATOM,
+                   {kind == PopupKind::menu     ? a.net_wm_window_type_popup_menu
+                    : kind == PopupKind::notice ? a.net_wm_window_type_notification
+                                                : a.net_wm_window_type_normal});
   std::vector<std::uint32_t> state;
   const std::uint32_t ex = window_ex_style(hwnd);
   if ((ex & WS_EX_TOPMOST) != 0) state.push_back(a.net_wm_state_above);
@@ -99,6 +106,7 @@ xcb_window_t Windows::ensure_locked(Hwnd hwnd) {
   }
   Shown& s = shown_[hwnd];
   s.window = w;
+  s.kind = kind;
   s.thread = window_thread(hwnd);
   s.geometry = r;
   by_window_[w] = hwnd;
@@ -278,11 +286,52 @@ void Windows::paint(Hwnd hwnd, Shown& s, const Rect& dirty) {
   }
 }
 
+bool Windows::dismiss_menu(Hwnd hwnd, const xcb_button_press_event_t* b) {
+  {
+    std::lock_guard lk(mu_);
+    auto it = shown_.find(hwnd);
+    if (it == shown_.end() || it->second.kind != PopupKind::menu) return false;
+    const Rect inside{0, 0, it->second.geometry.width(), it->second.geometry.height()};
+    if (inside.contains(Point{b->event_x, b->event_y})) return false;
+  }
+  xcb_ungrab_pointer(x_.get(), b->time);
+  xcb_ungrab_keyboard(x_.get(), b->time);
+  run_on_ui(hwnd, [hwnd] {
+    if (focus_window() == hwnd)
+      set_focus(0);
+    else
+      post(hwnd, WM_CLOSE);
+  });
+  return true;
+}
+
+bool Windows::begin_caption_drag(Hwnd hwnd, const xcb_button_press_event_t* b) {
+  // The skin's caption answers the hit test, on the window's own thread.
+  SendResult hit = send(hwnd, WM_NCHITTEST, 0, make_point_lparam(b->root_x, b->root_y), {},
+                        std::chrono::milliseconds(200));
+  if (!hit.ok() || hit.value != HTCAPTION) return false;
+  run_on_ui(hwnd, [hwnd] { set_foreground_window(hwnd); });
+  if (x_.wm_supports(x_.atoms().net_wm_moveresize)) {
+    // The window manager moves it (8: move, with the left button, asked by a program).
+    xcb_ungrab_pointer(x_.get(), b->time);
+    x_.send_client_message(
+        x_.root(), b->event, x_.atoms().net_wm_moveresize,
+        {static_cast<std::uint32_t>(b->root_x), static_cast<std::uint32_t>(b->root_y), 8, 1, 1});
+    return true;
+  }
+  std::lock_guard lk(mu_);
+  auto it = shown_.find(hwnd);
+  if (it == shown_.end()) return false;
+  drag_ = Drag{hwnd, Point{b->root_x, b->root_y}, it->second.geometry};
+  return true;
+}
+
 void Windows::pointer(const xcb_button_press_event_t* b, bool press) {
   x_.note_time(b->time);
   Hwnd hwnd = hwnd_of(b->event);
   if (hwnd == 0) return;
   const Point p{b->event_x, b->event_y};
+  if (press && dismiss_menu(hwnd, b)) return;
   if (b->detail == 4 || b->detail == 5) {
     if (press) inject_wheel(hwnd, b->detail == 4 ? 120 : -120, Point{b->root_x, b->root_y});
     return;
@@ -290,11 +339,18 @@ void Windows::pointer(const xcb_button_press_event_t* b, bool press) {
   if (b->detail != 1 && b->detail != 3) return;
   const bool left = b->detail == 1;
   if (!press) {
+    if (left && drag_.hwnd != 0) {
+      drag_ = {};
+      return;
+    }
     inject_mouse(hwnd, left ? WM_LBUTTONUP : WM_RBUTTONUP, p);
     return;
   }
-  // The keyboard follows the click.
-  xcb_set_input_focus(x_.get(), XCB_INPUT_FOCUS_PARENT, b->event, b->time);
+  // The keyboard follows the click (a menu holds it already).
+  if (popup_kind(hwnd) == PopupKind::none) {
+    xcb_set_input_focus(x_.get(), XCB_INPUT_FOCUS_PARENT, b->event, b->time);
+    if (left && begin_caption_drag(hwnd, b)) return;
+  }
   std::uint32_t message = left ? WM_LBUTTONDOWN : WM_RBUTTONDOWN;
   if (left) {
     const bool twice = last_press_.window == b->event && b->time - last_press_.time <= kDoubleClickMs &&
@@ -310,6 +366,50 @@ void Windows::pointer(const xcb_button_press_event_t* b, bool press) {
   inject_mouse(hwnd, message, p);
 }
 
+void Windows::motion(const xcb_motion_notify_event_t* m) {
+  Hwnd hwnd = hwnd_of(m->event);
+  if (hwnd == 0) return;
+  if (drag_.hwnd == hwnd) {
+    const Rect to = drag_.from.offset(m->root_x - drag_.start.x, m->root_y - drag_.start.y);
+    run_on_ui(hwnd, [hwnd, to] { move_window(hwnd, to); });
+    return;
+  }
+  inject_mouse(hwnd, WM_MOUSEMOVE, Point{m->event_x, m->event_y});
+}
+
+void Windows::mapped(Hwnd hwnd, bool now_mapped) {
+  PopupKind kind = PopupKind::none;
+  xcb_window_t w = 0;
+  {
+    std::lock_guard lk(mu_);
+    auto it = shown_.find(hwnd);
+    if (it == shown_.end()) return;
+    Shown& s = it->second;
+    s.mapped = now_mapped;
+    kind = s.kind;
+    w = s.window;
+    if (now_mapped) add_dirty_locked(s, Rect{0, 0, s.geometry.width(), s.geometry.height()});
+  }
+  if (!now_mapped) return;
+  if (kind == PopupKind::menu) {
+    // A shown menu has the pointer and the keyboard until it goes.
+    const std::uint16_t events =
+        XCB_EVENT_MASK_BUTTON_PRESS | XCB_EVENT_MASK_BUTTON_RELEASE | XCB_EVENT_MASK_POINTER_MOTION;
+    std::free(
+        xcb_grab_pointer_reply(x_.get(),
+                               xcb_grab_pointer(x_.get(), 0, w, events, XCB_GRAB_MODE_ASYNC,
+                                                XCB_GRAB_MODE_ASYNC, XCB_NONE, XCB_NONE, XCB_CURRENT_TIME),
+                               nullptr));
+    std::free(xcb_grab_keyboard_reply(
+        x_.get(),
+        xcb_grab_keyboard(x_.get(), 0, w, XCB_CURRENT_TIME, XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC),
+        nullptr));
+  } else if (kind == PopupKind::none && foreground_window() == hwnd) {
+    activate(hwnd);
+  }
+  invalidate(hwnd, Rect{});  // wakes the window's thread to paint
+}
+
 void Windows::handle(const xcb_generic_event_t* e) {
   switch (e->response_type & 0x7F) {
     case XCB_EXPOSE: {
@@ -323,11 +423,9 @@ void Windows::handle(const xcb_generic_event_t* e) {
       pointer(reinterpret_cast<const xcb_button_press_event_t*>(e),
               (e->response_type & 0x7F) == XCB_BUTTON_PRESS);
       break;
-    case XCB_MOTION_NOTIFY: {
-      auto* m = reinterpret_cast<const xcb_motion_notify_event_t*>(e);
-      if (Hwnd hwnd = hwnd_of(m->event)) inject_mouse(hwnd, WM_MOUSEMOVE, Point{m->event_x, m->event_y});
+    case XCB_MOTION_NOTIFY:
+      motion(reinterpret_cast<const xcb_motion_notify_event_t*>(e));
       break;
-    }
     case XCB_LEAVE_NOTIFY: {
       // The pointer left: nothing of the window is under it any more.
       auto* l = reinterpret_cast<const xcb_leave_notify_event_t*>(e);
@@ -337,21 +435,10 @@ void Windows::handle(const xcb_generic_event_t* e) {
     }
     case XCB_MAP_NOTIFY:
     case XCB_UNMAP_NOTIFY: {
-      const bool mapped = (e->response_type & 0x7F) == XCB_MAP_NOTIFY;
-      xcb_window_t w = mapped ? reinterpret_cast<const xcb_map_notify_event_t*>(e)->window
-                              : reinterpret_cast<const xcb_unmap_notify_event_t*>(e)->window;
-      Hwnd hwnd = 0;
-      {
-        std::lock_guard lk(mu_);
-        auto it = by_window_.find(w);
-        if (it == by_window_.end()) break;
-        hwnd = it->second;
-        Shown& s = shown_[hwnd];
-        s.mapped = mapped;
-        if (mapped) add_dirty_locked(s, Rect{0, 0, s.geometry.width(), s.geometry.height()});
-      }
-      if (mapped && foreground_window() == hwnd) activate(hwnd);
-      if (mapped) invalidate(hwnd, Rect{});  // wakes the window's thread to paint
+      const bool now_mapped = (e->response_type & 0x7F) == XCB_MAP_NOTIFY;
+      xcb_window_t w = now_mapped ? reinterpret_cast<const xcb_map_notify_event_t*>(e)->window
+                                  : reinterpret_cast<const xcb_unmap_notify_event_t*>(e)->window;
+      if (Hwnd hwnd = hwnd_of(w)) mapped(hwnd, now_mapped);
       break;
     }
     case XCB_CONFIGURE_NOTIFY: {

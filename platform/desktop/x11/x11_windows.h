@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/desktop/display_backend.h"
+#include "platform/desktop/window.h"
 #include "platform/desktop/x11/x11_connection.h"
 
 namespace platform::desktop::x11 {
@@ -48,10 +49,17 @@ class Windows {
   struct Shown {
     xcb_window_t window = 0;
     ThreadId thread = 0;
+    PopupKind kind = PopupKind::none;
     Rect geometry;  // last known on the screen
     bool mapped = false;
     std::vector<Rect> dirty;  // client coordinates
     std::unique_ptr<PixelBuffer> pixels = std::make_unique<PixelBuffer>();
+  };
+  // A caption drag the backend carries out itself (no window manager).
+  struct Drag {
+    Hwnd hwnd = 0;
+    Point start;  // pointer, screen
+    Rect from;    // window, screen
   };
   struct Press {
     xcb_window_t window = 0;
@@ -63,6 +71,11 @@ class Windows {
   void add_dirty_locked(Shown& s, const Rect& client);
   void paint(Hwnd hwnd, Shown& s, const Rect& client);
   void pointer(const xcb_button_press_event_t* b, bool press);
+  void motion(const xcb_motion_notify_event_t* m);
+  // A press on a menu outside it: the menu loses the focus (and closes).
+  bool dismiss_menu(Hwnd hwnd, const xcb_button_press_event_t* b);
+  bool begin_caption_drag(Hwnd hwnd, const xcb_button_press_event_t* b);
+  void mapped(Hwnd hwnd, bool now_mapped);
 
   Connection& x_;
   mutable std::mutex mu_;
@@ -70,6 +83,7 @@ class Windows {
   std::map<xcb_window_t, Hwnd> by_window_;
   xcb_gcontext_t gc_ = 0;
   Press last_press_;
+  Drag drag_;
 };
 
 }  // namespace platform::desktop::x11

@@ -92,6 +92,19 @@ int text_width(cairo_t* cr, std::string_view utf8, const TextStyle& style) {
   return w;
 }
 
+Size measure_text(std::string_view utf8, const TextStyle& style, int width) {
+  cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 1, 1);
+  cairo_t* cr = cairo_create(surface);
+  PangoLayout* layout = make_layout(cr, Rect{0, 0, std::max(1, width), 1 << 20}, style);
+  pango_layout_set_text(layout, utf8.data(), static_cast<int>(utf8.size()));
+  int w = 0, h = 0;
+  pango_layout_get_pixel_size(layout, &w, &h);
+  g_object_unref(layout);
+  cairo_destroy(cr);
+  cairo_surface_destroy(surface);
+  return Size{w, h};
+}
+
 void draw_markup(cairo_t* cr, const Rect& box, const MarkupText& markup, const TextStyle& style) {
   if (markup.plain.empty() || box.width() <= 0 || box.height() <= 0) return;
   PangoLayout* layout = make_layout(cr, box, style);

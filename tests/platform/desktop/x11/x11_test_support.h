@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <chrono>
 #include <functional>
 
@@ -63,21 +64,25 @@ class X11Test : public ::testing::Test {
     return h;
   }
 
-  // Serves this thread's loop until pred() holds; false after the limit.
+  // Serves this thread's loop until pred() holds (asked once a turn); false
+  // after the limit.
   bool serve(const std::function<bool()>& pred, std::chrono::milliseconds limit = std::chrono::seconds(10)) {
     auto until = std::chrono::steady_clock::now() + limit;
-    run_until([&] { return pred() || std::chrono::steady_clock::now() > until; });
-    return pred();
+    bool held = false;
+    run_until([&] { return (held = pred()) || std::chrono::steady_clock::now() > until; });
+    return held;
   }
 
-  // The shown X window of that title, serving the loop meanwhile; 0 when none.
+  // The shown X window of that title now; 0 when none.
+  xcb_window_t shown_x_window_now(const std::string& title) {
+    for (xcb_window_t w : person_->client_windows())
+      if (person_->text_property(w, "_NET_WM_NAME") == title) return w;
+    return 0;
+  }
+  // The same, serving the loop until it is there; 0 when it does not come.
   xcb_window_t shown_x_window(const std::string& title) {
     xcb_window_t found = 0;
-    serve([&] {
-      for (xcb_window_t w : person_->client_windows())
-        if (person_->text_property(w, "_NET_WM_NAME") == title) found = w;
-      return found != 0;
-    });
+    serve([&] { return (found = shown_x_window_now(title)) != 0; });
     return found;
   }
 
