@@ -20,6 +20,7 @@
 #include "platform/desktop/x11/x11_clipboard.h"
 #include "platform/desktop/x11/x11_connection.h"
 #include "platform/desktop/x11/x11_keyboard.h"
+#include "platform/desktop/x11/x11_screen.h"
 #include "platform/desktop/x11/x11_tray.h"
 #include "platform/desktop/x11/x11_windows.h"
 
@@ -31,7 +32,7 @@ using namespace x11;
 class X11Backend : public DisplayBackend {
  public:
   explicit X11Backend(std::unique_ptr<Connection> x)
-      : x_(std::move(x)), keyboard_(*x_), windows_(*x_), clipboard_(*x_), tray_(*x_) {
+      : x_(std::move(x)), keyboard_(*x_), windows_(*x_), clipboard_(*x_), tray_(*x_), screen_(*x_) {
     keyboard_ok_ = keyboard_.open();
     // The root tells of hot keys, the window manager's work area and tray managers.
     std::uint32_t mask = XCB_EVENT_MASK_PROPERTY_CHANGE | XCB_EVENT_MASK_STRUCTURE_NOTIFY;
@@ -107,10 +108,7 @@ class X11Backend : public DisplayBackend {
   void clipboard_set(std::string_view text) override { clipboard_.own(text); }
   std::optional<std::string> clipboard_get() override { return clipboard_.read(); }
 
-  std::vector<Monitor> screen_monitors() override {
-    Rect all{0, 0, x_->screen()->width_in_pixels, x_->screen()->height_in_pixels};
-    return {Monitor{all, all, true}};
-  }
+  std::vector<Monitor> screen_monitors() override { return screen_.monitors(); }
 
   int event_fd() const override { return xcb_get_file_descriptor(x_->get()); }
 
@@ -165,7 +163,7 @@ class X11Backend : public DisplayBackend {
         if (keyboard_ok_) keyboard_.reload();
         break;
       default:
-        if (!clipboard_.handle(e) && !tray_.handle(e)) windows_.handle(e);
+        if (!screen_.handle(e) && !clipboard_.handle(e) && !tray_.handle(e)) windows_.handle(e);
         break;
     }
   }
@@ -197,6 +195,7 @@ class X11Backend : public DisplayBackend {
   Windows windows_;
   Clipboard clipboard_;
   Tray tray_;
+  Screen screen_;
   std::once_flag notifications_once_;
   std::unique_ptr<DesktopNotifications> notifications_;
 };
