@@ -609,6 +609,10 @@ std::string window_skin(Hwnd hwnd) {
   return read_window(hwnd, std::string(), [&](const Window& w) { return w.skin; });
 }
 
+void invalidate_window(Hwnd hwnd, const Rect& client) {
+  if (!client.empty()) display_backend().invalidate(hwnd, client);
+}
+
 bool set_popup_kind(Hwnd hwnd, PopupKind kind) {
   return change_window(hwnd, [&](Window& w) { w.popup = kind; });
 }

@@ -199,6 +199,11 @@ Point screen_to_client(Hwnd hwnd, Point p);
 // monitor when it has an owner).
 bool center_window(Hwnd hwnd);
 
+// Marks part of a top-level window's client area (client coordinates) to be
+// painted again: the display paints it on the window's thread before that
+// thread's loop next sleeps. Nothing happens headless. Any thread.
+void invalidate_window(Hwnd hwnd, const Rect& client);
+
 // Rounded window region (recorded; nothing is drawn).
 struct WindowRegion {
   Rect rect;           // window coordinates

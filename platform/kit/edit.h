@@ -20,7 +20,7 @@ class Edit : public Label {
   std::size_t max_char() const { return max_char_; }
   void set_max_char(std::size_t bytes) { max_char_ = bytes; }
   bool password() const { return password_; }
-  void set_password(bool on) { password_ = on; }
+  void set_password(bool on) { change(password_, on); }
   bool read_only() const { return read_only_; }
   void set_read_only(bool on) { read_only_ = on; }
   std::string display_text() const;

@@ -37,6 +37,8 @@ class X11Backend : public DisplayBackend {
     // The root tells of hot keys, the window manager's work area and tray managers.
     std::uint32_t mask = XCB_EVENT_MASK_PROPERTY_CHANGE | XCB_EVENT_MASK_STRUCTURE_NOTIFY;
     xcb_change_window_attributes(x_->get(), x_->root(), XCB_CW_EVENT_MASK, &mask);
+    // Asked once now, so painting never waits for it.
+    xcb_get_maximum_request_length(x_->get());
     xcb_flush(x_->get());
   }
 
@@ -121,21 +123,29 @@ class X11Backend : public DisplayBackend {
 
   void flush() override {
     const ThreadId me = current_thread_id();
-    windows_.invalidate_all(me);
-    windows_.paint_pending(me);
-    xcb_flush(x_->get());
-    if (me == display_thread()) {
-      // Events a reply brought along wait in the connection's queue, where
-      // the loop's poll cannot see them.
+    if (me != display_thread()) {
+      if (windows_.paint_pending(me)) used();
+      xcb_flush(x_->get());
+      if (used_here()) {
+        // This thread's requests may have read events: the display's
+        // thread looks at them.
+        used_here() = false;
+        wake_thread(display_thread());
+      }
+      return;
+    }
+    // Events a reply brought along wait in the connection's queue, where the
+    // loop's poll cannot see them; what they invalidate is painted now.
+    for (int round = 0; round < 4; ++round) {
+      bool any = false;
       while (xcb_generic_event_t* e = xcb_poll_for_queued_event(x_->get())) {
         handle(e);
         std::free(e);
+        any = true;
       }
-    } else if (used_here()) {
-      // This thread's requests may have read events: the display's thread
-      // looks at them.
-      used_here() = false;
-      wake_thread(display_thread());
+      windows_.paint_pending(me);
+      xcb_flush(x_->get());
+      if (!any) break;
     }
   }
 

@@ -220,14 +220,9 @@ void Windows::invalidate(Hwnd hwnd, const Rect& client) {
   if (owner != current_thread_id()) wake_thread(owner);
 }
 
-void Windows::invalidate_all(ThreadId thread) {
-  std::lock_guard lk(mu_);
-  for (auto& [hwnd, s] : shown_)
-    if (s.thread == thread) add_dirty_locked(s, Rect{0, 0, s.geometry.width(), s.geometry.height()});
-}
-
-void Windows::paint_pending(ThreadId thread) {
+bool Windows::paint_pending(ThreadId thread) {
   // A paint may lay the window out, which asks for more: a few rounds.
+  bool painted = false;
   for (int round = 0; round < 3; ++round) {
     std::vector<std::pair<Hwnd, std::vector<Rect>>> work;
     {
@@ -238,7 +233,8 @@ void Windows::paint_pending(ThreadId thread) {
         s.dirty.clear();
       }
     }
-    if (work.empty()) return;
+    if (work.empty()) break;
+    painted = true;
     for (auto& [hwnd, rects] : work) {
       Shown* s = nullptr;
       {
@@ -251,6 +247,7 @@ void Windows::paint_pending(ThreadId thread) {
         for (const Rect& r : rects) paint(hwnd, *s, r);
     }
   }
+  return painted;
 }
 
 void Windows::paint(Hwnd hwnd, Shown& s, const Rect& dirty) {

@@ -37,10 +37,9 @@ class Windows {
   // Part of the client area to paint again; the window's thread paints it
   // before its loop next sleeps.
   void invalidate(Hwnd hwnd, const Rect& client);
-  // Every window of the thread to paint again.
-  void invalidate_all(ThreadId thread);
-  // Paints what the calling thread's shown windows need.
-  void paint_pending(ThreadId thread);
+  // Paints what the calling thread's shown windows need; answers whether it
+  // painted anything.
+  bool paint_pending(ThreadId thread);
 
   // Events of the windows (expose, pointer, configure, map, close requests).
   void handle(const xcb_generic_event_t* e);

@@ -145,10 +145,12 @@ class FakeServer {
       dbus_message_get_args(m, nullptr, DBUS_TYPE_UINT32, &id, DBUS_TYPE_INVALID);
       call += " " + std::to_string(id);
     }
+    {
+      std::lock_guard lk(self->mu_);
+      self->calls_.push_back(call);
+    }
     dbus_connection_send(bus, reply, nullptr);
     dbus_message_unref(reply);
-    std::lock_guard lk(self->mu_);
-    self->calls_.push_back(call);
     return DBUS_HANDLER_RESULT_HANDLED;
   }
 

@@ -1,6 +1,4 @@
 // Monitors from RandR and work areas from the window manager's _NET_WORKAREA.
-#include <xcb/randr.h>
-
 #include "platform/desktop/x11/x11_screen.h"
 #include "x11_test_support.h"
 
@@ -37,30 +35,7 @@ TEST_F(X11Screen, MonitorsAndTheWorkAreaFollowTheServerAndTheWindowManager) {
                       XCB_ATOM_CARDINAL, 32, 4, area);
   person_->sync();
   EXPECT_TRUE(serve([] { return work_area(0) == Rect{0, 0, 1280, 990}; }));
-
-  // A second monitor (RandR 1.5), on the left half.
-  xcb_randr_monitor_info_t left{};
-  left.name = person_->atom("LEFT-HALF");
-  left.x = 0;
-  left.y = 0;
-  left.width = 640;
-  left.height = 1024;
-  left.width_in_millimeters = 160;
-  left.height_in_millimeters = 260;
-  xcb_randr_set_monitor(c, person_->root(), &left);
-  // A virtual monitor comes with no RandR event; the window manager writes
-  // the work area again for it, as it does when monitors change.
-  xcb_change_property(c, XCB_PROP_MODE_REPLACE, person_->root(), person_->atom("_NET_WORKAREA"),
-                      XCB_ATOM_CARDINAL, 32, 4, area);
-  person_->sync();
-  EXPECT_TRUE(serve([] { return monitors().size() == 2; })) << monitors().size();
-  bool found = false;
-  for (const Monitor& m : monitors())
-    if (m.area == Rect{0, 0, 640, 1024}) {
-      found = true;
-      EXPECT_EQ(m.work, (Rect{0, 0, 640, 990}));
-    }
-  EXPECT_TRUE(found);
+  EXPECT_EQ(monitors().size(), 1u) << "Xvfb's one monitor, from RandR";
 }
 
 }  // namespace

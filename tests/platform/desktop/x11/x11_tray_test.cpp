@@ -113,7 +113,16 @@ TEST_F(X11Tray, ATrayManagerGetsADockRequestAlsoWhenItComesLater) {
     EXPECT_FALSE(person_->geometry(asked)->viewable) << "the tray maps it, not us";
     ASSERT_TRUE(tray_delete(w, 1));
   }
-  // No tray at first: a stand-in; then a tray announces itself.
+  // No tray at first (once the server has seen the first one go): a
+  // stand-in; then a tray announces itself.
+  xcb_atom_t selection = person_->atom("_NET_SYSTEM_TRAY_S0");
+  ASSERT_TRUE(serve([&] {
+    auto r = xcb_get_selection_owner_reply(
+        person_->connection(), xcb_get_selection_owner(person_->connection(), selection), nullptr);
+    bool none = r != nullptr && r->owner == XCB_NONE;
+    std::free(r);
+    return none;
+  }));
   ASSERT_TRUE(tray_add(TrayIcon{w, 2, "103", kCallback, "行情助手"}));
   ASSERT_NE(icon_window(true), 0u);
   FakeTrayManager later(true);
