@@ -50,6 +50,7 @@ bool Connection::open(std::string& error) {
       {&atoms_.wm_protocols, "WM_PROTOCOLS"},
       {&atoms_.wm_delete_window, "WM_DELETE_WINDOW"},
       {&atoms_.wm_change_state, "WM_CHANGE_STATE"},
+      {&atoms_.wm_window_role, "WM_WINDOW_ROLE"},
       {&atoms_.net_supported, "_NET_SUPPORTED"},
       {&atoms_.net_active_window, "_NET_ACTIVE_WINDOW"},
       {&atoms_.net_wm_moveresize, "_NET_WM_MOVERESIZE"},

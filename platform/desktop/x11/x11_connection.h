@@ -18,7 +18,7 @@ struct Atoms {
       net_wm_state_sticky;
   xcb_atom_t net_wm_window_type, net_wm_window_type_normal, net_wm_window_type_dock,
       net_wm_window_type_popup_menu, net_wm_window_type_notification;
-  xcb_atom_t wm_protocols, wm_delete_window, wm_change_state;
+  xcb_atom_t wm_protocols, wm_delete_window, wm_change_state, wm_window_role;
   xcb_atom_t net_supported, net_active_window, net_wm_moveresize, net_workarea;
   xcb_atom_t clipboard, targets, incr, text, tolvane_selection;
   xcb_atom_t net_system_tray_s, net_system_tray_opcode, xembed, xembed_info, manager;

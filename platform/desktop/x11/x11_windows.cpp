@@ -77,6 +77,8 @@ xcb_window_t Windows::ensure_locked(Hwnd hwnd) {
   std::string title = window_title(hwnd);
   x_.set_text(w, a.net_wm_name, a.utf8_string, title);
   x_.set_text(w, XCB_ATOM_WM_NAME, XCB_ATOM_STRING, title);
+  // The skin names the window among the program's own (ICCCM's role).
+  x_.set_text(w, a.wm_window_role, XCB_ATOM_STRING, window_skin(hwnd));
   static const char kClass[] = "tolvane\0tolvane";
   xcb_change_property(c, XCB_PROP_MODE_REPLACE, w, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING, 8, sizeof kClass,
                       kClass);
