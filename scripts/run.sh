@@ -2,18 +2,31 @@
 # Builds if needed and runs the whole system on this machine: the local web
 # peer (the maker's web server and the feeds), the local login server and,
 # with --terminal, a trading-terminal simulator; then the client in a fresh
-# program folder whose settings point at them, with its journal on the
-# terminal and a scripted entry. Ctrl-C stops everything it started.
+# program folder whose settings point at them, with a scripted entry. The
+# terminal shows the quote board as a table after the first quotes and
+# whenever it changes, and the client's balloons, message boxes, spoken texts
+# and errors. Ctrl-C stops everything it started.
 #
-#   scripts/run.sh [--member] [--terminal] [--seconds N] [--journal FILE]
-#                  [--snapshots DIR] [--xvfb] [--manual]
+#   scripts/run.sh [--member] [--pushes FILE] [--terminal] [--update] [--seconds N]
+#                  [--journal FILE] [--dump] [--snapshots DIR] [--xvfb] [--manual]
 #
 #   --member     log in as the demo member "alice" (password alice123)
 #                instead of entering as a guest
+#   --pushes F   what the login server sends each member from the login on:
+#                lines "SECONDS COMMAND", e.g. "2 push notice chat order-1-0"
+#                or "3 send 8|0|6|王老师|10:00:00|0|0|255|21|15|text"
 #   --terminal   also start a trading-terminal simulator, so the board
 #                takes live quotes from its Market Watch list
+#   --update     the web peer announces version 9.9.9 with a package (this
+#                build's client) signed by the run's own maker's key: the
+#                client starts the updater, whose script presses "升级"; it
+#                installs the package and starts the new client, and the run
+#                ends when that one ends
 #   --seconds N  quit after N seconds (the default runs until Ctrl-C)
-#   --journal F  write the journal to F instead of the terminal
+#   --journal F  also append the client's whole journal to F
+#   --dump       show the whole journal and the peers' logs instead, with
+#                the main window's control tree after the first quotes and
+#                once a minute
 #   --snapshots D  write PNG pictures of the login window, the main window,
 #                a price pop-up and the alert-and-settings window into D
 #   --xvfb       draw on a private Xvfb (a headless machine's display) and
@@ -25,22 +38,29 @@
 set -euo pipefail
 
 root="$(cd "$(dirname "$0")/.." && pwd)"
-member=0 terminal=0 seconds=0 journal="" snapshots="" xvfb=0 manual=0
+member=0 terminal=0 update=0 seconds=0 journal="" dump=0 snapshots="" pushes="" xvfb=0 manual=0
 while [ $# -gt 0 ]; do
   case "$1" in
     --member) member=1 ;;
+    --pushes) pushes="${2:?--pushes needs a file}"; shift ;;
     --terminal) terminal=1 ;;
     --seconds) seconds="${2:?--seconds needs a number}"; shift ;;
     --journal) journal="${2:?--journal needs a file}"; shift ;;
+    --dump) dump=1 ;;
     --snapshots) snapshots="${2:?--snapshots needs a folder}"; shift ;;
+    --update) update=1 ;;
     --xvfb) xvfb=1 ;;
     --manual) manual=1 ;;
-    -h|--help) sed -n '2,25p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
+    -h|--help) awk 'NR > 1 && /^#/ { sub(/^# ?/, ""); print; next } NR > 1 { exit }' "$0"; exit 0 ;;
     *) echo "run: unknown option $1 (see --help)" >&2; exit 2 ;;
   esac
   shift
 done
 case "$seconds" in ''|*[!0-9]*) echo "run: --seconds needs a whole number" >&2; exit 2 ;; esac
+if [ -n "$pushes" ]; then
+  if [ ! -r "$pushes" ]; then echo "run: cannot read $pushes" >&2; exit 2; fi
+  pushes="$(cd "$(dirname "$pushes")" && pwd)/$(basename "$pushes")"
+fi
 if [ -n "$snapshots" ]; then
   mkdir -p "$snapshots"
   snapshots="$(cd "$snapshots" && pwd)"
@@ -51,7 +71,9 @@ build="$root/build"
 cmake -S "$root" -B "$build" >/dev/null
 cmake --build "$build" -j"$(nproc)" >/dev/null
 
-for program in "$build/app/tolvane" "$build/tools/demo-web/demo-web" "$build/tools/login-server/login-server" \
+view="$build/tools/run-view/run-view"
+for program in "$build/app/tolvane" "$build/app/morvask" "$build/tools/demo-web/demo-web" \
+  "$build/tools/login-server/login-server" "$build/tools/package-signer/package-signer" "$view" \
   "$build/tools/screenshot/screenshot"; do
   if [ ! -x "$program" ]; then
     echo "run: $program was not built" >&2
@@ -69,6 +91,16 @@ mkdir -m 700 "$TOLVANE_DESKTOP"
 export XDG_CONFIG_HOME="$run_dir/config"
 export TOLVANE_NO_OPENER=1
 
+# The processes running a program of the run's folder (the client, the
+# updater it starts, the client the updater starts), by their executable.
+app_processes() {
+  local proc exe
+  for proc in /proc/[0-9]*; do
+    exe="$(readlink "$proc/exe" 2>/dev/null)" || continue
+    case "$exe" in "$app"/*) echo "${proc#/proc/}" ;; esac
+  done
+}
+
 pids=()
 xvfb_pid=""
 screen_file="${snapshots:-$PWD}/tolvane-xvfb.png"
@@ -76,6 +108,7 @@ cleanup() {
   trap - INT TERM EXIT
   if [ -n "$xvfb_pid" ]; then shoot; fi
   if [ -s "$screen_file" ]; then echo "run: the screen is in $screen_file" >&2; fi
+  for pid in $(app_processes); do kill "$pid" 2>/dev/null || true; done
   for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
   for pid in "${pids[@]}"; do wait "$pid" 2>/dev/null || true; done
   if [ -n "$xvfb_pid" ]; then
@@ -106,7 +139,8 @@ if [ "$xvfb" = 1 ]; then
     sleep 0.1
   done
   if [ ! -s "$run_dir/display" ]; then
-    echo "run: Xvfb did not start (see $run_dir/xvfb.log)" >&2
+    echo "run: Xvfb did not start" >&2
+    cat "$run_dir/xvfb.log" >&2
     exit 1
   fi
   export DISPLAY=":$(head -1 "$run_dir/display")"
@@ -114,12 +148,19 @@ if [ "$xvfb" = 1 ]; then
   echo "run: drawing on the private display $DISPLAY" >&2
 fi
 
+# The peers' own logs (requests served, messages received) are shown with
+# --dump only; otherwise they are kept in the run folder, and shown when a
+# peer does not start.
+peer_log() {
+  if [ "$dump" = 1 ]; then sed -u "s/^/[$1] /" >&2; else cat >"$run_dir/$1.log"; fi
+}
+
 # Starts a peer on a free port; its port (the first line it prints) goes to
 # peer_port.
 start_peer() {
   local name="$1"; shift
   local out="$run_dir/$name.out"
-  "$@" >"$out" 2> >(sed -u "s/^/[$name] /" >&2) &
+  "$@" >"$out" 2> >(peer_log "$name") &
   pids+=($!)
   for _ in $(seq 1 100); do
     peer_port="$(sed -n 's/^listening 127\.0\.0\.1:\([0-9]*\).*/\1/p' "$out" 2>/dev/null | head -1)"
@@ -127,16 +168,27 @@ start_peer() {
     sleep 0.1
   done
   echo "run: $name did not start" >&2
+  cat "$run_dir/$name.log" >&2 2>/dev/null || true
   exit 1
 }
 
-start_peer web "$build/tools/demo-web/demo-web" --port 0
+# The maker's key pair: the public half goes into hosts.ini, the secret
+# half only to the web peer, which signs its package with it.
+package_key="$("$build/tools/package-signer/package-signer" keygen "$run_dir/maker.key")"
+web_args=(--port 0)
+if [ "$update" = 1 ]; then
+  mkdir "$run_dir/package"
+  cp "$build/app/tolvane" "$run_dir/package/"
+  web_args+=(--announce-version 9.9.9 --package "$run_dir/package" --sign-key "$run_dir/maker.key")
+fi
+start_peer web "$build/tools/demo-web/demo-web" "${web_args[@]}"
 web_port="$peer_port"
-start_peer login "$build/tools/login-server/login-server" --port 0 --heartbeat 10 \
-  --accounts "$build/tools/login-server/accounts.txt"
+login_args=(--port 0 --heartbeat 10 --accounts "$build/tools/login-server/accounts.txt")
+if [ -n "$pushes" ]; then login_args+=(--script "$pushes"); fi
+start_peer login "$build/tools/login-server/login-server" "${login_args[@]}"
 login_port="$peer_port"
 if [ "$terminal" = 1 ]; then
-  "$build/tools/terminal-sim/terminal-sim" --tick-ms 500 2> >(sed -u 's/^/[terminal] /' >&2) &
+  "$build/tools/terminal-sim/terminal-sim" --tick-ms 500 2> >(peer_log terminal) &
   pids+=($!)
 fi
 
@@ -153,10 +205,15 @@ Address=127.0.0.1
 Port=$login_port
 [Feedback]
 Email=feedback@localhost
+[Update]
+PackageKey=$package_key
 EOF
 
-# The entry, then a dump of the main window after the first quotes and once
-# a minute, as the delayed quotes change.
+# The entry, then a dump of the main window after the first quotes and
+# every few seconds, from which the view takes the board (once a minute, as
+# the delayed quotes change, when the dumps themselves are shown).
+period=5
+if [ "$dump" = 1 ]; then period=60; fi
 script="$run_dir/script.txt"
 {
   if [ "$manual" = 1 ]; then
@@ -185,21 +242,39 @@ script="$run_dir/script.txt"
   if [ "$seconds" -gt 0 ]; then
     left=$(( seconds > 3 ? seconds - 3 : 0 ))
     while [ "$left" -gt 0 ]; do
-      step=$(( left < 60 ? left : 60 ))
+      step=$(( left < period ? left : period ))
       echo "sleep $(( step * 1000 ))"
       echo "dump UISkin_main.xml"
       left=$(( left - step ))
     done
     echo "quit"
   else
-    for _ in $(seq 1 1440); do
-      echo "sleep 60000"
+    for _ in $(seq 1 $(( 86400 / period ))); do
+      echo "sleep $(( period * 1000 ))"
       echo "dump UISkin_main.xml"
     done
   fi
 } >"$script"
 export TOLVANE_SCRIPT="$script"
-if [ -n "$journal" ]; then export TOLVANE_JOURNAL="$journal"; fi
+
+# The journal runs through a pipe to the view (or, with --dump, straight to
+# the terminal), and to the --journal file. The script holds the pipe open
+# until the client has ended, so the view reads every line and then ends.
+journal_pipe="$run_dir/journal"
+mkfifo "$journal_pipe"
+show() { if [ "$dump" = 1 ]; then cat; else "$view"; fi; }
+if [ -n "$journal" ]; then
+  tee -a "$journal" <"$journal_pipe" | show &
+else
+  show <"$journal_pipe" &
+fi
+viewer=$!
+exec 3>"$journal_pipe"
+export TOLVANE_JOURNAL="$journal_pipe"
+# The updater's own script (the client's environment reaches it): once its
+# dialog shows the new version, press "升级".
+printf 'wait-journal 60000 window-shown: Tolvane软件升级\nclick morvask_main.xml 1008\n' >"$run_dir/morvask.txt"
+export MORVASK_SCRIPT="$run_dir/morvask.txt"
 
 echo "run: web peer on $web, login server on 127.0.0.1:$login_port, program folder $app" >&2
 cd "$run_dir"
@@ -218,4 +293,15 @@ if [ "$xvfb" = 1 ]; then
 fi
 status=0
 wait "$client" || status=$?
+if [ "$update" = 1 ]; then
+  # The updater ended the first client; the run goes on until the updater
+  # and the client it started have ended too (they write to the journal
+  # pipe as well).
+  for _ in $(seq 1 $(( (seconds > 0 ? seconds + 120 : 86400) * 10 ))); do
+    if [ -z "$(app_processes)" ]; then break; fi
+    sleep 0.1
+  done
+fi
+exec 3>&-
+wait "$viewer" || true
 exit "$status"

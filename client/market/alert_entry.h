@@ -14,7 +14,7 @@ struct AlertEntry {
   float Target = 0.0f;      // Price read with "%f"
   int Way = 0;              // above 0: fires when the price rises above Target; else when it falls below
   int Num = 0;              // reports left
-  int SoundType = 1;        // 1 or 2: the alarm sound
+  int SoundType = 1;        // 1 or 2: the alarm sound; any other value has none
   bool Voice = false;       // speak the alert
   bool Notify = false;      // tray balloon
   bool Sms = false;         // text-message mark (nothing is sent)

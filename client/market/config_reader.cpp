@@ -50,7 +50,8 @@ void GeneralVisitor::OnChild(int /*index*/, const XmlChild& child) {
   } else if (name == "AlertCounts") {
     if (auto n = ReadInt(text)) s.AlertCounts = std::clamp(*n, 0, kMaxAlerts);
   } else if (name == "AlertTime") {
-    ReadChecked(text, s.AlertTime, IsValidAlertTime);
+    // Kept as read: a value the window does not offer is saved without text.
+    if (auto n = ReadInt(text)) s.AlertTime = *n;
   } else if (name == "VoiceType") {
     ReadFlag(text, s.VoiceByPoints);
   } else if (name == "PerDots") {
@@ -79,7 +80,8 @@ void AlertVisitor::OnChild(int index, const XmlChild& child) {
   } else if (name == "Alerted") {
     ReadFlag(text, e.Alerted);
   } else if (name == "SoundType") {
-    ReadChecked(text, e.SoundType, IsValidSoundType);
+    // Kept as read and saved as read; only 1 and 2 have a sound.
+    if (auto n = ReadInt(text)) e.SoundType = *n;
   } else if (name == "Voice") {
     ReadFlag(text, e.Voice);
   } else if (name == "Num") {
@@ -108,38 +110,48 @@ void AlertVisitor::ComposeTexts(int index) {
 void AlertVisitor::AfterWalk(int visited) {
   const int count = std::min(visited, kMaxAlerts);
   rows_.clear();
-  for (int i = 0; i < count; ++i) {
-    if (!composed_[static_cast<std::size_t>(i)]) ComposeTexts(i);
-    rows_.push_back(AlertRowText{i, lines_[static_cast<std::size_t>(i)]});
-  }
+  for (int i = 0; i < count; ++i)
+    if (composed_[static_cast<std::size_t>(i)])
+      rows_.push_back(AlertRowText{i, lines_[static_cast<std::size_t>(i)]});
   settings_.AlertCounts = count;
 }
 
-ConfigReadResult ReadConfig(const std::filesystem::path& exe_folder, Settings& settings, const SymbolNamer& namer) {
+ConfigReadResult ReadConfigDocument(platform::xml::Document& document, const std::string& soft_path,
+                                    Settings& settings, const SymbolNamer& namer) {
   ConfigReadResult result;
-  const std::filesystem::path file = ConfigFilePath(exe_folder);
-  auto document = platform::xml::Document::load(file, &result.Error);
-  if (!document) return result;
   result.Loaded = true;
-
-  GeneralVisitor general(settings, SoftPathText(exe_folder));
-  result.GeneralRead = WalkXmlDocument(*document, kModeGeneral, general).walked;
+  GeneralVisitor general(settings, soft_path);
+  result.GeneralRead = WalkXmlDocument(document, kModeGeneral, general).walked;
   result.VerRead = general.ver_read();
-  if (general.soft_path_rewritten()) {
-    result.SoftPathRewritten = true;
-    std::string error;
-    result.FixupSaved = document->save(file, &error);
-    if (!result.FixupSaved) result.Error = "config: SoftPath fix-up not saved: " + error;
-  }
+  result.SoftPathRewritten = general.soft_path_rewritten();
 
   if (settings.AlertCounts != 0) {
     AlertVisitor alerts(settings, namer);
-    result.AlertsRead = WalkXmlDocument(*document, kModeAlerts, alerts, settings.AlertCounts).walked;
+    result.AlertsRead = WalkXmlDocument(document, kModeAlerts, alerts, settings.AlertCounts).walked;
     if (result.AlertsRead) {
       result.AlertRows = alerts.rows();
     } else {
       settings.AlertCounts = 0;
     }
+  }
+  return result;
+}
+
+ConfigReadResult ReadConfig(const std::filesystem::path& exe_folder, Settings& settings,
+                            const SymbolNamer& namer) {
+  const std::filesystem::path file = ConfigFilePath(exe_folder);
+  std::string error;
+  auto document = platform::xml::Document::load(file, &error);
+  if (!document) {
+    ConfigReadResult result;
+    result.Error = std::move(error);
+    return result;
+  }
+  ConfigReadResult result = ReadConfigDocument(*document, SoftPathText(exe_folder), settings, namer);
+  if (result.SoftPathRewritten) {
+    std::string why;
+    result.FixupSaved = document->save(file, &why);
+    if (!result.FixupSaved) result.Error = "config: SoftPath fix-up not saved: " + why;
   }
   return result;
 }

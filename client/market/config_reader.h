@@ -5,7 +5,9 @@
 //
 // Values are taken only when the settings window could have produced them;
 // a number that does not parse, or an invalid value, leaves the setting as
-// it was. A flag is set only by the number 1. Ver is cut to kVerMaxBytes.
+// it was. AlertTime and SoundType are kept as read whatever the number (the
+// writer gives an AlertTime other than 5, 10 or 30 an empty element). A flag
+// is set only by the number 1. Ver is cut to kVerMaxBytes.
 //
 // SoftPath fix-up: when SoftPath is present and differs from the folder the
 // file was read from, the loaded document gets that folder as SoftPath and
@@ -14,8 +16,8 @@
 // Alerts: AlertCounts (0-10 after mode 8) limits the walk, and ends as the
 // number of entries actually walked. Each entry's description and row line
 // are composed when its Plan is met, with the values read up to then; an
-// entry without Plan gets them after the walk. Every entry in use has
-// exactly one row.
+// entry without Plan gets neither (it stays in use and is saved, with no
+// row in the list).
 
 #include <filesystem>
 #include <functional>
@@ -32,26 +34,32 @@ namespace tolvane::market {
 // window). An empty function uses the symbol code itself.
 using SymbolNamer = std::function<std::string(std::string_view symbol)>;
 
-// One row to add to the alert list, in entry order.
+// One row to add to the alert list, in entry order; entries without Plan
+// have none.
 struct AlertRowText {
   int Index = 0;
   std::string Line;  // the p_Line text
 };
 
 struct ConfigReadResult {
-  bool Loaded = false;              // the file exists and is well-formed
-  bool GeneralRead = false;         // the General walk ran
-  bool VerRead = false;             // Ver was present: show it in softver
-  bool SoftPathRewritten = false;   // the fix-up was due
-  bool FixupSaved = false;          // ... and the file was saved
-  std::string Error;                // why loading or the fix-up save failed
-  bool AlertsRead = false;          // the alert walk ran; AlertCounts is what it walked
+  bool Loaded = false;             // the file exists and is well-formed
+  bool GeneralRead = false;        // the General walk ran
+  bool VerRead = false;            // Ver was present: show it in softver
+  bool SoftPathRewritten = false;  // the fix-up was due
+  bool FixupSaved = false;         // ... and the file was saved
+  std::string Error;               // why loading or the fix-up save failed
+  bool AlertsRead = false;         // the alert walk ran; AlertCounts is what it walked
   std::vector<AlertRowText> AlertRows;
 };
 
 // Reads exe_folder/config.xml into settings (the start-up read).
 ConfigReadResult ReadConfig(const std::filesystem::path& exe_folder, Settings& settings,
                             const SymbolNamer& namer = {});
+
+// The same on a loaded document, whose SoftPath should be soft_path: the
+// fix-up rewrites it in the document (SoftPathRewritten) and saves nothing.
+ConfigReadResult ReadConfigDocument(platform::xml::Document& document, const std::string& soft_path,
+                                    Settings& settings, const SymbolNamer& namer = {});
 
 // Mode 8: the children of General.
 class GeneralVisitor : public ElementVisitor {

@@ -57,4 +57,15 @@ bool ReadRateRecords(const std::filesystem::path& file, RateTable& rates) {
   return WalkXmlFile(file, kModeRates, visitor).walked;
 }
 
+FlashNewsPass ReadFlashNews(const platform::xml::Document& document, FlashNewsItems& items, bool flash_news_shown) {
+  FlashNewsVisitor visitor(items, flash_news_shown);
+  WalkXmlDocument(document, kModeFlashNews, visitor);
+  return visitor.pass();
+}
+
+bool ReadRateRecords(const platform::xml::Document& document, RateTable& rates) {
+  RateVisitor visitor(rates);
+  return WalkXmlDocument(document, kModeRates, visitor).walked;
+}
+
 }  // namespace tolvane::market

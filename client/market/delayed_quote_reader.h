@@ -28,6 +28,10 @@ FlashNewsPass ReadFlashNews(const std::filesystem::path& file, FlashNewsItems& i
 // keeps the record's value; a number other than 1 or -1 is stored as 0.
 bool ReadRateRecords(const std::filesystem::path& file, RateTable& rates);
 
+// The same on a file loaded once for both reads of a tick.
+FlashNewsPass ReadFlashNews(const platform::xml::Document& document, FlashNewsItems& items, bool flash_news_shown);
+bool ReadRateRecords(const platform::xml::Document& document, RateTable& rates);
+
 // The visitors, for callers that hold the document already.
 class FlashNewsVisitor : public ElementVisitor {
  public:

@@ -5,22 +5,22 @@ namespace tolvane::market {
 FileReadyPlan PlanFileReady(int id, const DispatchFlags& flags) {
   FileReadyPlan plan;
   switch (id) {
-    case 0:
+    case kReadSettings:
       plan.ReadSettings = true;
       break;
-    case 2:
+    case kReadHeadNews:
       plan.HeadNews = true;
       plan.Reads = {{kHeadNewsFile, kModeHeadNews}, {kFxNewsFile, kModeFxNews}};
       break;
-    case 3:
+    case kReadNewNews:
       plan.NewNews = true;
       plan.Reads = {{kNewNewsFile, kModeNewNews}};
       break;
-    case 9:
+    case kReadNewsQuote:
       if (flags.NewsKey || flags.SoftPer) plan.Reads.push_back({kNewsQuoteFile, kModeFlashNews});
       if (!flags.Mt4Attached) plan.Reads.push_back({kNewsQuoteFile, kModeRates});
       break;
-    case 10:
+    case kReadRates:
       plan.ClearNoDelayedQuotes = true;
       if (!flags.Mt4Attached) plan.Reads.push_back({kNewsQuoteFile, kModeRates});
       break;

@@ -1,5 +1,5 @@
 #pragma once
-// The reads a downloaded-file id leads to, for the main window's file-ready
+// The reads a file id (FileReadyId) leads to, for the main window's file-ready
 // dispatcher (OnFileReady). The window builds each path on the program
 // folder, runs the read with the mode's reader and does what the plan flags
 // ask around the reads. Any other id plans nothing.
@@ -20,14 +20,15 @@
 #include <vector>
 
 #include "client/market/reader_mode.h"
+#include "client/shell/downloaded_files.h"
 
 namespace tolvane::market {
 
-inline constexpr std::string_view kHeadNewsFile = "temp/headnews.xml";
-inline constexpr std::string_view kFxNewsFile = "temp/Fxnews.xml";
-inline constexpr std::string_view kNewNewsFile = "temp/newnews.xml";
-inline constexpr std::string_view kNewsQuoteFile = "temp/newsquote.xml";
-inline constexpr std::string_view kUpdateInfoFile = "temp/morvask.xml";
+inline constexpr std::string_view kHeadNewsFile = files::kHeadNews.target;
+inline constexpr std::string_view kFxNewsFile = files::kFxNews.target;
+inline constexpr std::string_view kNewNewsFile = files::kNewNews.target;
+inline constexpr std::string_view kNewsQuoteFile = files::kNewsQuote.target;
+inline constexpr std::string_view kUpdateInfoFile = files::kUpdateInfo.target;
 
 struct DispatchFlags {
   bool NewsKey = false;

@@ -2,6 +2,7 @@
 
 #include "client/market/number_text.h"
 #include "platform/text/gbk.h"
+#include "platform/text/utf8.h"
 
 namespace tolvane::market {
 namespace {
@@ -12,13 +13,6 @@ constexpr std::string_view kUpdating = "更新中";
 
 // Length as the board measures texts: bytes in the 8-bit code page.
 std::size_t Length(std::string_view text) { return platform::text::gbk_length(text); }
-
-// The last UTF-8 character of a text starts here.
-std::size_t LastCharStart(std::string_view text) {
-  std::size_t i = text.size() - 1;
-  while (i > 0 && (static_cast<unsigned char>(text[i]) & 0xC0) == 0x80) --i;
-  return i;
-}
 
 PopPriceTexts Placeholders(std::optional<std::string> rates) {
   PopPriceTexts t;
@@ -46,7 +40,7 @@ PopPriceTexts Quote(const RateRecord& r, bool five_digit_prices) {
 SplitPrice SplitBid(std::string_view bid, bool five_digit_prices) {
   if (bid.empty()) return {};
   if (!five_digit_prices) return {std::string(bid), ""};
-  const std::size_t last = LastCharStart(bid);
+  const std::size_t last = platform::text::last_character_start(bid);
   return {std::string(bid.substr(0, last)), std::string(bid.substr(last))};
 }
 

@@ -28,7 +28,7 @@ struct Settings {
   bool FinanceKey = false;               // data-release reminder option
   bool OnlyAlert = false;                // also a notice when a reminded release is published
   bool VoiceKey = false;                 // spoken prices
-  int AlertTime = 5;                     // minutes before a release: 5, 10 or 30
+  int AlertTime = 5;                     // minutes before a release: 5, 10 or 30 (else as read)
   bool VoiceByPoints = true;             // VoiceType 1 by points, 0 by time
   int VoicePointStep = 5;                // PerDots: 5, 10, 15 or 20
   int VoiceMinuteStep = 1;               // PerTimes: 1, 3, 5 or 10
@@ -43,6 +43,6 @@ struct Settings {
 bool IsValidAlertTime(int minutes);      // 5, 10, 30
 bool IsValidVoicePointStep(int points);  // 5, 10, 15, 20
 bool IsValidMinuteStep(int minutes);     // 1, 3, 5, 10 (PerTimes and Times)
-bool IsValidSoundType(int sound);        // 1, 2
+bool IsValidSoundType(int sound);        // 1, 2: the types that have a sound
 
 }  // namespace tolvane::market

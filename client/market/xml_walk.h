@@ -2,10 +2,11 @@
 // The common frame of every XML reader of the client except the calendar.
 //
 // The frame loads a file, takes the first node at the mode's XPath and walks
-// it and the nodes that follow it as siblings, whatever their names or kinds
-// (a comment counts), until the mode's element limit is reached. For each
-// visited node it hands every child, in order, to the visitor with the
-// node's index (0 for the first). Whitespace between elements is not a node.
+// it and the elements that follow it as siblings, whatever their names, until
+// the mode's element limit is reached. Only elements take a place in the walk
+// and its limit: comments, processing instructions and text between them are
+// passed over like whitespace. For each visited element it hands every child,
+// in order, to the visitor with the element's index (0 for the first).
 //
 // When the walk ran, the visitor's AfterWalk runs, also when the walk ended
 // before the limit. It does not run when the file is missing or not
@@ -38,7 +39,7 @@ class ElementVisitor {
   virtual void OnChild(int index, const XmlChild& child) = 0;
   // After the last child of the node at `index`.
   virtual void OnElementEnd(int /*index*/) {}
-  // The mode's pass after the walk; `visited` counts the nodes walked.
+  // The mode's pass after the walk; `visited` counts the elements walked.
   virtual void AfterWalk(int /*visited*/) {}
 };
 
@@ -46,7 +47,7 @@ struct WalkResult {
   bool loaded = false;  // the file exists and is well-formed
   bool found = false;   // a node is at the XPath
   bool walked = false;  // the walk and the pass after it ran
-  int visited = 0;      // nodes visited, the first one included
+  int visited = 0;      // elements visited, the first one included
   std::string error;    // why the file did not load
 };
 

@@ -5,6 +5,7 @@
 // "&"). Empty fields do not exist: consecutive separators count as one, and
 // leading separators are skipped, as with a tokenizer that skips empty tokens.
 
+#include <algorithm>
 #include <optional>
 #include <string_view>
 
@@ -20,6 +21,11 @@ class FieldReader {
 
   // Everything not read yet, as it stands (possibly empty).
   std::string_view Rest() const { return rest_; }
+  // The same without the separators it starts with: the last field of a
+  // text that runs to its end (a body, a risk).
+  std::string_view Tail(char separator = '|') const {
+    return rest_.substr(std::min(rest_.find_first_not_of(separator), rest_.size()));
+  }
 
  private:
   std::string_view rest_;

@@ -19,7 +19,11 @@ std::vector<std::string> ServerMessageReassembler::Feed(std::string_view receive
       }
     }
     if (nul == std::string_view::npos) break;
-    if (!skipping_ && !pending_.empty()) messages.push_back(platform::text::gbk_to_utf8(pending_));
+    if (!skipping_) {
+      // A lone GBK lead byte converts to nothing: no message either.
+      std::string text = platform::text::gbk_to_utf8(pending_);
+      if (!text.empty()) messages.push_back(std::move(text));
+    }
     pending_.clear();
     skipping_ = false;
     received.remove_prefix(nul + 1);

@@ -6,7 +6,8 @@
 // the receiver reassembles by NUL across receives and yields every complete
 // message. A message longer than kMaxServerMessageBytes (without its NUL) is
 // dropped whole; reading resumes after its NUL. An empty text (two NULs in a
-// row) is no message.
+// row, or a text that converts to nothing, such as one lone GBK lead byte)
+// is no message.
 
 #include <cstddef>
 #include <string>

@@ -19,7 +19,9 @@ struct Journal {
   std::mutex mu;
   std::condition_variable cv;
   std::deque<std::string> lines;
-  std::size_t first_index = 0;  // index of lines.front()
+  std::size_t first_index = 0;  // index of lines.front(); the next index when none is kept
+  JournalKeeping keeping = JournalKeeping::all;
+  std::size_t script_floor = SIZE_MAX;  // for_script: the first line still needed
   bool echo = true;
   bool sink_chosen = false;
   int fd = 2;
@@ -45,6 +47,15 @@ void choose_sink_locked(Journal& j) {
   if (!path.empty()) {
     int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
     if (fd >= 0) j.fd = fd;
+  }
+}
+
+// Drops the lines no reader needs any more.
+void trim_locked(Journal& j) {
+  const std::size_t floor = j.keeping == JournalKeeping::for_script ? j.script_floor : 0;
+  while (!j.lines.empty() && (j.lines.size() > kKeptLines || j.first_index < floor)) {
+    j.lines.pop_front();
+    ++j.first_index;
   }
 }
 
@@ -84,10 +95,7 @@ void journal(std::string_view kind, std::string_view text) {
     }
     index = j.first_index + j.lines.size();
     j.lines.push_back(line);
-    if (j.lines.size() > kKeptLines) {
-      j.lines.pop_front();
-      ++j.first_index;
-    }
+    trim_locked(j);
     for (auto& [id, fn] : j.observers) observers.push_back(fn);
   }
   j.cv.notify_all();
@@ -147,6 +155,26 @@ void remove_journal_observer(std::size_t id) {
   Journal& j = jr();
   std::lock_guard lk(j.mu);
   std::erase_if(j.observers, [id](const auto& p) { return p.first == id; });
+}
+
+void set_journal_keeping(JournalKeeping keeping) {
+  Journal& j = jr();
+  std::lock_guard lk(j.mu);
+  j.keeping = keeping;
+  trim_locked(j);
+}
+
+void journal_keep_from(std::size_t index) {
+  Journal& j = jr();
+  std::lock_guard lk(j.mu);
+  j.script_floor = index;
+  trim_locked(j);
+}
+
+std::size_t journal_kept_lines() {
+  Journal& j = jr();
+  std::lock_guard lk(j.mu);
+  return j.lines.size();
 }
 
 void set_journal_echo(bool echo) {

@@ -10,6 +10,11 @@
 //   are written as "\n" so one event stays one line.
 // - Lines go to the file named by TOLVANE_JOURNAL (appended) or to stderr,
 //   and are kept in memory so observers can wait for them. Thread-safe.
+// - Memory: by default every line is kept (the last 100,000), so tests can
+//   read the journal back. A program whose only reader is a script sets
+//   JournalKeeping::for_script at start: it keeps the lines a running script
+//   may still wait for (those since its last wait, while a wait is left) and
+//   none without a script.
 // - Every line has an index (0, 1, ... in writing order); waiting starts at an
 //   index so lines written before a wait can be matched or skipped on purpose.
 #pragma once
@@ -42,6 +47,14 @@ std::optional<std::size_t> find_journal(std::string_view needle, std::size_t fro
 using JournalObserver = std::function<void(std::size_t index, const std::string& line)>;
 std::size_t add_journal_observer(JournalObserver observer);
 void remove_journal_observer(std::size_t id);
+
+enum class JournalKeeping { all, for_script };
+void set_journal_keeping(JournalKeeping keeping);
+// For the script runner: lines before `index` are no longer needed
+// (SIZE_MAX: none is). Only for_script keeping heeds it.
+void journal_keep_from(std::size_t index);
+// Lines held in memory now.
+std::size_t journal_kept_lines();
 
 // Output control (tests): echo to the sink (stderr/file) on or off, or a new
 // file path (empty: back to TOLVANE_JOURNAL / stderr).

@@ -3,6 +3,7 @@
 
 #include <atomic>
 #include <charconv>
+#include <cstdint>
 #include <fstream>
 #include <sstream>
 
@@ -118,7 +119,9 @@ std::optional<int> parse_button(std::string_view s) {
 class Script : public std::enable_shared_from_this<Script> {
  public:
   Script(std::vector<std::string> lines, ThreadId thread, std::size_t cursor)
-      : lines_(std::move(lines)), thread_(thread), cursor_(cursor) {}
+      : lines_(std::move(lines)), thread_(thread), cursor_(cursor) {
+    keep_needed_lines();
+  }
 
   void schedule_next() {
     auto self = shared_from_this();
@@ -137,6 +140,7 @@ class Script : public std::enable_shared_from_this<Script> {
       break;
     }
     if (pc_ >= lines_.size()) {
+      journal_keep_from(SIZE_MAX);
       journal("script", "done");
       return;
     }
@@ -149,8 +153,21 @@ class Script : public std::enable_shared_from_this<Script> {
 
   void done() { schedule_next(); }
 
+  // A wait looks at the lines since the last match: they are kept while a
+  // wait-journal is still to come, and no longer after it.
+  void keep_needed_lines() {
+    for (std::size_t i = pc_; i < lines_.size(); ++i) {
+      if (trim(lines_[i]).rfind("wait-journal", 0) == 0) {
+        journal_keep_from(cursor_);
+        return;
+      }
+    }
+    journal_keep_from(SIZE_MAX);
+  }
+
   void fail(const std::string& why) {
     ++token_;
+    journal_keep_from(SIZE_MAX);
     journal("script", "FAILED line " + std::to_string(line_no_) + ": " + why);
     g_exit_code = kFailureExitCode;
     post_quit(kFailureExitCode);
@@ -248,6 +265,7 @@ class Script : public std::enable_shared_from_this<Script> {
     ++token_;
     stop_waiting();
     cursor_ = index + 1;
+    keep_needed_lines();
     done();
   }
 

@@ -11,21 +11,12 @@
 #include <thread>
 
 #include "platform/desktop/journal.h"
+#include "platform/text/link_check.h"
 
 extern char** environ;
 
 namespace platform::desktop {
 namespace {
-
-bool starts_with_nocase(std::string_view s, std::string_view prefix) {
-  if (s.size() < prefix.size()) return false;
-  for (std::size_t i = 0; i < prefix.size(); ++i) {
-    char c = s[i];
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    if (c != prefix[i]) return false;
-  }
-  return true;
-}
 
 std::string find_opener() {
   const char* path = std::getenv("PATH");
@@ -43,30 +34,9 @@ std::string find_opener() {
 
 }  // namespace
 
-bool is_openable_link(std::string_view target) {
-  std::size_t rest = 0;
-  if (starts_with_nocase(target, "http://")) rest = 7;
-  else if (starts_with_nocase(target, "https://")) rest = 8;
-  else return false;
-  if (target.size() == rest) return false;
-  for (unsigned char c : target)
-    if (c < 0x20 || c == 0x7F) return false;
-  return true;
-}
-
 bool shell_open(std::string_view target) {
-  if (!is_openable_link(target)) {
-    std::string shown;
-    for (unsigned char c : target) {
-      if (c < 0x20 || c == 0x7F) {
-        char buf[8];
-        std::snprintf(buf, sizeof buf, "\\x%02X", c);
-        shown += buf;
-      } else {
-        shown += static_cast<char>(c);
-      }
-    }
-    journal("link-refused", shown);
+  if (!text::is_web_link(target)) {
+    journal("link-refused", text::escape_control_characters(target));
     return false;
   }
   std::string url(target);

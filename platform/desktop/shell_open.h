@@ -13,8 +13,7 @@
 namespace platform::desktop {
 
 // True when the link was accepted (journaled, and handed to the opener if any).
+// The check is platform::text::is_web_link.
 bool shell_open(std::string_view target);
-// The check alone.
-bool is_openable_link(std::string_view target);
 
 }  // namespace platform::desktop

@@ -6,34 +6,9 @@
 #include "platform/desktop/message_loop.h"
 #include "platform/desktop/window.h"
 #include "platform/kit/paint_manager.h"
+#include "platform/text/link_check.h"
 
 namespace platform::kit {
-
-namespace {
-
-bool starts_with_nocase(std::string_view s, std::string_view prefix) {
-  if (s.size() < prefix.size()) return false;
-  for (std::size_t i = 0; i < prefix.size(); ++i) {
-    char c = s[i];
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    if (c != prefix[i]) return false;
-  }
-  return true;
-}
-
-bool has_scheme(std::string_view s) {
-  auto colon = s.find(':');
-  if (colon == std::string_view::npos || colon < 2) return false;  // "C:" style drive letters are paths
-  for (std::size_t i = 0; i < colon; ++i) {
-    char c = s[i];
-    bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (i > 0 && ((c >= '0' && c <= '9') || c == '+' ||
-                                                                               c == '-' || c == '.'));
-    if (!ok) return false;
-  }
-  return true;
-}
-
-}  // namespace
 
 bool BrowserPane::navigate(std::string_view address) {
   if (!has_browser_) return false;
@@ -43,17 +18,26 @@ bool BrowserPane::navigate(std::string_view address) {
     platform::desktop::journal("navigate-refused", name() + " (not the window's thread)");
     return false;
   }
+  // The same check as the shell's open: control characters are refused
+  // everywhere, web pages must be http(s) links, and anything else with a
+  // scheme is refused; the rest is a local path.
+  const auto refuse = [&] {
+    platform::desktop::journal("navigate-refused",
+                               name() + " " + platform::text::escape_control_characters(address));
+    return false;
+  };
+  if (platform::text::has_control_character(address)) return refuse();
   std::string target;
   bool remote = false;
-  if (starts_with_nocase(address, "http://") || starts_with_nocase(address, "https://")) {
+  if (platform::text::is_web_link(address)) {
     target = std::string(address);
     remote = true;
   } else {
     std::string path(address);
-    if (starts_with_nocase(path, "file://")) path.erase(0, 7);
-    else if (has_scheme(path)) {
-      platform::desktop::journal("navigate-refused", name() + " " + std::string(address));
-      return false;
+    if (platform::text::starts_with_nocase(path, "file://")) {
+      path.erase(0, 7);
+    } else if (platform::text::has_url_scheme(path)) {
+      return refuse();
     }
     for (char& c : path) {
       if (c == '\\') c = '/';

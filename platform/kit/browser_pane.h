@@ -7,7 +7,9 @@
 //   both a missing pane and a pane without a browser.
 // - navigate() runs on the window's thread only; another thread posts it with
 //   post_navigate(). Addresses are http:// or https:// pages or local files
-//   (a path, or file://path; "\" is taken as "/"). Anything else is refused.
+//   (a path, or file://path; "\" is taken as "/"). Anything else, and any
+//   address holding a control character, is refused and journaled as
+//   "navigate-refused: <pane name> <address>" (platform/text/link_check.h).
 // - A local page inside a folder named "info" holds pages generated from
 //   downloaded feeds: it is flagged as remote content (remote_content()),
 //   like an http(s) page, so a drawing backend gives it no local rights.

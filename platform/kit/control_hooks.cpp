@@ -9,6 +9,7 @@
 #include "platform/kit/option.h"
 #include "platform/kit/paint/snapshot.h"
 #include "platform/kit/paint_manager.h"
+#include "platform/kit/progress.h"
 
 namespace platform::kit {
 
@@ -44,6 +45,9 @@ void dump_into(Control& c, int depth, std::vector<std::string>& out) {
   auto* opt = dynamic_cast<Option*>(&c);
   auto* item = dynamic_cast<ListItem*>(&c);
   if ((opt != nullptr && opt->selected()) || (item != nullptr && item->item_selected())) line += " selected";
+  if (auto* bar = dynamic_cast<Progress*>(&c)) {
+    line += " " + std::to_string(bar->value()) + " of " + std::to_string(bar->min()) + ".." + std::to_string(bar->max());
+  }
   out.push_back(std::move(line));
   if (Container* box = c.as_container()) {
     for (int i = 0; i < box->count(); ++i) dump_into(*box->item(i), depth + 1, out);

@@ -17,8 +17,9 @@ namespace platform::kit {
 void install_control_hooks();
 
 // One line per control: two blanks per depth, class, name ("-" when none),
-// the text in quotes, then visible|hidden, enabled|disabled and "selected"
-// for a selected option or list element.
+// the text in quotes, then visible|hidden, enabled|disabled, "selected" for a
+// selected option or list element, and "<value> of <min>..<max>" for a
+// progress bar.
 std::vector<std::string> dump_control_tree(Control& root);
 
 // Clicks the named control of the window at its centre through the desktop's

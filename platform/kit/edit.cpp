@@ -2,14 +2,14 @@
 
 #include "platform/desktop/clipboard.h"
 #include "platform/desktop/message.h"
-#include "platform/kit/utf8_util.h"
 #include "platform/text/gbk.h"
+#include "platform/text/utf8.h"
 
 namespace platform::kit {
 
 std::string Edit::display_text() const {
   if (!password_) return text();
-  return std::string(from_utf8(text()).size(), '*');
+  return std::string(platform::text::from_utf8(text()).size(), '*');
 }
 
 bool Edit::type_char(std::uint32_t cp) {
@@ -17,11 +17,11 @@ bool Edit::type_char(std::uint32_t cp) {
   std::string t = text();
   if (cp == platform::desktop::VK_BACK) {
     if (t.empty()) return false;
-    pop_utf8(t);
+    platform::text::pop_utf8(t);
   } else {
     if (cp < 0x20 || cp == 0x7F) return false;  // return, tab, escape and other controls
     std::string added = t;
-    append_utf8(added, static_cast<char32_t>(cp));
+    platform::text::append_utf8(added, static_cast<char32_t>(cp));
     if (max_char_ > 0 && platform::text::gbk_length(added) > max_char_) return false;
     t = std::move(added);
   }
@@ -58,7 +58,7 @@ bool Edit::on_clipboard(std::uint32_t message) {
   }
   if (message == WM_PASTE) {
     // Pasting types the clipboard text character by character, limits applied.
-    for (char32_t c : from_utf8(clipboard_text())) {
+    for (char32_t c : platform::text::from_utf8(clipboard_text())) {
       if (c == U'\r' || c == U'\n') break;
       if (!type_char(c)) break;
     }

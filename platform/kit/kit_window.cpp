@@ -11,8 +11,8 @@ KitWindow::~KitWindow() {
   if (hwnd_ != 0 && dk::is_local_window(hwnd_)) dk::destroy_window(hwnd_);
 }
 
-dk::Hwnd KitWindow::create(dk::Hwnd parent, std::string_view title, std::uint32_t style, std::uint32_t ex_style,
-                           dk::Rect rect) {
+dk::Hwnd KitWindow::create(dk::Hwnd parent, std::string_view title, std::uint32_t style,
+                           std::uint32_t ex_style, dk::Rect rect) {
   std::string cls = window_class_name();
   dk::register_class(dk::WindowClass{cls, class_style()});
   dk::CreateWindowParams params;
@@ -21,8 +21,10 @@ dk::Hwnd KitWindow::create(dk::Hwnd parent, std::string_view title, std::uint32_
   params.style = style;
   params.ex_style = ex_style;
   params.rect = rect;
-  if ((style & dk::WS_CHILD) != 0) params.parent = parent;
-  else params.owner = parent;
+  if ((style & dk::WS_CHILD) != 0)
+    params.parent = parent;
+  else
+    params.owner = parent;
   dk::Hwnd h = dk::create_window(params, this);
   if (h == 0) hwnd_ = 0;
   return h;
@@ -37,14 +39,15 @@ Control* KitWindow::load_skin(std::string_view skin_file, BuilderCallback* callb
   return attach_built(builder, builder.build(skin_file, callback, &pm_), skin_file);
 }
 
-Control* KitWindow::load_skin_text(std::string_view xml, std::string_view name, BuilderCallback* callback) {
+Control* KitWindow::load_skin_text(std::string_view skin_name, std::string_view xml,
+                                   BuilderCallback* callback) {
   SkinBuilder builder;
-  return attach_built(builder, builder.build_from_text(xml, callback, &pm_), name);
+  return attach_built(builder, builder.build_from_text(xml, callback, &pm_), skin_name);
 }
 
 Control* KitWindow::attach_built(const SkinBuilder& builder, std::unique_ptr<Control> root,
-                                 std::string_view name) {
-  pm_.set_skin_file(name);
+                                 std::string_view skin_name) {
+  pm_.set_skin_file(skin_name);
   if (!root) {
     skin_error_ = builder.error();
     dk::journal("skin-error", skin_error_);

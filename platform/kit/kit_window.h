@@ -44,9 +44,11 @@ class KitWindow : public platform::desktop::WindowHandler {
   // takes the skin's size). Answers the root, or nullptr when the skin is
   // missing or malformed (skin_error() says why; also journaled "skin-error").
   Control* load_skin(std::string_view skin_file, BuilderCallback* callback = nullptr);
+  // The same from XML text that the program carries itself; the window is
+  // known by skin_name (journal, scripted run) as if built from that file.
+  Control* load_skin_text(std::string_view skin_name, std::string_view xml,
+                          BuilderCallback* callback = nullptr);
   const std::string& skin_error() const { return skin_error_; }
-  // The same from XML text (skins the kit makes itself), recorded as `name`.
-  Control* load_skin_text(std::string_view xml, std::string_view name, BuilderCallback* callback = nullptr);
 
   platform::desktop::LResult handle_message(const platform::desktop::Message& msg) final;
   void on_final_message(platform::desktop::Hwnd hwnd) final;
@@ -56,7 +58,8 @@ class KitWindow : public platform::desktop::WindowHandler {
   virtual void on_final(platform::desktop::Hwnd /*hwnd*/) {}
 
  private:
-  Control* attach_built(const SkinBuilder& builder, std::unique_ptr<Control> root, std::string_view name);
+  Control* attach_built(const SkinBuilder& builder, std::unique_ptr<Control> root,
+                        std::string_view skin_name);
 
   platform::desktop::Hwnd hwnd_ = 0;
   PaintManager pm_;

@@ -42,6 +42,13 @@ PaintManager* find_paint_manager(dk::Hwnd hwnd) {
   return it == registry().end() ? nullptr : it->second;
 }
 
+std::vector<std::string> missing_controls(dk::Hwnd window, const std::vector<std::string_view>& names) {
+  std::vector<std::string> missing;
+  for (std::string_view name : names)
+    if (find(window, name) == nullptr) missing.emplace_back(name);
+  return missing;
+}
+
 struct PaintManager::DepthGuard {
   explicit DepthGuard(PaintManager& pm) : pm_(pm) { ++pm_.depth_; }
   ~DepthGuard() { --pm_.depth_; }

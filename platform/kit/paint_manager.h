@@ -172,4 +172,18 @@ class PaintManager {
 // answer on the window's thread only.
 PaintManager* find_paint_manager(platform::desktop::Hwnd hwnd);
 
+// The control of that name and kind in a kit window of this process;
+// nullptr when the window is 0, gone or not a kit window, or has no such
+// control, or one of another kind. On the window's thread only.
+template <class T = Control>
+T* find(platform::desktop::Hwnd window, std::string_view name) {
+  PaintManager* pm = window != 0 ? find_paint_manager(window) : nullptr;
+  return pm != nullptr ? pm->find<T>(name) : nullptr;
+}
+
+// The names of `names` that the window lacks (all of them for a window
+// without a skin), in the order given.
+std::vector<std::string> missing_controls(platform::desktop::Hwnd window,
+                                          const std::vector<std::string_view>& names);
+
 }  // namespace platform::kit

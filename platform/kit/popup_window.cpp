@@ -10,7 +10,7 @@ dk::LResult PopupWindow::on_message(const dk::Message& msg) {
       std::uint32_t style = dk::window_style(hwnd());
       dk::set_window_style(hwnd(), (style & ~dk::WS_CAPTION) | dk::WS_CLIPSIBLINGS | dk::WS_CLIPCHILDREN);
       if (std::string text = skin_text(); !text.empty())
-        load_skin_text(text, skin_file(), builder_callback());
+        load_skin_text(skin_file(), text, builder_callback());
       else
         load_skin(skin_file(), builder_callback());
       paint_manager().add_notifier(this);

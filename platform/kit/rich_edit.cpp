@@ -2,7 +2,7 @@
 
 #include "platform/desktop/clipboard.h"
 #include "platform/desktop/message.h"
-#include "platform/kit/utf8_util.h"
+#include "platform/text/utf8.h"
 
 namespace platform::kit {
 
@@ -95,7 +95,7 @@ bool RichEdit::type_char(std::uint32_t cp) {
   } else {
     if (cp < 0x20 || cp == 0x7F) return false;
     std::string s;
-    append_utf8(s, static_cast<char32_t>(cp));
+    platform::text::append_utf8(s, static_cast<char32_t>(cp));
     TextRange r = doc_.replace_selection(s, nullptr, true);
     if (r.start == r.end) return false;
   }

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/kit/utf8_util.h"
+#include "platform/text/utf8.h"
 
 namespace platform::kit {
 
@@ -35,14 +35,14 @@ std::string RichText::text() const { return text(TextRange{0, chars_.size()}); }
 std::string RichText::text(TextRange range) const {
   std::string out;
   std::size_t end = std::min(range.end, chars_.size());
-  for (std::size_t i = range.start; i < end; ++i) append_utf8(out, chars_[i].ch);
+  for (std::size_t i = range.start; i < end; ++i) platform::text::append_utf8(out, chars_[i].ch);
   return out;
 }
 
 void RichText::set_text(std::string_view utf8) {
   chars_.clear();
   end_indent_.reset();
-  insert(0, normalize_line_breaks(from_utf8(utf8)), CharFormat{}, 0);
+  insert(0, normalize_line_breaks(platform::text::from_utf8(utf8)), CharFormat{}, 0);
   selection_ = TextRange{0, 0};
 }
 
@@ -72,7 +72,7 @@ TextRange RichText::replace_selection(std::string_view utf8, const CharFormatCha
   CharFormat f = format_at(sel.start);
   if (format != nullptr) format->apply_to(f);
   int indent = paragraph_indent_at(sel.start);
-  std::u32string text = normalize_line_breaks(from_utf8(utf8));
+  std::u32string text = normalize_line_breaks(platform::text::from_utf8(utf8));
   if (respect_limit && limit_ > 0) {
     std::size_t remaining = chars_.size() - (sel.end - sel.start);
     std::size_t room = limit_ > remaining ? limit_ - remaining : 0;
@@ -90,7 +90,7 @@ TextRange RichText::append(std::string_view utf8, const CharFormatChange& format
   CharFormat f = chars_.empty() ? CharFormat{} : chars_.back().format;
   format.apply_to(f);
   int indent = paragraph_indent_at(chars_.size());
-  TextRange r = insert(chars_.size(), normalize_line_breaks(from_utf8(utf8)), f, indent);
+  TextRange r = insert(chars_.size(), normalize_line_breaks(platform::text::from_utf8(utf8)), f, indent);
   if (start_indent) set_paragraph_indent(TextRange{r.start, r.start}, *start_indent);
   return r;
 }

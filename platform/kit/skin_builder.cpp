@@ -1,13 +1,6 @@
 #include "platform/kit/skin_builder.h"
 
-#include <libxml/parser.h>
-#include <libxml/tree.h>
-#include <libxml/xmlerror.h>
-
-#include <fstream>
-#include <iterator>
 #include <map>
-#include <mutex>
 #include <system_error>
 
 #include "platform/kit/browser_pane.h"
@@ -19,86 +12,38 @@
 #include "platform/kit/markup.h"
 #include "platform/kit/option.h"
 #include "platform/kit/paint_manager.h"
+#include "platform/kit/progress.h"
 #include "platform/kit/rich_edit.h"
 #include "platform/kit/skin_folder.h"
+#include "platform/xml/document.h"
 
 namespace platform::kit {
 
 namespace {
 
 constexpr std::size_t kMaxSkinBytes = 8 * 1024 * 1024;
-constexpr int kParseOptions = XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING | XML_PARSE_NOBLANKS;
+// Entity references stay as written ("&name;"), never expanded; the XML
+// layer refuses every external resource.
+constexpr platform::xml::ParseOptions kSkinParsing{.keep_entity_references = true};
 
-void init_xml_once() {
-  static std::once_flag once;
-  std::call_once(once, [] { xmlInitParser(); });
-}
-
-struct DocGuard {
-  xmlDocPtr doc;
-  ~DocGuard() {
-    if (doc != nullptr) xmlFreeDoc(doc);
-  }
-};
-
-std::string_view node_name(xmlNodePtr n) { return reinterpret_cast<const char*>(n->name); }
-
-// The attribute's text; an entity reference stays as written ("&name;"),
-// never expanded.
-std::string attr_value(xmlAttrPtr a) {
-  std::string out;
-  for (xmlNodePtr n = a->children; n != nullptr; n = n->next) {
-    if (n->type == XML_TEXT_NODE && n->content != nullptr) {
-      out += reinterpret_cast<const char*>(n->content);
-    } else if (n->type == XML_ENTITY_REF_NODE && n->name != nullptr) {
-      out += '&';
-      out += reinterpret_cast<const char*>(n->name);
-      out += ';';
-    }
-  }
-  return out;
-}
-
-std::string attr(xmlNodePtr n, const char* name) {
-  for (xmlAttrPtr a = n->properties; a != nullptr; a = a->next) {
-    if (std::string_view(reinterpret_cast<const char*>(a->name)) == name) return attr_value(a);
-  }
-  return {};
-}
-
-bool has_attr(xmlNodePtr n, const char* name) {
-  for (xmlAttrPtr a = n->properties; a != nullptr; a = a->next) {
-    if (std::string_view(reinterpret_cast<const char*>(a->name)) == name) return true;
-  }
-  return false;
-}
-
-std::string last_xml_error(const std::string& where) {
-  const xmlError* e = xmlGetLastError();
-  std::string what = e != nullptr && e->message != nullptr ? e->message : "not well-formed";
-  while (!what.empty() && (what.back() == '\n' || what.back() == ' ')) what.pop_back();
-  if (e != nullptr && e->line > 0) return where + ":" + std::to_string(e->line) + ": " + what;
-  return where + ": " + what;
-}
+std::string attr(const platform::xml::Node& n, const char* name) { return n.attribute(name).value_or(""); }
 
 class TreeBuilder {
  public:
   TreeBuilder(BuilderCallback* cb) : callback_(cb) {}
 
-  std::unique_ptr<Control> build(xmlNodePtr node) {
-    std::string_view tag = node_name(node);
+  std::unique_ptr<Control> build(const platform::xml::Node& node) {
+    const std::string tag = node.name();
     std::unique_ptr<Control> control = make_builtin_control(tag);
     if (!control && callback_ != nullptr) control = callback_->create_control(tag);
     if (!control) return nullptr;
-    if (auto it = defaults_.find(std::string(tag)); it != defaults_.end()) {
+    if (auto it = defaults_.find(tag); it != defaults_.end()) {
       control->apply_attribute_list(it->second);
     }
-    for (xmlAttrPtr a = node->properties; a != nullptr; a = a->next) {
-      control->set_attribute(reinterpret_cast<const char*>(a->name), attr_value(a));
-    }
+    for (const auto& [name, value] : node.attributes()) control->set_attribute(name, value);
     if (Container* c = control->as_container()) {
-      for (xmlNodePtr child = node->children; child != nullptr; child = child->next) {
-        if (child->type != XML_ELEMENT_NODE) continue;
+      for (const auto& child : node.children()) {
+        if (!child.is_element()) continue;
         if (auto built = build(child)) c->add(std::move(built));
       }
     }
@@ -130,6 +75,7 @@ std::unique_ptr<Control> make_builtin_control(std::string_view tag) {
   if (tag == "ListLabelElement") return std::make_unique<ListLabelElement>();
   if (tag == "ListContainerElement") return std::make_unique<ListContainerElement>();
   if (tag == "RichEdit") return std::make_unique<RichEdit>();
+  if (tag == "Progress") return std::make_unique<Progress>();
   if (tag == "ActiveX" || tag == "WebBrowser" || tag == "Browser") return std::make_unique<BrowserPane>();
   return nullptr;
 }
@@ -150,29 +96,15 @@ std::unique_ptr<Control> SkinBuilder::build(std::string_view skin_file, BuilderC
     error_ = "skin file not found: " + path->string();
     return nullptr;
   }
-  // The file is read here and parsed from memory: the process may refuse
-  // every resource libxml2 would open itself, the document included.
-  std::string bytes;
-  {
-    std::ifstream in(*path, std::ios::binary);
-    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    if (!in.good() && !in.eof()) {
-      error_ = "skin file can't be read: " + path->string();
-      return nullptr;
-    }
-  }
-  if (bytes.size() > kMaxSkinBytes) {
-    error_ = "skin file too large: " + path->string();
+  // The XML layer reads the file itself and parses it from memory; it
+  // refuses every resource libxml2 would open on its own.
+  std::string why;
+  auto doc = platform::xml::Document::load(*path, &why, kMaxSkinBytes, kSkinParsing);
+  if (!doc) {
+    error_ = "skin file can't be loaded: " + why;
     return nullptr;
   }
-  init_xml_once();
-  xmlResetLastError();
-  DocGuard doc{xmlReadMemory(bytes.data(), static_cast<int>(bytes.size()), path->c_str(), nullptr, kParseOptions)};
-  if (doc.doc == nullptr) {
-    error_ = "skin file can't be parsed: " + last_xml_error(path->string());
-    return nullptr;
-  }
-  auto root = build_document(doc.doc, callback, manager);
+  auto root = build_document(*doc, callback, manager);
   if (root && manager != nullptr) manager->set_skin_file(skin_file);
   return root;
 }
@@ -182,35 +114,34 @@ std::unique_ptr<Control> SkinBuilder::build_from_text(std::string_view xml, Buil
   skin_ = WindowSkin{};
   error_.clear();
   source_ = "(text)";
-  init_xml_once();
-  xmlResetLastError();
-  DocGuard doc{xmlReadMemory(xml.data(), static_cast<int>(xml.size()), "skin.xml", nullptr, kParseOptions)};
-  if (doc.doc == nullptr) {
-    error_ = "skin text can't be parsed: " + last_xml_error(source_);
+  std::string why;
+  auto doc = platform::xml::Document::parse(xml, source_, &why, kSkinParsing);
+  if (!doc) {
+    error_ = "skin text can't be parsed: " + why;
     return nullptr;
   }
-  return build_document(doc.doc, callback, manager);
+  return build_document(*doc, callback, manager);
 }
 
-std::unique_ptr<Control> SkinBuilder::build_document(void* raw_doc, BuilderCallback* callback,
-                                                     PaintManager* manager) {
-  xmlNodePtr top = xmlDocGetRootElement(static_cast<xmlDocPtr>(raw_doc));
-  if (top == nullptr) {
+std::unique_ptr<Control> SkinBuilder::build_document(const platform::xml::Document& doc,
+                                                     BuilderCallback* callback, PaintManager* manager) {
+  const platform::xml::Node top = doc.root();
+  if (!top) {
     error_ = source_ + ": no root element";
     return nullptr;
   }
   TreeBuilder tree(callback);
   std::unique_ptr<Control> root;
-  if (node_name(top) == "Window") {
+  if (top.name() == "Window") {
     if (auto s = parse_size_value(attr(top, "size"))) skin_.size = *s;
     if (auto r = parse_rect_value(attr(top, "caption"))) skin_.caption = *r;
     if (auto s = parse_size_value(attr(top, "roundcorner"))) skin_.round_corner = *s;
     if (auto s = parse_size_value(attr(top, "mininfo"))) skin_.min_size = *s;
     if (auto s = parse_size_value(attr(top, "maxinfo"))) skin_.max_size = *s;
     int font_count = 0;
-    for (xmlNodePtr n = top->children; n != nullptr; n = n->next) {
-      if (n->type != XML_ELEMENT_NODE) continue;
-      std::string_view tag = node_name(n);
+    for (const auto& n : top.children()) {
+      if (!n.is_element()) continue;
+      const std::string tag = n.name();
       if (tag == "Font") {
         FontSpec f;
         f.face = attr(n, "name");
@@ -220,8 +151,8 @@ std::unique_ptr<Control> SkinBuilder::build_document(void* raw_doc, BuilderCallb
         f.italic = parse_bool_value(attr(n, "italic")).value_or(false);
         f.is_default = parse_bool_value(attr(n, "default")).value_or(false);
         int id = font_count;
-        if (has_attr(n, "id")) {
-          if (auto v = parse_int_value(attr(n, "id"))) id = *v;
+        if (auto v = n.attribute("id")) {
+          if (auto parsed = parse_int_value(*v)) id = *parsed;
         }
         skin_.fonts[id] = f;
         ++font_count;

@@ -15,8 +15,8 @@
 // (ContainerUI), VerticalLayout, HorizontalLayout, TabLayout, Label (LabelUI),
 // Text (TextUI), Button (ButtonUI), Option (OptionUI), CheckBox (CheckBoxUI),
 // Edit (EditUI), Combo (ComboUI), List (ListUI), ListLabelElement,
-// ListContainerElement, RichEdit (RichEditUI), ActiveX / WebBrowser / Browser
-// (WebBrowserUI).
+// ListContainerElement, RichEdit (RichEditUI), Progress (ProgressUI), ActiveX /
+// WebBrowser / Browser (WebBrowserUI).
 // Attributes of every control: name, text, tooltip, userdata, visible,
 // enabled, mouse, keyboard (or focus; false = never takes the focus), menu,
 // showhtml, float, pos (l,t,r,b; also gives the fixed size), width, height,
@@ -28,7 +28,8 @@
 // Containers: inset, childpadding, vscrollbar. TabLayout: selectedid.
 // Option: group, selected. Edit: maxchar (GBK bytes), password, readonly.
 // Combo: itemtextpadding. RichEdit: readonly, multiline, wantreturn,
-// autourl, maxchar. Browser: browser="false" for a pane without a browser.
+// autourl, maxchar. Progress: min, max, value. Browser: browser="false" for a
+// pane without a browser.
 // A line break inside an attribute is written "&#10;" (XML turns a literal
 // one into a blank).
 // Any other tag goes to the builder callback; when it makes no control the
@@ -40,8 +41,8 @@
 // given; a nested skin built without one has none of them. A missing or
 // malformed file (or one naming no control) gives no tree: build() answers
 // nullptr and error() says what failed where; the caller decides.
-// XML is read with network access off, no entity substitution and no DTD
-// loading.
+// XML is read through platform/xml from memory: network access off, no DTD
+// loading, no entity substitution (a reference reads as written, "&name;").
 #pragma once
 
 #include <filesystem>
@@ -51,6 +52,10 @@
 
 #include "platform/kit/control.h"
 #include "platform/kit/window_skin.h"
+
+namespace platform::xml {
+class Document;
+}
 
 namespace platform::kit {
 
@@ -76,7 +81,8 @@ class SkinBuilder {
   const std::string& error() const { return error_; }
 
  private:
-  std::unique_ptr<Control> build_document(void* doc, BuilderCallback* callback, PaintManager* manager);
+  std::unique_ptr<Control> build_document(const platform::xml::Document& doc, BuilderCallback* callback,
+                                          PaintManager* manager);
 
   WindowSkin skin_;
   std::string error_;

@@ -1,7 +1,7 @@
 #include "platform/media/speaker.h"
 
 #include "platform/media/journal_sink.h"
-#include "platform/media/utf8_cut.h"
+#include "platform/text/utf8.h"
 
 #include <espeak-ng/speak_lib.h>
 
@@ -50,7 +50,7 @@ Speaker::Speaker(std::unique_ptr<PcmOutput> output)
     : output_(output ? std::move(output) : make_null_output()) {}
 
 bool Speaker::speak(std::string_view utf8_text) {
-    const std::string text(cut_characters(utf8_text, max_characters));
+    const std::string text(platform::text::cut_characters(utf8_text, max_characters));
     if (text.empty()) return true;
     write_journal("speak", text);
 

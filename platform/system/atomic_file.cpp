@@ -20,7 +20,12 @@ std::string failure(const char* what, const std::filesystem::path& path) {
 bool replace_file_atomically(const std::filesystem::path& file, std::string_view bytes, std::string& error,
                              mode_t new_mode) {
   const std::filesystem::path folder = file.has_parent_path() ? file.parent_path() : std::filesystem::path(".");
-  const std::string pattern = (folder / ("." + file.filename().string() + ".tmp-XXXXXX")).string();
+  // Built by appending: GCC 12 at -O3 reports a false -Wrestrict for
+  // "." + std::string (its inlined insert at the front).
+  std::string hidden = ".";
+  hidden += file.filename().string();
+  hidden += ".tmp-XXXXXX";
+  const std::string pattern = (folder / hidden).string();
   std::vector<char> name(pattern.begin(), pattern.end());
   name.push_back('\0');
 

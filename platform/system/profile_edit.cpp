@@ -98,7 +98,9 @@ std::string set_profile_value(std::string_view file, std::string_view section, s
   if (!key_line && !section_last_line) {
     out = std::string(file);
     if (!out.empty() && out.back() != '\n') out += eol;
-    out += "[" + std::string(section) + "]";
+    out += '[';
+    out += section;
+    out += ']';
     out += eol;
     out += new_line;
     out += eol;

@@ -110,7 +110,12 @@ bool write_entry(zip_t* archive, const Entry& entry, const fs::path& target, mod
 class ScratchFolder {
  public:
   explicit ScratchFolder(const fs::path& beside, const char* kind) {
-    std::string pattern = (beside.parent_path() / ("." + beside.filename().string() + "." + kind + "-XXXXXX")).string();
+    std::string hidden = ".";  // appended, not "." + name: see atomic_file.cpp
+    hidden += beside.filename().string();
+    hidden += '.';
+    hidden += kind;
+    hidden += "-XXXXXX";
+    std::string pattern = (beside.parent_path() / hidden).string();
     if (mkdtemp(pattern.data())) path_ = pattern;
   }
   ~ScratchFolder() {

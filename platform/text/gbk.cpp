@@ -103,34 +103,29 @@ std::string utf8_to_gbk(std::string_view utf8) {
 }
 
 std::string gbk_to_utf8(std::string_view gbk) {
-  std::string out;
-  out.reserve(gbk.size() * 3 / 2 + 4);
-  std::size_t pos = 0;
-  while (pos < gbk.size()) {
-    const unsigned char b = static_cast<unsigned char>(gbk[pos]);
-    if (b < 0x80) {
-      out.push_back(static_cast<char>(b));
-      ++pos;
-      continue;
-    }
-    const std::size_t length = gbk_char_length(gbk, pos);
-    if (length == 0) break;  // lone lead byte at the end: incomplete, dropped
-    char buffer[8];
-    char* in = const_cast<char*>(gbk.data() + pos);
-    std::size_t in_left = length;
-    char* dst = buffer;
-    std::size_t out_left = sizeof buffer;
-    if (iconv(from_gbk(), &in, &in_left, &dst, &out_left) != static_cast<std::size_t>(-1) && in_left == 0) {
-      out.append(buffer, static_cast<std::size_t>(dst - buffer));
-      pos += length;
-    } else {
-      // Not a GBK character: the first byte becomes "?" and the next byte is
-      // looked at afresh (it may be plain ASCII).
-      iconv(from_gbk(), nullptr, nullptr, nullptr, nullptr);
-      out.push_back('?');
-      ++pos;
-    }
+  // One iconv call converts the whole text; it stops only when the output is
+  // full, at a byte that starts no GBK character, which becomes "?" while the
+  // next byte is looked at afresh (it may be plain ASCII), and at an
+  // incomplete character at the very end, which is dropped.
+  std::string out(gbk.size() * 3 / 2 + 8, '\0');
+  char* in = const_cast<char*>(gbk.data());
+  std::size_t in_left = gbk.size();
+  std::size_t used = 0;
+  while (in_left > 0) {
+    if (out.size() - used < 8) out.resize(out.size() * 2);
+    char* dst = out.data() + used;
+    std::size_t out_left = out.size() - used;
+    const std::size_t result = iconv(from_gbk(), &in, &in_left, &dst, &out_left);
+    used = static_cast<std::size_t>(dst - out.data());
+    if (result != static_cast<std::size_t>(-1) || errno == E2BIG) continue;
+    if (errno != EILSEQ) break;  // EINVAL: a lone lead byte at the end, dropped
+    iconv(from_gbk(), nullptr, nullptr, nullptr, nullptr);
+    if (used == out.size()) out.resize(out.size() * 2);
+    out[used++] = '?';
+    ++in;
+    --in_left;
   }
+  out.resize(used);
   return out;
 }
 

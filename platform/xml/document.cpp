@@ -14,6 +14,7 @@
 #include "platform/text/gbk.h"
 #include "platform/xml/declared_encoding.h"
 #include "platform/xml/document_state.h"
+#include "platform/xml/error_capture.h"
 #include "platform/system/atomic_file.h"
 
 namespace platform::xml {
@@ -67,9 +68,9 @@ void drop_blank_text(xmlNodePtr parent) {
   }
 }
 
-std::string last_error(xmlParserCtxtPtr ctxt) {
+std::string last_error(xmlParserCtxtPtr ctxt, const ErrorCapture& capture) {
   xmlErrorPtr e = ctxt ? xmlCtxtGetLastError(ctxt) : nullptr;
-  if (!e || !e->message) return "not well-formed";
+  if (!e || !e->message) return capture.first().empty() ? "not well-formed" : capture.first();
   std::string message = e->message;
   while (!message.empty() && (message.back() == '\n' || message.back() == ' ')) message.pop_back();
   return message + " (line " + std::to_string(e->line) + ")";
@@ -98,7 +99,8 @@ Document Document::create() {
   return Document(std::move(state));
 }
 
-std::optional<Document> Document::load(const std::filesystem::path& file, std::string* error, std::size_t max_bytes) {
+std::optional<Document> Document::load(const std::filesystem::path& file, std::string* error,
+                                       std::size_t max_bytes, ParseOptions options) {
   std::error_code ec;
   if (!std::filesystem::is_regular_file(file, ec)) {
     set_error(error, "xml: cannot open " + file.string() + ": not a readable file");
@@ -126,10 +128,11 @@ std::optional<Document> Document::load(const std::filesystem::path& file, std::s
     set_error(error, "xml: " + file.string() + " is larger than " + std::to_string(max_bytes) + " bytes");
     return std::nullopt;
   }
-  return parse(bytes, file.string(), error);
+  return parse(bytes, file.string(), error, options);
 }
 
-std::optional<Document> Document::parse(std::string_view bytes, std::string_view source, std::string* error) {
+std::optional<Document> Document::parse(std::string_view bytes, std::string_view source, std::string* error,
+                                        ParseOptions options) {
   detail::ensure_library();
   if (bytes.size() > static_cast<std::size_t>(INT_MAX)) {
     set_error(error, "xml: " + std::string(source) + " is too large");
@@ -138,7 +141,7 @@ std::optional<Document> Document::parse(std::string_view bytes, std::string_view
 
   const detail::Declaration declaration = detail::read_declaration(bytes);
   const bool gbk = detail::is_gbk_family(declaration.encoding);
-  int options = XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING;
+  int parser_options = XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING;
   std::string converted;
   const char* forced_encoding = nullptr;
   if (gbk) {
@@ -147,16 +150,17 @@ std::optional<Document> Document::parse(std::string_view bytes, std::string_view
     converted = platform::text::gbk_to_utf8(bytes);
     bytes = converted;
     forced_encoding = "UTF-8";
-    options |= XML_PARSE_IGNORE_ENC;
+    parser_options |= XML_PARSE_IGNORE_ENC;
   }
 
+  ErrorCapture capture;
   xmlParserCtxtPtr ctxt = xmlNewParserCtxt();
   if (!ctxt) throw std::bad_alloc();
   const std::string url(source);
-  xmlDocPtr doc = xmlCtxtReadMemory(ctxt, bytes.data(), static_cast<int>(bytes.size()), url.c_str(), forced_encoding,
-                                    options);
+  xmlDocPtr doc = xmlCtxtReadMemory(ctxt, bytes.data(), static_cast<int>(bytes.size()), url.c_str(),
+                                    forced_encoding, parser_options);
   if (!doc || !ctxt->wellFormed || !xmlDocGetRootElement(doc)) {
-    set_error(error, "xml: cannot parse " + url + ": " + last_error(ctxt));
+    set_error(error, "xml: cannot parse " + url + ": " + last_error(ctxt, capture));
     if (doc) xmlFreeDoc(doc);
     xmlFreeParserCtxt(ctxt);
     return std::nullopt;
@@ -165,6 +169,7 @@ std::optional<Document> Document::parse(std::string_view bytes, std::string_view
 
   auto state = std::make_shared<detail::DocumentState>();
   state->doc = doc;
+  state->keep_entity_references = options.keep_entity_references;
   drop_blank_text(reinterpret_cast<xmlNodePtr>(doc));
   if (gbk) {
     state->encoding = declaration.encoding;
@@ -223,6 +228,7 @@ std::optional<std::string> Document::serialize(std::string* error) const {
   int options = XML_SAVE_FORMAT;
   if (!s.write_declaration) options |= XML_SAVE_NO_DECL;
 
+  ErrorCapture capture;
   xmlBufferPtr buffer = xmlBufferCreate();
   if (!buffer) throw std::bad_alloc();
   xmlSaveCtxtPtr save = xmlSaveToBuffer(buffer, encoder.c_str(), options);

@@ -25,6 +25,13 @@
 
 namespace platform::xml {
 
+// How texts of a loaded document read back.
+struct ParseOptions {
+  // Entity references in texts and attribute values read as written
+  // ("&name;") instead of being skipped. They are never expanded.
+  bool keep_entity_references = false;
+};
+
 class Document {
  public:
   static constexpr std::size_t default_max_bytes = 16 * 1024 * 1024;
@@ -35,10 +42,10 @@ class Document {
   // The document of a file, or nothing (with the reason in *error) when the
   // file is missing, too large or not well-formed.
   static std::optional<Document> load(const std::filesystem::path& file, std::string* error = nullptr,
-                                      std::size_t max_bytes = default_max_bytes);
+                                      std::size_t max_bytes = default_max_bytes, ParseOptions options = {});
   // The same on bytes in memory; source names them in error texts.
   static std::optional<Document> parse(std::string_view bytes, std::string_view source = "memory",
-                                       std::string* error = nullptr);
+                                       std::string* error = nullptr, ParseOptions options = {});
 
   Document(Document&&) noexcept = default;
   Document& operator=(Document&&) noexcept = default;

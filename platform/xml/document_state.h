@@ -12,6 +12,7 @@ struct DocumentState {
   xmlDocPtr doc = nullptr;
   std::string encoding = "UTF-8";   // the name written in the declaration
   bool write_declaration = false;
+  bool keep_entity_references = false;  // texts read "&name;" for a reference
   std::vector<xmlNodePtr> detached;  // nodes unlinked by edits, freed with the document
 
   DocumentState() = default;

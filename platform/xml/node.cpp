@@ -66,7 +66,7 @@ std::string Node::text() const {
   std::string out;
   switch (n->type) {
     case XML_ELEMENT_NODE:
-      detail::collect_text(n->children, out);
+      detail::collect_text(n->children, out, hold->keep_entity_references);
       break;
     case XML_TEXT_NODE:
     case XML_CDATA_SECTION_NODE:
@@ -116,7 +116,7 @@ std::optional<std::string> Node::attribute(std::string_view name) const {
   xmlAttrPtr attr = xmlHasProp(n, x(key));
   if (!attr || attr->type != XML_ATTRIBUTE_NODE) return std::nullopt;
   std::string value;
-  detail::collect_text(attr->children, value);
+  detail::collect_text(attr->children, value, hold->keep_entity_references);
   return value;
 }
 
@@ -127,7 +127,7 @@ std::vector<std::pair<std::string, std::string>> Node::attributes() const {
   if (n->type != XML_ELEMENT_NODE) return out;
   for (xmlAttrPtr a = n->properties; a; a = a->next) {
     std::string value;
-    detail::collect_text(a->children, value);
+    detail::collect_text(a->children, value, hold->keep_entity_references);
     out.emplace_back(detail::to_string(a->name), std::move(value));
   }
   return out;

@@ -34,7 +34,8 @@ class Node {
   std::string name() const;
   bool is_element() const;
   // Concatenated text and CDATA below the node (entity references are not
-  // expanded); the content itself for a text or comment node.
+  // expanded: skipped, or "&name;" with ParseOptions::keep_entity_references);
+  // the content itself for a text or comment node. Attribute values alike.
   std::string text() const;
 
   bool has_children() const;

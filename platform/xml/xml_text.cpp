@@ -4,12 +4,16 @@
 
 namespace platform::xml::detail {
 
-void collect_text(xmlNodePtr first, std::string& out) {
+void collect_text(xmlNodePtr first, std::string& out, bool keep_references) {
   for (xmlNodePtr n = first; n != nullptr; n = n->next) {
     if (n->type == XML_TEXT_NODE || n->type == XML_CDATA_SECTION_NODE) {
       if (n->content) out += reinterpret_cast<const char*>(n->content);
     } else if (n->type == XML_ELEMENT_NODE) {
-      collect_text(n->children, out);
+      collect_text(n->children, out, keep_references);
+    } else if (n->type == XML_ENTITY_REF_NODE && keep_references && n->name) {
+      out += '&';
+      out += reinterpret_cast<const char*>(n->name);
+      out += ';';
     }
   }
 }

@@ -8,9 +8,9 @@
 
 namespace platform::xml::detail {
 
-// Text and CDATA below a node, in order; entity references are skipped, not
-// expanded.
-void collect_text(xmlNodePtr first, std::string& out);
+// Text and CDATA below a node, in order. Entity references are never
+// expanded: skipped, or written as "&name;" with keep_references.
+void collect_text(xmlNodePtr first, std::string& out, bool keep_references = false);
 
 // The text with invalid UTF-8 and characters XML 1.0 cannot carry replaced
 // by "?", so a save never writes a file that cannot be read back.

@@ -17,6 +17,7 @@
 #include <mutex>
 #include <stdexcept>
 
+#include "platform/system/package_signature.h"
 #include "platform/time/beijing_clock.h"
 #include "tools/demo-web/calendar_file.h"
 #include "tools/demo-web/news_rotation.h"
@@ -61,6 +62,16 @@ std::string read_file(const std::filesystem::path& file) {
   std::ifstream in(file, std::ios::binary);
   if (!in) throw std::runtime_error(file.string() + ": cannot read page");
   return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+// The package's signature with the secret key of the file.
+std::string sign(const std::string& package, const std::string& key_file) {
+  std::string error;
+  const auto secret = platform::system::read_package_secret_key_file(key_file, &error);
+  if (!secret) throw std::runtime_error(error);
+  const auto signature = platform::system::sign_package(package, *secret, &error);
+  if (!signature) throw std::runtime_error(error);
+  return *signature;
 }
 
 struct Reply {
@@ -111,7 +122,8 @@ struct DemoServer::Impl {
   int port = 0;
   int calendar_anchor = 0;  // minute of the Beijing day the server started
   std::map<std::string, std::string> pages;
-  std::string package;  // empty: none
+  std::string package;            // empty: none
+  std::string package_signature;  // empty: the package is not signed
 
   std::mutex quotes_mutex;
   QuoteBook quotes;
@@ -124,6 +136,7 @@ struct DemoServer::Impl {
       : data(std::move(d)), options(std::move(o)), log(l), quotes(data.symbols, 20261216) {
     for (const auto& [path, file] : page_files()) pages[path] = read_file(data.folder / "pages" / file);
     if (!options.package.empty()) package = build_package_zip(options.package);
+    if (!options.sign_key.empty()) package_signature = sign(package, options.sign_key);
     const auto now = platform::time::beijing_now();
     calendar_anchor = static_cast<int>((now - platform::time::beijing_day_start(now)) / 60);
 
@@ -168,6 +181,7 @@ struct DemoServer::Impl {
       content.version = options.announce_version.empty() ? data.version : options.announce_version;
       content.release_notes = data.release_notes;
       content.package_url = "http://" + host(req) + package_path;
+      content.package_signature = package_signature;
       return {200, gbk_xml, build_update_descriptor(content, utc_now)};
     }
     if (path == package_path) {

@@ -3,6 +3,7 @@
 // line per request on stderr and ends cleanly on SIGINT, SIGTERM or
 // --quit-after.
 
+#include <pthread.h>
 #include <signal.h>
 #include <unistd.h>
 
@@ -43,10 +44,12 @@ int main(int argc, char** argv) {
   }
 
   // Signals are taken by sigtimedwait below; every thread inherits the mask.
+  // SIGUSR1 is the listener's word that it has ended.
   sigset_t signals;
   sigemptyset(&signals);
   sigaddset(&signals, SIGINT);
   sigaddset(&signals, SIGTERM);
+  sigaddset(&signals, SIGUSR1);
   pthread_sigmask(SIG_BLOCK, &signals, nullptr);
   signal(SIGPIPE, SIG_IGN);
 
@@ -64,19 +67,27 @@ int main(int argc, char** argv) {
 
   std::atomic<bool> finished{false};
   bool served = true;
+  const pthread_t main_thread = pthread_self();
   std::thread listener([&] {
     served = server->run();
     finished = true;
+    pthread_kill(main_thread, SIGUSR1);
   });
 
+  // Sleeps until a signal, the listener's end or the quit time: no wake-up
+  // in between.
   const auto start = std::chrono::steady_clock::now();
   while (!finished) {
-    if (options.quit_after_seconds &&
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() >= *options.quit_after_seconds) {
-      break;
+    if (!options.quit_after_seconds) {
+      if (sigwaitinfo(&signals, nullptr) > 0) break;
+      continue;
     }
-    const timespec tick{0, 100'000'000};
-    if (sigtimedwait(&signals, nullptr, &tick) > 0) break;
+    const double left =
+        *options.quit_after_seconds - std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    if (left <= 0) break;
+    const auto whole = static_cast<time_t>(left);
+    const timespec limit{whole, static_cast<long>((left - static_cast<double>(whole)) * 1e9)};
+    if (sigtimedwait(&signals, nullptr, &limit) > 0) break;
   }
   // A stop that comes before the listener has started is repeated.
   while (!finished) {

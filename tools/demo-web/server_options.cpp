@@ -7,7 +7,7 @@
 namespace tools::demo_web {
 
 std::string server_usage() {
-  return "usage: demo-web [--port N] [--data DIR] [--package PATH [--announce-version X]]\n"
+  return "usage: demo-web [--port N] [--data DIR] [--package PATH [--announce-version X] [--sign-key FILE]]\n"
          "                [--fail PATH]... [--stall PATH]... [--cut PATH]... [--quit-after SECONDS]\n";
 }
 
@@ -41,6 +41,9 @@ ServerOptions parse_server_options(const std::vector<std::string>& args) {
       if (options.announce_version.empty() || options.announce_version.size() > 19) {
         throw std::invalid_argument("--announce-version: the version must be 1 to 19 characters");
       }
+    } else if (name == "--sign-key") {
+      options.sign_key = value();
+      if (options.sign_key.empty()) throw std::invalid_argument("--sign-key needs a file");
     } else if (name == "--fail") {
       options.fail_paths.insert(path());
     } else if (name == "--stall") {
@@ -61,6 +64,9 @@ ServerOptions parse_server_options(const std::vector<std::string>& args) {
   }
   if (!options.announce_version.empty() && options.package.empty()) {
     throw std::invalid_argument("--announce-version needs --package: a new version must come with a package");
+  }
+  if (!options.sign_key.empty() && options.package.empty()) {
+    throw std::invalid_argument("--sign-key needs --package: there is nothing to sign");
   }
   return options;
 }

@@ -5,6 +5,9 @@
 //   --data DIR               demo data folder
 //   --package PATH           folder or file served as the update package
 //   --announce-version X     the descriptor names X (needs --package)
+//   --sign-key FILE          sign the package with the secret key in FILE
+//                            (package-signer keygen); the descriptor then
+//                            carries the signature (needs --package)
 //   --fail PATH              answer PATH with 404 (repeatable)
 //   --stall PATH             accept PATH and send nothing (repeatable)
 //   --cut PATH               announce the full length, send half, close (repeatable)
@@ -25,6 +28,7 @@ struct ServerOptions {
   std::string data_folder;  // empty: the default beside the program
   std::string package;      // empty: no package
   std::string announce_version;
+  std::string sign_key;  // secret key file; empty: the package is not signed
   std::set<std::string> fail_paths, stall_paths, cut_paths;
   std::optional<double> quit_after_seconds;
 };

@@ -48,6 +48,7 @@ std::string build_update_descriptor(const DescriptorContent& content, std::int64
   body += element("Ver", content.version) + "\n";
   body += element("UpdataText", notes) + "\n";
   body += element("Downdload", content.package_url) + "\n";
+  if (!content.package_signature.empty()) body += element("PackageSign", content.package_signature) + "\n";
   body += element("SoftPer", "1") + "\n";
   body += element("Wintertime_Frankfurt", frankfurt_winter_time(utc_now) ? "1" : "0") + "\n";
   body += element("Wintertime_NewYork", new_york_winter_time(utc_now) ? "1" : "0") + "\n";

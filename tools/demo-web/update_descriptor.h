@@ -2,6 +2,7 @@
 // The update descriptor: root Config, one General with Ver, UpdataText,
 // Downdload, SoftPer and the winter-time flags of Frankfurt and New York,
 // GBK. Ver comes before UpdataText, as the client compares at UpdataText.
+// A signed package adds PackageSign, the base64 signature of the package.
 
 #include <cstdint>
 #include <string>
@@ -21,6 +22,7 @@ struct DescriptorContent {
   std::string version;                     // Ver
   std::vector<std::string> release_notes;  // UpdataText, joined with "|"
   std::string package_url;                 // Downdload
+  std::string package_signature;           // PackageSign; empty: no element
 };
 
 std::string build_update_descriptor(const DescriptorContent& content, std::int64_t utc_now);

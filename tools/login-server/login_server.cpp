@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <cstring>
 #include <iostream>
+#include <limits>
 #include <stdexcept>
 
 #include "client/shell/field_reader.h"
@@ -142,15 +143,18 @@ void LoginServer::Run() {
 }
 
 int LoginServer::NextTimeoutMs(Clock::time_point now) const {
-  Clock::time_point next = std::min(quit_at_, now + 1s);
+  // Only what is due wakes the server: with nothing due it sleeps in poll.
+  Clock::time_point next = quit_at_;
   for (const auto& c : connections_) {
     if (!c.writes.empty()) next = std::min(next, c.writes.front().due);
     if (c.logged_in && heartbeats_on_ && options_.heartbeat_seconds > 0) next = std::min(next, c.next_heartbeat);
     next = std::min(next, c.drop_at);
     for (const auto& s : c.script) next = std::min(next, s.due);
   }
+  if (next == Clock::time_point::max()) return -1;
   if (next <= now) return 0;
-  return static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(next - now).count()) + 1;
+  const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(next - now).count() + 1;
+  return static_cast<int>(std::min<long long>(ms, std::numeric_limits<int>::max()));
 }
 
 void LoginServer::Accept() {
@@ -180,12 +184,14 @@ void LoginServer::ReadFrom(Connection& connection) {
     Close(connection, received == 0 ? "closed by the client" : SystemError("receive failed"));
     return;
   }
-  const std::size_t dropped_before = connection.reassembler.dropped_messages();
-  for (const auto& message : connection.reassembler.Feed(std::string_view(buffer, static_cast<std::size_t>(received)))) {
+  const std::size_t dropped_before = connection.framer.oversize_messages();
+  for (const auto& message :
+       connection.framer.Take(std::string_view(buffer, static_cast<std::size_t>(received)))) {
     if (connection.closed) break;
     HandleMessage(connection, message);
   }
-  if (connection.reassembler.dropped_messages() != dropped_before) Log(connection.peer + " sent an oversize message");
+  if (connection.framer.oversize_messages() != dropped_before)
+    Log(connection.peer + " sent an oversize message");
 }
 
 void LoginServer::HandleMessage(Connection& connection, const std::string& message) {
@@ -386,7 +392,7 @@ void LoginServer::Execute(std::string_view command, Connection* only) {
 void LoginServer::Send(Connection& connection, const std::vector<std::string>& messages, bool together, bool split) {
   std::vector<std::string> chunks;
   for (const auto& message : messages) {
-    std::string wire = shell::FrameForWire(message);
+    std::string wire = Framed(message);
     if ((together || options_.coalesce_sends) && !chunks.empty()) {
       chunks.back() += wire;
     } else {

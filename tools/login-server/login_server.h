@@ -16,8 +16,8 @@
 #include <string_view>
 #include <vector>
 
-#include "client/shell/server_framing.h"
 #include "tools/login-server/accounts.h"
+#include "tools/login-server/nul_framing.h"
 #include "tools/login-server/options.h"
 
 namespace tolvane::login_server {
@@ -49,7 +49,7 @@ class LoginServer {
   struct Connection {
     int fd = -1;
     std::string peer;
-    shell::ServerMessageReassembler reassembler;
+    NulFramer framer;
     std::deque<PendingWrite> writes;
     bool logged_in = false;
     std::string user;

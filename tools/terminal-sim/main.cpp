@@ -5,12 +5,14 @@
 #include <string>
 #include <vector>
 
+#include "platform/desktop/journal.h"
 #include "platform/desktop/message_loop.h"
 #include "platform/desktop/remote/remote_desktop.h"
 #include "tools/terminal-sim/sim_options.h"
 #include "tools/terminal-sim/terminal_window.h"
 
 int main(int argc, char** argv) {
+  platform::desktop::set_journal_keeping(platform::desktop::JournalKeeping::for_script);
   std::string error;
   auto options = terminal_sim::parse_options(std::vector<std::string>(argv + 1, argv + argc), &error);
   if (!options) {

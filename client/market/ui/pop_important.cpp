@@ -8,9 +8,8 @@
 #include "client/market/ui/alert_rows.h"
 #include "client/market/ui/browser_panes.h"
 #include "client/market/ui/edit_char_filter.h"
-#include "client/market/ui/pop_important_handle.h"
 #include "client/market/ui/settings_command.h"
-#include "client/shell/frame/messages.h"
+#include "client/shell/messages.h"
 #include "platform/desktop/hotkey.h"
 #include "platform/desktop/message_loop.h"
 #include "platform/desktop/modal.h"
@@ -25,12 +24,14 @@ namespace kit = platform::kit;
 
 namespace {
 
-PopImportant* g_instance = nullptr;
-
 constexpr std::uint32_t kCreateStyle = 0x96C80000;  // pop-up, visible, clip siblings/children, caption, system menu
 constexpr std::uint32_t kKeyS = 0x53;
 constexpr kit::Rect kItemPadding{5, 0, 0, 0};
 constexpr kit::Color kApplyDisabledText = 0xFF990000;
+// A voice-price row's prices before any quote. A string, not a literal:
+// GCC 12 at -O3 reports a false -Wrestrict for a one-character literal
+// assigned to a std::string.
+const std::string kNoPrice = "0";
 // The message box that names a skin the window can't work without.
 constexpr std::string_view kSkinFailurePrefix = "界面文件QuilletAlertUI.xml无法使用";
 
@@ -62,8 +63,6 @@ void AddItems(kit::Combo* combo, std::array<kit::ListLabelElement*, N>& items,
 
 }  // namespace
 
-PopImportant* PopImportant::Instance() { return g_instance; }
-
 PopImportant* PopImportant::Create(PopImportantLinks links) {
   const dk::Hwnd main_window = links.main_window;
   auto* w = new PopImportant(std::move(links));
@@ -88,7 +87,6 @@ PopImportant* PopImportant::Create(PopImportantLinks links) {
     dk::destroy_window(h);  // deletes the object
     return nullptr;
   }
-  g_instance = w;
   if (w->links_.settings != nullptr) w->ApplySettings(*w->links_.settings);
   w->center();
   w->show(dk::ShowCommand::hide);
@@ -96,7 +94,6 @@ PopImportant* PopImportant::Create(PopImportantLinks links) {
 }
 
 void PopImportant::init_window() {
-  SetPopImportantHandle(hwnd());
   paint_manager().add_pre_message_filter(this);
   if (!dk::register_hotkey(hwnd(), kSettingsHotKeyId, dk::MOD_ALT, kKeyS))
     dk::message_box(0, "注册热键失败！", "错误");
@@ -104,8 +101,8 @@ void PopImportant::init_window() {
   if (!missing_.empty()) return;
   FillItems();
   InitRecordsAndControls();
-  dk::set_timer(hwnd(), kAlertCheckTimerId, kAlertCheckMs);
-  dk::set_timer(hwnd(), kVoicePriceTimerId, kVoicePriceMs);
+  dk::set_timer(hwnd(), IDT_ALERT_CHECK, kAlertCheckMs);
+  dk::set_timer(hwnd(), IDT_VOICE_PRICE, kVoicePriceMs);
 }
 
 void PopImportant::FindControls() {
@@ -198,8 +195,8 @@ void PopImportant::InitRecordsAndControls() {
   auto& r = records_;
   for (VoicePriceRow& row : r.VoiceRows) {
     row.NameOption->select(true);
-    row.CurrentPrice = "0";
-    row.BasePrice = "0";
+    row.CurrentPrice = kNoPrice;
+    row.BasePrice = kNoPrice;
     row.Announce = false;
     row.Live = false;
     row.ByPoints = true;
@@ -256,14 +253,15 @@ void PopImportant::ApplySettings(const Settings& s, const std::vector<AlertRowTe
   r.AlertRows = {};
   r.AlertCounts = std::clamp(s.AlertCounts, 0, kMaxAlerts);
   r.AlertEntries = s.AlertEntries;
-  for (int i = 0; i < r.AlertCounts; ++i) {
-    std::string line = AlertLineText(r.AlertEntries[i]);
-    if (rows != nullptr) {
-      for (const AlertRowText& given : *rows)
-        if (given.Index == i) line = given.Line;
-    }
-    r.AlertRows[i] = AddAlertRow(*c_.Alert_List, i, line, AlertRowPlacement::kFromFile);
+  if (rows != nullptr) {
+    // The rows the read composed: an entry read without Plan has none.
+    for (const AlertRowText& given : *rows)
+      if (given.Index >= 0 && given.Index < r.AlertCounts)
+        r.AlertRows[given.Index] = AddAlertRow(*c_.Alert_List, given.Index, given.Line, AlertRowPlacement::kFromFile);
+    return;
   }
+  for (int i = 0; i < r.AlertCounts; ++i)
+    r.AlertRows[i] = AddAlertRow(*c_.Alert_List, i, AlertLineText(r.AlertEntries[i]), AlertRowPlacement::kFromFile);
 }
 
 void PopImportant::CollectSettings(Settings& s) const {
@@ -287,17 +285,72 @@ void PopImportant::SetAlertCurrencyText(int row, std::string_view text) {
   c_.AlertCurrencyItems[row]->set_text(text);
 }
 
-void PopImportant::OpenTab(kit::Option* tab) {
-  const auto page = TabPage(tab->name());
-  if (!page) return;
-  c_.Switch->select_item(*page);
-  switch (*page) {
-    case 0: OpenSystemSetupPage(); break;
-    case 2: OpenVoicePricePage(); break;
-    case 3: OpenTradeAlertPage(); break;
-    case 4: OpenTrainingPage(); break;
-    default: break;  // ImportantData only shows its page
+void PopImportant::SetVoicePriceRow(int row, std::string_view symbol, std::string_view bid) {
+  if (row < 0 || row >= kBoardRowCount) return;
+  VoicePriceRow& voice = records_.VoiceRows[static_cast<std::size_t>(row)];
+  voice.Symbol = symbol;
+  voice.CurrentPrice = bid;
+  voice.Live = true;
+}
+
+std::unique_ptr<kit::Control> PopImportant::AddImportantRow(std::unique_ptr<kit::Control> row) {
+  if (c_.Important_List == nullptr) return row;
+  c_.Important_List->add(std::move(row));
+  return nullptr;
+}
+
+// ---- trade masters ----
+
+void PopImportant::ShowOwnTrader(std::string_view name) {
+  if (c_.My_Trader != nullptr) c_.My_Trader->set_text(name);
+}
+
+void PopImportant::ShowOwnTraderValidity(std::string_view text) {
+  if (c_.My_littime != nullptr) c_.My_littime->set_text(text);
+}
+
+void PopImportant::ShowSystemTrader(std::string_view label, std::string_view validity) {
+  if (c_.Sys_Trader != nullptr) c_.Sys_Trader->set_text(label);
+  if (c_.Sys_Littime != nullptr) c_.Sys_Littime->set_text(validity);
+}
+
+void PopImportant::EnableOwnTraderEntry(bool enabled) {
+  if (c_.My_Trader != nullptr) c_.My_Trader->set_enabled(enabled);
+}
+
+void PopImportant::EnableTraderRequests(bool enabled) {
+  for (kit::Control* c : {c_.add_single, c_.del_single})
+    if (c != nullptr) c->set_enabled(enabled);
+}
+
+void PopImportant::SetOwnTradeMasterOptions(bool named) {
+  if (c_.My_TradeTip == nullptr) return;
+  // Decides by the option's current state, as the session expects.
+  if (!named || c_.My_TradeTip->enabled()) {
+    c_.My_TradeTip->select(false);
+    c_.My_TradeTip->set_enabled(false);
+  } else {
+    c_.My_TradeTip->set_enabled(true);
+    c_.My_TradeTip->select(true);
   }
+  if (c_.My_TradeAuto != nullptr) c_.My_TradeAuto->set_enabled(c_.My_TradeTip->enabled());
+}
+
+void PopImportant::SetSystemTradeMasterOptions(bool present) {
+  if (present && c_.Sys_TradeTip != nullptr) {
+    c_.Sys_TradeTip->set_enabled(true);
+    c_.Sys_TradeTip->select(true);
+  }
+  if (c_.Sys_TradeAuto != nullptr) c_.Sys_TradeAuto->set_enabled(present);
+}
+
+bool PopImportant::TradeTipSelected(bool own) const {
+  const kit::Option* tip = own ? c_.My_TradeTip : c_.Sys_TradeTip;
+  return tip != nullptr && tip->selected();
+}
+
+void PopImportant::OpenTab(kit::Option* tab) {
+  if (const auto page = TabPage(tab->name())) c_.Switch->select_item(*page);
 }
 
 void PopImportant::notify(kit::Notification& n) {
@@ -316,16 +369,11 @@ void PopImportant::notify(kit::Notification& n) {
       }
       return;
     }
-    if (auto* tab = dynamic_cast<kit::Option*>(n.sender); tab != nullptr && TabPage(tab->name())) {
+    // A tab shows its page; the page's area refreshes it on the same click.
+    if (auto* tab = dynamic_cast<kit::Option*>(n.sender); tab != nullptr && TabPage(tab->name()))
       OpenTab(tab);
-      return;
-    }
   }
-  RouteAlertEditor(n);
-  RouteVoiceSettings(n);
-  RouteGeneralSettings(n);
-  RouteTradeMaster(n);
-  RouteTraining(n);
+  if (links_.router != nullptr) links_.router->Notify(n);
 }
 
 dk::LResult PopImportant::message_filter(const dk::Message& msg, bool& handled) {
@@ -409,9 +457,7 @@ dk::LResult PopImportant::on_message(const dk::Message& msg) {
       }
       break;
     case dk::WM_TIMER:
-      if (msg.wparam == kAlertCheckTimerId) OnAlertCheckTick();
-      else if (msg.wparam == kVoicePriceTimerId) OnVoicePriceTick();
-      else if (msg.wparam == kTrainingLineTimerId) OnTrainingLineTick();
+      if (links_.router != nullptr) links_.router->Timer(static_cast<std::uint32_t>(msg.wparam));
       break;
     case dk::WM_HOTKEY:
       OnHotKey();
@@ -419,6 +465,7 @@ dk::LResult PopImportant::on_message(const dk::Message& msg) {
     case WM_SETTINGS_COMMAND:
       return OnSettingsCommand(msg.wparam, msg.lparam);
     default:
+      if (links_.router != nullptr && links_.router->Message(msg)) return 0;
       break;
   }
   return PopupWindow::on_message(msg);
@@ -426,8 +473,7 @@ dk::LResult PopImportant::on_message(const dk::Message& msg) {
 
 void PopImportant::on_final(dk::Hwnd hwnd) {
   paint_manager().remove_pre_message_filter(this);
-  if (PopImportantHandle() == hwnd) SetPopImportantHandle(0);
-  if (g_instance == this) g_instance = nullptr;
+  if (links_.on_gone) links_.on_gone();
   BrowserPanes::ClearWindow(hwnd);
   PopupWindow::on_final(hwnd);  // deletes this
 }

@@ -20,11 +20,17 @@
 //   it); before a destruction the window hands its settings back to the
 //   model first. The close button hides the window.
 // - Timers 14 (alert check, 3 s) and 16 (voice prices, 1 s) run from
-//   creation; 117 is the training line.
-// - UI thread only, except PopImportantHandle() and BrowserPanes.
+//   creation; 117 is the training line. Their ticks, the notifications the
+//   window leaves (a tab's click too, once its page is shown) and the
+//   messages it does not handle go to its router, where the tabs' areas
+//   registered their handlers.
+// - The rest of the client reaches the window through its one handle,
+//   PopImportantInstance (pop_important_instance.h), which makes it.
+// - UI thread only, except BrowserPanes.
 
 #include <array>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -35,6 +41,8 @@
 #include "client/market/ui/pop_important_records.h"
 #include "client/market/ui/setup_builder_callback.h"
 #include "client/market/ui/trader_labels.h"
+#include "client/shell/router.h"
+#include "client/shell/timer_ids.h"
 #include "platform/kit/browser_pane.h"
 #include "platform/kit/combo.h"
 #include "platform/kit/edit.h"
@@ -46,9 +54,6 @@ namespace tolvane::market {
 
 inline constexpr std::string_view kPopImportantSkin = "QuilletAlertUI.xml";
 inline constexpr int kSettingsHotKeyId = 1001;
-inline constexpr std::uint32_t kAlertCheckTimerId = 14;
-inline constexpr std::uint32_t kVoicePriceTimerId = 16;
-inline constexpr std::uint32_t kTrainingLineTimerId = 117;
 inline constexpr std::uint32_t kAlertCheckMs = 3000;
 inline constexpr std::uint32_t kVoicePriceMs = 1000;
 
@@ -61,6 +66,10 @@ struct PopImportantLinks {
   std::function<std::string(int row)> board_bid;
   // Trade masters known when the window is made.
   TraderInfo traders;
+  // Where the window hands on what its own cases leave; may be null.
+  Router* router = nullptr;
+  // Called when the window is gone.
+  std::function<void()> on_gone;
 };
 
 // The controls the window keeps; all are found at creation.
@@ -134,10 +143,6 @@ struct PopImportantControls {
 
 class PopImportant : public platform::kit::PopupWindow, public platform::kit::MessageFilter {
  public:
-  static PopImportant* Create(PopImportantLinks links);
-  // The one instance (PopImportantInstance), nullptr before and after.
-  static PopImportant* Instance();
-
   PopImportantRecords& records() { return records_; }
   const PopImportantRecords& records() const { return records_; }
   const PopImportantControls& controls() const { return c_; }
@@ -152,6 +157,20 @@ class PopImportant : public platform::kit::PopupWindow, public platform::kit::Me
 
   // Text of item `row` of the alert editor's currency list (the rate reader).
   void SetAlertCurrencyText(int row, std::string_view text);
+  // The voice-price row of a board row gets the row's symbol and bid, live.
+  void SetVoicePriceRow(int row, std::string_view symbol, std::string_view bid);
+  // Adds a row to Important_List; answers it back when the skin has none.
+  std::unique_ptr<platform::kit::Control> AddImportantRow(std::unique_ptr<platform::kit::Control> row);
+
+  // Trade masters: see PopImportantHandle and TraderDisplay.
+  void ShowOwnTrader(std::string_view name);
+  void ShowOwnTraderValidity(std::string_view text);
+  void ShowSystemTrader(std::string_view label, std::string_view validity);
+  void EnableOwnTraderEntry(bool enabled);
+  void EnableTraderRequests(bool enabled);
+  void SetOwnTradeMasterOptions(bool named);
+  void SetSystemTradeMasterOptions(bool present);
+  bool TradeTipSelected(bool own) const;
 
   void notify(platform::kit::Notification& n) override;
   platform::desktop::LResult message_filter(const platform::desktop::Message& msg, bool& handled) override;
@@ -163,23 +182,10 @@ class PopImportant : public platform::kit::PopupWindow, public platform::kit::Me
   platform::desktop::LResult on_message(const platform::desktop::Message& msg) override;
   void on_final(platform::desktop::Hwnd hwnd) override;
 
-  // Seams of the tab handlers: opening a page refreshes it, and every other
-  // notification goes to each tab's router, which acts on its own senders.
-  virtual void OpenSystemSetupPage() {}
-  virtual void OpenVoicePricePage() {}
-  virtual void OpenTradeAlertPage() {}
-  virtual void OpenTrainingPage() {}
-  virtual void RouteAlertEditor(platform::kit::Notification&) {}
-  virtual void RouteVoiceSettings(platform::kit::Notification&) {}
-  virtual void RouteGeneralSettings(platform::kit::Notification&) {}
-  virtual void RouteTradeMaster(platform::kit::Notification&) {}
-  virtual void RouteTraining(platform::kit::Notification&) {}
-  // Timer seams: alert check (14), voice prices (16), training line (117).
-  virtual void OnAlertCheckTick() {}
-  virtual void OnVoicePriceTick() {}
-  virtual void OnTrainingLineTick() {}
-
  private:
+  friend class PopImportantInstance;
+  // Answers nullptr when the window can't be made (see above).
+  static PopImportant* Create(PopImportantLinks links);
   explicit PopImportant(PopImportantLinks links) : links_(std::move(links)) {}
   void FindControls();
   void FillItems();

@@ -1,8 +1,7 @@
 #include "client/market/ui/pop_price.h"
 
-#include "client/market/ui/pop_important_handle.h"
 #include "client/market/ui/pop_price_set.h"
-#include "client/shell/frame/messages.h"
+#include "client/shell/messages.h"
 #include "platform/desktop/message_loop.h"
 #include "platform/desktop/window.h"
 
@@ -87,8 +86,12 @@ void PopPrice::HideAndCloseTile() {
   show(dk::ShowCommand::hide);
 }
 
+dk::Hwnd PopPrice::SettingsWindow() const {
+  return set_ != nullptr && set_->links().important != nullptr ? set_->links().important->hwnd() : 0;
+}
+
 void PopPrice::SendSettingsCommand(dk::WParam command) {
-  dk::Hwnd target = PopImportantHandle();
+  dk::Hwnd target = SettingsWindow();
   if (target == 0) return;
   dk::send(target, WM_SETTINGS_COMMAND, command, row_);
 }
@@ -98,7 +101,7 @@ void PopPrice::notify(kit::Notification& n) {
   if (n.sender == button_ui3_) {
     HideAndCloseTile();
   } else if (n.sender == price_) {
-    dk::Hwnd target = PopImportantHandle();
+    dk::Hwnd target = SettingsWindow();
     if (target != 0) dk::show_window(target, dk::ShowCommand::show_normal);
     SendSettingsCommand(4);
   } else if (n.sender == voice_key_) {

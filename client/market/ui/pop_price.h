@@ -75,6 +75,7 @@ class PopPrice : public platform::kit::PopupWindow {
   void HideAndCloseTile();
   void OnRightButton();
   void SendSettingsCommand(platform::desktop::WParam command);
+  platform::desktop::Hwnd SettingsWindow() const;
 
   int row_ = 0;
   PopPriceSet* set_ = nullptr;

@@ -14,8 +14,9 @@
 #include <string_view>
 #include <vector>
 
-#include "client/market/rate_setup.h"
 #include "client/market/quote_board_update.h"
+#include "client/market/rate_setup.h"
+#include "client/market/ui/pop_important_handle.h"
 #include "platform/desktop/geometry.h"
 #include "platform/desktop/message.h"
 
@@ -31,6 +32,9 @@ struct PopPriceLinks {
   platform::desktop::Hwnd main_window = 0;
   // Selects or unselects the TileOption of a board row on the main window.
   std::function<void(int row, bool selected)> set_tile;
+  // The alert-and-settings window (target of WM_SETTINGS_COMMAND); may be
+  // null.
+  const PopImportantHandle* important = nullptr;
 };
 
 // The window rectangle of board row r inside the work area.

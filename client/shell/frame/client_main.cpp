@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "client/shell/frame/exe_folder.h"
+#include "client/shell/folder/exe_folder.h"
 #include "client/shell/frame/frame_wnd.h"
 #include "platform/desktop/journal.h"
 #include "platform/desktop/message_loop.h"
@@ -14,6 +14,7 @@
 #include "platform/desktop/remote/remote_server.h"
 #include "platform/desktop/script.h"
 #include "platform/desktop/x11/x11_backend.h"
+#include "platform/html/pane_pages.h"
 #include "platform/kit/modal_presenter.h"
 #include "platform/kit/skin_folder.h"
 #include "platform/media/journal_sink.h"
@@ -53,6 +54,7 @@ void RunClient(ClientInstaller install) {
 
   const std::filesystem::path folder = FindExeFolder();
   platform::kit::set_skin_folder(folder / "skin" / "blue");
+  platform::html::install_pane_pages();
   std::string error;
   if (!EnsureWorkFolders(folder, &error)) dk::journal("error", error);
   platform::media::set_journal_sink(

@@ -5,9 +5,10 @@
 #include "client/shell/frame/pop_about.h"
 #include "client/shell/frame/pop_message.h"
 #include "client/shell/frame/sys_menu_wnd.h"
-#include "client/shell/frame/timer_ids.h"
 #include "client/shell/frame/tray_menu.h"
 #include "client/shell/frame/worker_thread.h"
+#include "client/shell/messages.h"
+#include "client/shell/timer_ids.h"
 #include "platform/desktop/message_loop.h"
 #include "platform/desktop/modal.h"
 #include "platform/desktop/monitor.h"
@@ -68,7 +69,7 @@ bool TolvaneFrameWnd::InitWindow() {
   // exists before anybody posts to it.
   context_.downloads.window = hwnd();
   const DownloadContext* downloads = &context_.downloads;
-  auto download = StartServingThread([downloads] { FeedDownloadThreadProc(downloads); });
+  auto download = StartServingThread("下载线程", [downloads] { FeedDownloadThreadProc(downloads); });
   if (!download) {
     fatal_error_ = "创建下载线程失败!";
     return false;
@@ -76,7 +77,7 @@ bool TolvaneFrameWnd::InitWindow() {
   download_thread_ = *download;
   context_.speech.window = hwnd();
   const SpeechContext* speech = &context_.speech;
-  auto speaker = StartServingThread([speech] { SpeechThreadProc(speech); });
+  auto speaker = StartServingThread("语音线程", [speech] { SpeechThreadProc(speech); });
   if (!speaker) {
     fatal_error_ = "创建语音线程失败!";
     return false;
@@ -143,16 +144,6 @@ kit::Control* TolvaneFrameWnd::Find(std::string_view name) const {
   return const_cast<TolvaneFrameWnd*>(this)->paint_manager().find_control(name);
 }
 
-kit::Control* TolvaneFrameWnd::FindIn(dk::Hwnd window, std::string_view name) const {
-  if (window == 0) return nullptr;
-  kit::PaintManager* pm = kit::find_paint_manager(window);
-  return pm != nullptr ? pm->find_control(name) : nullptr;
-}
-
-kit::Option* TolvaneFrameWnd::FindOptionIn(dk::Hwnd window, std::string_view name) const {
-  return dynamic_cast<kit::Option*>(FindIn(window, name));
-}
-
 dk::LResult TolvaneFrameWnd::on_message(const dk::Message& msg) {
   switch (msg.id) {
     case dk::WM_CREATE:
@@ -201,10 +192,11 @@ dk::LResult TolvaneFrameWnd::on_message(const dk::Message& msg) {
       LastDownloadSequence = msg.lparam;
       return 0;
     case WM_MAIN_ACTION:
-      OnMainAction(msg.wparam, msg.lparam);
+      OnMainAction(msg);
       return 0;
     case WM_FILE_READY:
-      OnFileReadyMessage(msg.wparam);
+    case WM_UPDATE_INFO_READY:
+      router_.Message(msg);
       return 0;
     case WM_TRAY_NOTIFY:
       OnTrayNotify(msg.wparam, msg.lparam);
@@ -216,13 +208,10 @@ dk::LResult TolvaneFrameWnd::on_message(const dk::Message& msg) {
       OnMainCommand(msg);
       return 0;
     case WM_BOARD_ROW_CHANGED:
-      if (msg.wparam < static_cast<dk::WParam>(kBoardRows) && on_board_row_changed)
-        on_board_row_changed(static_cast<int>(msg.wparam));
-      return 0;
-    case WM_UPDATE_INFO_READY:
-      if (on_update_info_ready) on_update_info_ready();
+      if (msg.wparam < static_cast<dk::WParam>(kBoardRows)) router_.Message(msg);
       return 0;
     default:
+      if (router_.Message(msg)) return 0;
       return KitWindow::on_message(msg);
   }
 }
@@ -235,10 +224,9 @@ void TolvaneFrameWnd::OnTimer(std::uint32_t id) {
       close(1);
       return;
     }
-    if (create_login) create_login();
-    return;
   }
-  if (on_timer) on_timer(id);
+  // The login window's area makes it on the same tick.
+  router_.Timer(id);
 }
 
 // Exits. Every exit but the close with a non-zero code asks for the save;
@@ -347,7 +335,7 @@ void TolvaneFrameWnd::notify(kit::Notification& n) {
     menu->Init(set_btn_, drop);
     return;
   }
-  if (on_notify) on_notify(n);
+  router_.Notify(n);
 }
 
 }  // namespace tolvane

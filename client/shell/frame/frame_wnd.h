@@ -3,9 +3,14 @@
 // balloons, starts the download and speech threads, is the target of the
 // private messages of every other window and thread, and runs every exit.
 //
-// Windows and logic of other areas plug in through the hooks below (file
-// readers, the quote board, the server session, the login window); an unset
-// hook does nothing, and every window handle it uses may be 0.
+// The window handles its own cases (its standard messages, the tray, the
+// tab switches, the balloons, the member look, the sounds of its commands,
+// the pop-up creation) and hands everything else to its router
+// (router()): WM_TIMER ticks, the private messages it does not own (file
+// ids of WM_MAIN_ACTION and its 'c', WM_FILE_READY, WM_BOARD_ROW_CHANGED,
+// WM_UPDATE_INFO_READY, WM_MAIN_COMMAND 13, 14, 28, 30, 31 and any other)
+// and the notifications of the main skin. Other areas register there
+// (client/shell/view/). Every window handle it uses may be 0.
 #pragma once
 
 #include <array>
@@ -16,6 +21,7 @@
 
 #include "client/shell/frame/shell_context.h"
 #include "client/shell/frame/skin_callbacks.h"
+#include "client/shell/router.h"
 #include "platform/kit/kit_window.h"
 #include "platform/kit/notification.h"
 #include "platform/kit/option.h"
@@ -62,27 +68,16 @@ class TolvaneFrameWnd : public platform::kit::KitWindow, public platform::kit::N
   bool TalkPagePending = true;
 
   // Windows of other areas (0 until they exist).
-  platform::desktop::Hwnd PopImportantHandle = 0;
   platform::desktop::Hwnd NotifierWindow = 0;
   std::array<platform::desktop::Hwnd, kBoardRows> PopPriceHandles{};
   PopMessage* PopMessageInstance = nullptr;
 
-  // Hooks of other areas.
-  std::function<void()> save_config;        // SaveConfig; writes only after the start-up read
-  std::function<void()> close_session;      // shut down and close the server socket
-  std::function<void()> create_login;       // PopLogin, made by IDT_CREATE_POPUPS
-  std::function<void(int file_id)> on_file_ready;          // OnFileReady (WM_MAIN_ACTION with a file id)
-  // WM_FILE_READY: 4 delayed quotes, 5 calendar. Unset, the delayed-quote
-  // file goes to on_file_ready as file id 9.
-  std::function<void(int which)> on_file_downloaded;
-  std::function<void(int row)> on_board_row_changed;       // OnBoardRowChanged (row 0-7)
-  std::function<void(int terminal)> attach_terminal;       // WM_MAIN_ACTION 'c'
-  std::function<void()> on_update_info_ready;              // temp/morvask.xml is ready
-  std::function<void(std::uint32_t id)> on_timer;          // the scheduler's other timers
-  std::function<void(platform::kit::Notification&)> on_notify;  // the main skin's other notifications
-  std::function<void(platform::kit::RichEdit*, std::string_view, int)> show_chat_message;
-  std::function<void(platform::kit::RichEdit*, std::string_view, int)> show_server_notice;
+  // The two steps of the exits that belong to other areas: SaveConfig (it
+  // writes only after the start-up read) and the end of the server session.
+  std::function<void()> save_config;
+  std::function<void()> close_session;
 
+  Router& router() { return router_; }
   ShellContext& context() { return context_; }
   platform::desktop::ThreadId download_thread() const { return download_thread_; }
   platform::desktop::ThreadId speech_thread() const { return speech_thread_; }
@@ -106,20 +101,17 @@ class TolvaneFrameWnd : public platform::kit::KitWindow, public platform::kit::N
   void OnTrayNotify(platform::desktop::WParam icon, platform::desktop::LParam event);
   void OrderlyExit(bool save, bool remove_tray, bool close_socket);
 
-  void OnMainAction(platform::desktop::WParam action, platform::desktop::LParam arg);
-  void OnFileReadyMessage(platform::desktop::WParam id);
+  void OnMainAction(const platform::desktop::Message& msg);
   void OnCalendarReminder(platform::desktop::WParam kind, platform::desktop::LParam index);
   void OnMainCommand(const platform::desktop::Message& msg);
-  void OnChatLine(std::string_view payload, platform::desktop::LParam notify);
   void SetMemberLook(bool member);
   void SwitchTab(platform::kit::Option* sender, std::string_view option_name);
   void MoveFocusHomeFrom(platform::kit::Control* control);
 
   platform::kit::Control* Find(std::string_view name) const;
-  platform::kit::Control* FindIn(platform::desktop::Hwnd window, std::string_view name) const;
-  platform::kit::Option* FindOptionIn(platform::desktop::Hwnd window, std::string_view name) const;
 
   ShellContext& context_;
+  Router router_;
   CDialogBuilderCallbackEx builder_callback_;
   std::string fatal_error_;
   bool created_ = false;

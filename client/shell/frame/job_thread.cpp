@@ -3,7 +3,10 @@
 #include <memory>
 #include <thread>
 
-#include "client/shell/frame/messages.h"
+#include "client/shell/downloaded_files.h"
+#include "client/shell/frame/worker_thread.h"
+#include "client/shell/job_ids.h"
+#include "client/shell/messages.h"
 #include "platform/desktop/message_loop.h"
 #include "platform/kit/browser_pane.h"
 
@@ -13,23 +16,31 @@ namespace dk = platform::desktop;
 
 int JobSound(int job) {
   switch (job) {
-    case 0: return 127;
-    case 1: return 122;
-    case 2: return 126;
-    case 3: return 125;
-    case 4: return 109;
-    case 5: return 110;
+    case kJobNoticeSound:
+      return 127;
+    case kJobReminderSound:
+      return 122;
+    case kJobPublishedSound:
+      return 126;
+    case kJobBalloonSound:
+      return 125;
+    case kJobAlarmSound1:
+      return 109;
+    case kJobAlarmSound2:
+      return 110;
     default: break;
   }
-  if (job >= 11 && job <= 19) return 129 + (job - 11);
+  if (job >= kJobOrderSoundFirst && job <= kJobOrderSoundLast) return 129 + (job - kJobOrderSoundFirst);
   return 0;
 }
 
 namespace {
 
-bool Fetch(const JobContext& context, int url_id, const std::filesystem::path& target) {
-  auto address = context.urls.at(url_id);
-  return address && platform::net::download_to_file(*address, target, context.options).ok();
+bool Fetch(const JobContext& context, const DownloadedFile& file) {
+  auto address = context.urls.at(file.url);
+  return address &&
+         platform::net::download_to_file(*address, context.exe_folder / file.target, OptionsFor(file, context.options))
+             .ok();
 }
 
 void RunJob(const JobRequest& request, const JobContext& context) {
@@ -38,24 +49,23 @@ void RunJob(const JobRequest& request, const JobContext& context) {
     if (context.play_sound) context.play_sound(sound);
     return;
   }
-  const std::filesystem::path& folder = context.exe_folder;
   switch (job) {
-    case 6: {
-      bool ok = Fetch(context, kUrlWebsitePage, folder / "info" / "website.html");
+    case kJobWebsitePage: {
+      bool ok = Fetch(context, files::kWebsitePage);
       dk::send(context.login_window.load(), WM_LOGIN_PROGRESS, ok ? 1 : 0);
       break;
     }
-    case 7: {
-      bool ok = Fetch(context, kUrlNewsQuote, folder / "temp" / "newsquote.xml");
+    case kJobLoginQuotes: {
+      bool ok = Fetch(context, files::kNewsQuote);
       dk::send(context.login_window.load(), WM_LOGIN_PROGRESS, ok ? 2 : 3);
       break;
     }
-    case 8:
-      if (Fetch(context, kUrlUpdateDescriptor, folder / "temp" / "morvask.xml"))
-        dk::send(request.window, WM_UPDATE_INFO_READY);
+    case kJobUpdateInfo:
+      if (Fetch(context, files::kUpdateInfo)) dk::send(request.window, WM_UPDATE_INFO_READY);
       break;
-    case 10:
-      platform::kit::BrowserPane::post_navigate(request.window, "Website_ad", (folder / "info" / "website.html").string());
+    case kJobLoadPanes:
+      platform::kit::BrowserPane::post_navigate(request.window, "Website_ad",
+                                                (context.exe_folder / files::kWebsitePage.target).string());
       platform::kit::BrowserPane::post_navigate(request.window, "Index", *context.urls.at(kUrlIndexPage));
       platform::kit::BrowserPane::post_navigate(request.window, "Title_ad", *context.urls.at(kUrlTitleAd));
       platform::kit::BrowserPane::post_navigate(request.window, "SiteNews", *context.urls.at(kUrlSiteNews));
@@ -69,10 +79,13 @@ void RunJob(const JobRequest& request, const JobContext& context) {
 
 void JobThreadProc(JobRequest* request, const JobContext& context) {
   std::unique_ptr<JobRequest> owned(request);
+  // A failing job ends its thread; nobody waits for it.
   try {
     RunJob(*owned, context);
+  } catch (const std::exception& e) {
+    JournalThreadEnd("任务线程 " + std::to_string(owned->job), &e);
   } catch (...) {
-    // A failing job ends its thread; nobody waits for it.
+    JournalThreadEnd("任务线程 " + std::to_string(owned->job), nullptr);
   }
 }
 

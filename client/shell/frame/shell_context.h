@@ -9,7 +9,7 @@
 #include "client/market/config_store.h"
 #include "client/market/settings.h"
 #include "client/shell/frame/download_thread.h"
-#include "client/shell/frame/host_settings.h"
+#include "client/shell/folder/host_settings.h"
 #include "client/shell/frame/job_thread.h"
 #include "client/shell/frame/speech_thread.h"
 #include "client/shell/frame/url_table.h"

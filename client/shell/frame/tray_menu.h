@@ -1,4 +1,4 @@
-// The tray icon (id 103) and its menu (resource 115): one pop-up "关于软件"
+// The tray icon's menu (resource 115): one pop-up "关于软件"
 // with 40005 "关于软件", 40006 "使用帮助", a separator and 40007 "退出软件".
 #pragma once
 
@@ -11,7 +11,6 @@
 
 namespace tolvane {
 
-inline constexpr std::uint32_t kTrayIconId = 103;
 inline constexpr std::uint32_t kWindowIconId = 101;
 inline constexpr std::uint32_t kTrayMenuId = 115;
 inline constexpr std::uint32_t ID_ABOUT = 40005;

@@ -1,4 +1,4 @@
-// UrlTable: the 19 download and page addresses by file id. The hosts come
+// UrlTable: the 19 download and page addresses by file id (UrlId). The hosts come
 // from the host settings; the paths are fixed.
 #pragma once
 
@@ -6,20 +6,10 @@
 #include <optional>
 #include <string>
 
-#include "client/shell/frame/host_settings.h"
+#include "client/shell/file_ids.h"
+#include "client/shell/folder/host_settings.h"
 
 namespace tolvane {
-
-inline constexpr int kUrlCount = 19;
-
-// Well-known ids.
-inline constexpr int kUrlNewsQuote = 6;
-inline constexpr int kUrlUpdateDescriptor = 8;
-inline constexpr int kUrlIndexPage = 9;
-inline constexpr int kUrlTitleAd = 10;
-inline constexpr int kUrlSiteNews = 11;
-inline constexpr int kUrlWebsitePage = 12;
-inline constexpr int kUrlCalendarFile = 18;
 
 class UrlTable {
  public:

@@ -6,15 +6,22 @@
 // made answers nothing; the caller treats that as fatal.
 #pragma once
 
+#include <exception>
 #include <functional>
 #include <optional>
+#include <string>
+#include <string_view>
 
 #include "platform/desktop/message.h"
 
 namespace tolvane {
 
 // Starts a detached thread running `body` and waits until its queue exists.
-// Exceptions leaving the body end the thread quietly.
-std::optional<platform::desktop::ThreadId> StartServingThread(std::function<void()> body);
+// An exception leaving the body ends the thread and is journaled ("error"),
+// naming the thread.
+std::optional<platform::desktop::ThreadId> StartServingThread(std::string name, std::function<void()> body);
+
+// Journals "error: <thread>意外结束[：<what>]".
+void JournalThreadEnd(std::string_view thread, const std::exception* error);
 
 }  // namespace tolvane

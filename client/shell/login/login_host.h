@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 
+#include "client/shell/router.h"
+#include "client/shell/trader_display.h"
 #include "platform/desktop/message.h"
 
 namespace tolvane::shell {
@@ -18,9 +20,11 @@ struct LoginHost {
   // its timer IDT_MAIN_START, of WM_CLOSE for the exits, owner of the tray
   // icon and of the `username` label.
   platform::desktop::Hwnd main_window = 0;
-  // The alert-and-settings window (0 until it exists): its trade-master
-  // labels My_Trader, My_littime, Sys_Trader, Sys_Littime.
-  std::function<platform::desktop::Hwnd()> settings_window;
+  // The trade masters as the alert-and-settings window shows them.
+  TraderDisplay* traders = nullptr;
+  // Where the login window hands on what its own cases leave (messages,
+  // timers, notifications).
+  Router* router = nullptr;
   // The program folder (Setup.ini lives there).
   std::filesystem::path exe_folder;
   // Key file of the remembered digest's protection; empty = the user's

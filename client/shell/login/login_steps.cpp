@@ -1,5 +1,7 @@
 #include "client/shell/login/login_steps.h"
 
+#include "client/shell/job_ids.h"
+
 namespace tolvane::shell {
 
 void LoginSteps::Next(int step, std::uint32_t ms) {
@@ -34,7 +36,7 @@ void LoginSteps::OnStepTimer() {
       Next(6, 500);
       break;
     case 6:
-      actions_.RequestJob(6);
+      actions_.RequestJob(kJobWebsitePage);
       Next(4, 500);
       break;
     case 4:
@@ -47,7 +49,7 @@ void LoginSteps::OnStepTimer() {
       break;
     case 1:
       actions_.ShowState("正在更新外汇信息！");
-      actions_.RequestJob(7);
+      actions_.RequestJob(kJobLoginQuotes);
       break;
     case 3:
       actions_.StartMemberLogin();
@@ -103,14 +105,14 @@ void LoginSteps::OnProgress(int code) {
       actions_.EnableButtons(true);
       return;
     case 6:
-      OpenForRelogin("点击切换到会员登录...");
+      OpenForRelogin();
       return;
     default:
       return;
   }
 }
 
-void LoginSteps::OpenForRelogin(std::string_view state_text) {
+void LoginSteps::OpenForRelogin() {
   actions_.StopStepTimer();
   if (step_ == 3) actions_.AbandonLogin();
   step_ = kStepIdle;
@@ -120,7 +122,7 @@ void LoginSteps::OpenForRelogin(std::string_view state_text) {
   guest_button_closes_ = main_view_started_;
   actions_.PrepareRelogin(guest_button_closes_);
   actions_.EnableButtons(true);
-  actions_.ShowState(state_text);
+  actions_.ShowState("点击切换到会员登录...");
 }
 
 void LoginSteps::ReturnToIdle(std::string_view state_text) {

@@ -60,10 +60,9 @@ class LoginSteps {
   // then hidden by the caller and the flag cleared).
   bool OnGuestClicked();
   void OnStepTimer();
+  // Code 6 (the main window's re-login, and the last of the lost-connection
+  // steps) ends at "点击切换到会员登录...".
   void OnProgress(int code);
-  // Code 6 with the status text to show (the main window's re-login shows
-  // "点击切换到会员登录...", a lost connection keeps its own text).
-  void OpenForRelogin(std::string_view state_text);
   // A failure of step 3 (or of the session before the main view exists):
   // the text, the buttons enabled, idle.
   void ReturnToIdle(std::string_view state_text);
@@ -71,6 +70,7 @@ class LoginSteps {
  private:
   void Next(int step, std::uint32_t ms);
   void Start(bool member);
+  void OpenForRelogin();
 
   LoginStepActions& actions_;
   int step_ = kStepIdle;

@@ -1,13 +1,14 @@
 #include "client/shell/login/pop_login.h"
 
-#include "client/shell/frame/messages.h"
-#include "client/shell/frame/timer_ids.h"
-#include "client/shell/login/window_lookup.h"
+#include "client/shell/job_ids.h"
+#include "client/shell/messages.h"
+#include "client/shell/timer_ids.h"
 #include "platform/desktop/message_loop.h"
 #include "platform/desktop/shell_open.h"
 #include "platform/desktop/timer.h"
 #include "platform/desktop/tray.h"
 #include "platform/desktop/window.h"
+#include "platform/kit/paint_manager.h"
 
 namespace tolvane::shell {
 
@@ -75,7 +76,11 @@ void PopLogin::init_window() {
 // ---- notifications and messages ----
 
 void PopLogin::notify(kit::Notification& n) {
-  if (n.sender == nullptr) return;
+  if (!OnOwnNotification(n) && host_.router != nullptr) host_.router->Notify(n);
+}
+
+bool PopLogin::OnOwnNotification(kit::Notification& n) {
+  if (n.sender == nullptr) return false;
   if (n.type == "textchanged") {
     if (n.sender == password_edit_) {
       placeholder_shown_ = false;
@@ -84,9 +89,9 @@ void PopLogin::notify(kit::Notification& n) {
       placeholder_shown_ = false;
       password_edit_->set_text("");
     }
-    return;
+    return n.sender == password_edit_ || n.sender == account_edit_;
   }
-  if (n.type != "click") return;
+  if (n.type != "click") return false;
   if (n.sender == close_btn_) {
     OnCloseRequest();
   } else if (n.sender == login_btn_) {
@@ -97,7 +102,10 @@ void PopLogin::notify(kit::Notification& n) {
     dk::shell_open(host_.web_server + std::string(kRegisterPath));
   } else if (n.sender == remember_) {
     OnRememberClicked();
+  } else {
+    return false;
   }
+  return true;
 }
 
 void PopLogin::OnRememberClicked() {
@@ -140,6 +148,9 @@ dk::LResult PopLogin::on_message(const dk::Message& msg) {
       OnTimer(id);
       return 0;
     }
+    if (host_.router != nullptr) host_.router->Timer(id);
+  } else if (host_.router != nullptr && host_.router->Message(msg)) {
+    return 0;
   }
   return PopupWindow::on_message(msg);
 }
@@ -186,7 +197,7 @@ void PopLogin::ArmStepTimer(std::uint32_t ms) { dk::set_timer(hwnd(), IDT_LOGIN_
 void PopLogin::StopStepTimer() { dk::kill_timer(hwnd(), IDT_LOGIN_STEP); }
 
 void PopLogin::RequestJob(int job) {
-  SendMainCommand(job == 6 ? command::kLoadWebsitePage : command::kLoadQuotesForLogin);
+  SendMainCommand(job == kJobWebsitePage ? command::kLoadWebsitePage : command::kLoadQuotesForLogin);
 }
 
 void PopLogin::Finish(bool member, bool first_entry) {
@@ -197,13 +208,12 @@ void PopLogin::Finish(bool member, bool first_entry) {
     SendMainCommand(command::kGuestLook);
     state_.member_status = -1;
   }
-  if (auto* label = FindControlIn(host_.main_window, "username"))
+  if (auto* label = kit::find(host_.main_window, "username"))
     label->set_text(member ? "用户名: " + state_.user_name : std::string());
   if (first_entry) {
     if (host_.main_window != 0) dk::set_timer(host_.main_window, IDT_MAIN_START, 1);
   } else {
-    if (host_.settings_window)
-      if (auto* trader = FindControlIn(host_.settings_window(), "My_Trader")) trader->set_enabled(true);
+    if (host_.traders != nullptr) host_.traders->EnableOwnTraderEntry(true);
     SendMainCommand(command::kRelogin);
   }
   show(dk::ShowCommand::hide);
@@ -211,7 +221,7 @@ void PopLogin::Finish(bool member, bool first_entry) {
 }
 
 void PopLogin::PrepareRelogin(bool close_mode) {
-  if (auto* label = FindControlIn(host_.main_window, "username")) label->set_text("");
+  if (auto* label = kit::find(host_.main_window, "username")) label->set_text("");
   if (close_mode && setting_btn_ != nullptr) setting_btn_->set_text("关闭");
 }
 

@@ -13,7 +13,8 @@
 //
 // The close button, Alt+F4 and the close message hide the window in
 // re-login mode and otherwise end the client; the window is never destroyed
-// by them.
+// by them. What the window's own cases leave (messages, other timers,
+// notifications) goes to the router of its host.
 #pragma once
 
 #include <cstdint>
@@ -28,23 +29,18 @@
 #include "client/shell/login/session_state.h"
 #include "client/shell/server_message.h"
 #include "client/shell/server_session.h"
+#include "client/shell/timer_ids.h"
 #include "platform/kit/edit.h"
 #include "platform/kit/option.h"
 #include "platform/kit/popup_window.h"
 
 namespace tolvane::shell {
 
-inline constexpr std::uint32_t IDT_LOGIN_STEP = 120;
-inline constexpr std::uint32_t IDT_LOGIN_QUIT = 124;
-inline constexpr std::uint32_t IDT_HEARTBEAT_WATCH = 125;
-inline constexpr std::uint32_t IDT_VERDICT_WAIT = 126;
-
 inline constexpr std::uint32_t kHeartbeatWatchMs = 40000;
 inline constexpr std::uint32_t kVerdictWaitMs = 20000;
 inline constexpr std::uint32_t kStopOrderQuitMs = 3000;
 inline constexpr std::string_view kPasswordPlaceholder = "qadne7.4";
 inline constexpr std::string_view kRegisterPath = "/pnzd/member/register.php?lang=cn";
-inline constexpr int kTrayIconId = 103;
 
 class PopLogin : public platform::kit::PopupWindow, private LoginStepActions {
  public:
@@ -64,6 +60,10 @@ class PopLogin : public platform::kit::PopupWindow, private LoginStepActions {
   void CloseSession();
 
   const SessionState& session() const { return state_; }
+  // The trade masters' validities held from now on as dates: the
+  // alert-and-settings window is built with them, and every later writer of
+  // My_littime or Sys_Littime shows the date.
+  void StoreValidityDates();
   const LoginSteps& steps() const { return steps_; }
   bool session_open() const { return session_ != nullptr; }
 
@@ -84,6 +84,8 @@ class PopLogin : public platform::kit::PopupWindow, private LoginStepActions {
   void Finish(bool member, bool first_entry) override;
   void PrepareRelogin(bool close_mode) override;
 
+  // The window's own notifications; false for one it leaves to its router.
+  bool OnOwnNotification(platform::kit::Notification& n);
   void OnTimer(std::uint32_t id);
   void OnCloseRequest();
   void OnRememberClicked();
@@ -103,10 +105,12 @@ class PopLogin : public platform::kit::PopupWindow, private LoginStepActions {
 
   void SendMainCommand(std::uint32_t command, platform::desktop::LParam arg = 0,
                        std::optional<std::string> text = std::nullopt);
-  void SetSettingsLabel(std::string_view name, std::string_view text);
+  // The host's trade-master display, or one that shows nothing.
+  TraderDisplay& Traders();
   void ShowPopup(std::string_view text);
 
   LoginHost host_;
+  TraderDisplay no_traders_;
   LoginSettings settings_;
   LoginSteps steps_;
   SessionState state_;

@@ -8,9 +8,9 @@
 #include <system_error>
 #include <thread>
 
-#include "client/shell/frame/messages.h"
 #include "client/shell/login/pop_login.h"
-#include "client/shell/login/window_lookup.h"
+#include "client/shell/messages.h"
+#include "client/shell/order_notice.h"
 #include "client/shell/outgoing_lines.h"
 #include "client/shell/server_texts.h"
 #include "client/shell/validity_date.h"
@@ -149,7 +149,8 @@ void PopLogin::ConnectionLost() {
   show(dk::ShowCommand::show_normal);
   dk::set_foreground_window(hwnd());
   SendMainCommand(command::kGuestLook);
-  steps_.OpenForRelogin("网络断开，请重新登录...");
+  ShowState("网络断开，请重新登录...");
+  steps_.OnProgress(6);  // the window returns to idle for a re-login
 }
 
 void PopLogin::OnSessionEnded(std::uint64_t generation, SessionEnd) {
@@ -194,9 +195,12 @@ void PopLogin::OnEvent(const ServerEvent& event) {
   } else if (std::holds_alternative<HeartbeatPush>(event)) {
     OnHeartbeat();
   } else if (const auto* order = std::get_if<OrderPush>(&event)) {
-    // The order's own text is added by the order notices; the head renders
-    // as a chat line of its own.
-    SendMainCommand(command::kChatLine, 0, order->chat_head + "|");
+    // The sound is posted first: the chat line, sent, renders before the
+    // main window takes the sound from its queue.
+    const OrderNotice notice = FormatTradeOrderNotice(order->order_fields);
+    if (notice.sound && host_.main_window != 0)
+      dk::post(host_.main_window, WM_MAIN_COMMAND, *notice.sound, 0);
+    SendMainCommand(command::kChatLine, 0, OrderChatLine(order->chat_head, notice.text));
   } else if (const auto* apply = std::get_if<ApplyResult>(&event)) {
     OnApplyResult(*apply);
   } else if (const auto* cancel = std::get_if<CancelResult>(&event)) {
@@ -240,7 +244,7 @@ void PopLogin::OnHeartbeat() {
 void PopLogin::OnApplyResult(const ApplyResult& result) {
   dk::beep(0);
   if (auto text = ApplyResultPopup(result)) ShowPopup(*text);
-  if (state_.own_trader_name.empty()) SetSettingsLabel("My_Trader", "");
+  if (state_.own_trader_name.empty()) Traders().ShowOwnTrader("");
 }
 
 void PopLogin::OnCancelResult(const CancelResult& result) {
@@ -249,12 +253,17 @@ void PopLogin::OnCancelResult(const CancelResult& result) {
   if (result.outcome == CancelOutcome::kCancelled) {
     state_.own_trader_name.clear();
     state_.own_trader_validity.clear();
-    SetSettingsLabel("My_Trader", "");
-    SetSettingsLabel("My_littime", "");
+    Traders().ShowOwnTrader("");
+    Traders().ShowOwnTraderValidity("");
     SendMainCommand(command::kOwnTradeMaster, 0, state_.own_trader_name);
   } else if (result.outcome == CancelOutcome::kNothingToCancel) {
-    SetSettingsLabel("My_Trader", state_.own_trader_name);
+    Traders().ShowOwnTrader(state_.own_trader_name);
   }
+}
+
+void PopLogin::StoreValidityDates() {
+  state_.system_trader_validity = Field(FormatValidityDate(state_.system_trader_validity));
+  state_.own_trader_validity = Field(FormatValidityDate(state_.own_trader_validity));
 }
 
 void PopLogin::OnTraderEvent(const TraderEvent& event) {
@@ -262,30 +271,28 @@ void PopLogin::OnTraderEvent(const TraderEvent& event) {
   const auto popup = TraderEventPopup(event);
   switch (event.kind) {
     case TraderEventKind::kApplicationRefused:
-      SetSettingsLabel("My_Trader", state_.own_trader_name);
-      SetSettingsLabel("My_littime", state_.own_trader_validity);
+      Traders().ShowOwnTrader(state_.own_trader_name);
+      Traders().ShowOwnTraderValidity(state_.own_trader_validity);
       break;
     case TraderEventKind::kApplicationAccepted:
       state_.own_trader_name = Field(event.trader_name);
       state_.own_trader_validity = Field(FormatValidityDate(event.validity));
-      SetSettingsLabel("My_Trader", state_.own_trader_name);
-      SetSettingsLabel("My_littime", ValidityLabel(state_.own_trader_validity));
+      Traders().ShowOwnTrader(state_.own_trader_name);
+      Traders().ShowOwnTraderValidity(ValidityLabel(state_.own_trader_validity));
       break;
     case TraderEventKind::kStopOrder:
       break;
     case TraderEventKind::kOwnValidityChanged:
       state_.own_trader_validity = Field(FormatValidityDate(event.validity));
-      SetSettingsLabel("My_littime", ValidityLabel(state_.own_trader_validity));
+      Traders().ShowOwnTraderValidity(ValidityLabel(state_.own_trader_validity));
       break;
     case TraderEventKind::kSystemValidityChanged:
       state_.system_trader_validity = Field(FormatValidityDate(event.validity));
-      SetSettingsLabel("Sys_Littime", ValidityLabel(state_.system_trader_validity));
-      SetSettingsLabel("Sys_Trader", kSystemTraderLabel);
+      Traders().ShowSystemTrader(kSystemTraderLabel, ValidityLabel(state_.system_trader_validity));
       break;
     case TraderEventKind::kSystemTraderRemoved:
-      SetSettingsLabel("Sys_Trader", kNoSystemTraderLabel);
       state_.system_trader_validity.clear();
-      SetSettingsLabel("Sys_Littime", "");
+      Traders().ShowSystemTrader(kNoSystemTraderLabel, "");
       break;
     default:
       break;
@@ -318,10 +325,7 @@ void PopLogin::SendMainCommand(std::uint32_t cmd, dk::LParam arg, std::optional<
            text ? dk::Payload::from_text(std::move(*text)) : dk::Payload{});
 }
 
-void PopLogin::SetSettingsLabel(std::string_view name, std::string_view text) {
-  if (!host_.settings_window) return;
-  if (auto* control = FindControlIn(host_.settings_window(), name)) control->set_text(text);
-}
+TraderDisplay& PopLogin::Traders() { return host_.traders != nullptr ? *host_.traders : no_traders_; }
 
 void PopLogin::ShowPopup(std::string_view text) {
   if (host_.show_message) host_.show_message(text);

@@ -1,10 +1,9 @@
 // The quote board brought up to date after a rates read, the highlight of a
 // changed row, and its end.
-#include "client/shell/frame/messages.h"
+#include "client/shell/messages.h"
 #include "client/shell/view/main_view.h"
 #include "platform/desktop/message_loop.h"
 #include "platform/desktop/timer.h"
-#include "platform/kit/combo.h"
 
 namespace tolvane {
 
@@ -33,7 +32,7 @@ void MainView::ApplyRates() {
   PriceWindows& windows = host_.price_windows();
   const market::BoardUpdate update = market::UpdateBoardFromRates(rates_, host_.settings().BoardSetup, board_state_,
                                                                   shown, windows.five_digit_prices());
-  auto* currency = lookup_.Optional<kit::Combo>(pop_important_, "Currency");
+  market::PopImportantHandle& important = host_.important();
 
   for (int r = 0; r < market::kBoardRowCount; ++r) {
     const market::BoardRowUpdate& u = update.Rows[r];
@@ -58,8 +57,7 @@ void MainView::ApplyRates() {
         continue;
     }
     if (u.PopPrice) windows.SetTexts(r, *u.PopPrice);
-    if (u.AlertCurrencyText && currency != nullptr && r < currency->count())
-      currency->item(r)->set_text(*u.AlertCurrencyText);
+    if (u.AlertCurrencyText) important.SetAlertCurrency(r, *u.AlertCurrencyText);
   }
 
   if (!update.AnyChanged) return;
@@ -80,8 +78,8 @@ void MainView::OnBoardRowChanged(int row) {
     r.BidLabel->set_bk_color(direction == -1 ? kBidFellColour : kBidRoseColour);
     host_.price_windows().SetDirection(row, direction);
   }
-  if (hooks_.set_voice_price_row)
-    hooks_.set_voice_price_row(row, r.NameLabel != nullptr ? r.NameLabel->text() : std::string(), r.BidLabel->text());
+  host_.important().SetVoicePriceRow(row, r.NameLabel != nullptr ? r.NameLabel->text() : std::string(),
+                                     r.BidLabel->text());
 }
 
 void MainView::EndPriceHighlight() {

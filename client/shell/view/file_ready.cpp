@@ -1,6 +1,8 @@
 // The file-ready dispatcher of the main view: which files a file id leads
 // to, read with the reader of each mode, and what is done around the reads.
 #include "client/market/delayed_quote_reader.h"
+#include "client/market/rss_reader.h"
+#include "client/shell/messages.h"
 #include "client/shell/view/main_view.h"
 #include "platform/desktop/timer.h"
 #include "platform/kit/label.h"
@@ -28,27 +30,34 @@ void MainView::OnFileReady(int id) {
     return;
   }
   if (plan.HeadNews) {
-    HeadNewsChanged = false;
-    FirstHeadItemNew = false;
-    NewsBalloonCount = 0;
+    News.HeadNewsChanged = false;
+    News.FirstHeadItemNew = false;
+    News.NewsBalloonCount = 0;
   }
-  if (plan.NewNews) NewNewsChanged = false;
+  if (plan.NewNews) News.NewNewsChanged = false;
   if (plan.ClearNoDelayedQuotes) NoDelayedQuotesYet = false;
 
+  // Both reads of the delayed-quote file work on one load of it.
+  std::optional<platform::xml::Document> quotes;
+  bool quotes_loaded = false;
   for (const market::PlannedRead& read : plan.Reads) {
     if (read.Mode.number == market::kModeFlashNews.number || read.Mode.number == market::kModeRates.number) {
-      ReadDelayedQuotes(read);
-    } else if (hooks_.read_feed) {
-      hooks_.read_feed(read, host_.exe_folder() / read.File);
+      if (!quotes_loaded) {
+        quotes = platform::xml::Document::load(host_.exe_folder() / read.File);
+        quotes_loaded = true;
+      }
+      if (quotes) ReadDelayedQuotes(read, *quotes);
+    } else {
+      market::ReadFeed(host_.exe_folder() / read.File, read.Mode, News);
     }
   }
 
-  if (plan.HeadNews && HeadNewsChanged) {
-    if (hooks_.write_head_news_page) hooks_.write_head_news_page();
-    if (!FirstNewsLoad) StartNewsBalloons(NewsBalloonCount);
+  if (plan.HeadNews && News.HeadNewsChanged) {
+    if (steps_.write_head_news_page) steps_.write_head_news_page();
+    if (!FirstNewsLoad) StartNewsBalloons(News.NewsBalloonCount);
     FirstNewsLoad = false;
   }
-  if (plan.NewNews && NewNewsChanged && hooks_.write_fast_news_page) hooks_.write_fast_news_page();
+  if (plan.NewNews && News.NewNewsChanged && steps_.write_fast_news_page) steps_.write_fast_news_page();
 }
 
 void MainView::ReadSettings() {
@@ -59,12 +68,13 @@ void MainView::ReadSettings() {
   std::optional<market::ConfigReadResult> result = host_.config().Load(host_.settings());
   if (!result) return;
   if (result->VerRead)
-    if (auto* ver = Required("softver")) ver->set_text(host_.settings().Ver);
-  if (hooks_.settings_loaded) hooks_.settings_loaded(*result);
+    if (auto* ver = Find("softver")) ver->set_text(host_.settings().Ver);
+  // The alert-and-settings window takes the settings, its alert rows and
+  // the pending board setup.
+  host_.important().ApplyLoadedSettings(*result);
 }
 
-void MainView::ReadDelayedQuotes(const market::PlannedRead& read) {
-  const std::filesystem::path file = host_.exe_folder() / read.File;
+void MainView::ReadDelayedQuotes(const market::PlannedRead& read, const platform::xml::Document& file) {
   if (read.Mode.number == market::kModeFlashNews.number) {
     const market::FlashNewsPass pass = market::ReadFlashNews(file, flash_items_, FlashNewsShown != 0);
     if (pass.has_new) {
@@ -78,11 +88,11 @@ void MainView::ReadDelayedQuotes(const market::PlannedRead& read) {
   if (market::ReadRateRecords(file, rates_) && board_[0].RowBox != nullptr) ApplyRates();
 }
 
-void MainView::OnFileReadyMessage(int which) {
-  if (which == 5 && hooks_.calendar_file_ready) hooks_.calendar_file_ready();
-  if (which != 4) return;
+// The rule of WM_FILE_READY 4: file id 9 reads the flash news and the
+// rates, then the flash-news list is rendered.
+void MainView::OnNewsQuoteReady() {
   FlashNewsHasNew = false;
-  OnFileReady(9);
+  OnFileReady(kReadNewsQuote);
   if (!MainViewBuilt) return;
   if (FlashNewsShown == 0) {
     FlashNewsShown = 1;
@@ -98,7 +108,7 @@ void MainView::StartNewsBalloons(int count) {
   if (count < 1) return;
   // The countdown c shows NewsItem 4 + c (4 + c - 1 when the first head item
   // is new, which takes the last balloon); neither may pass the last item.
-  const int most = kLastNewsItem - kFirstFxNewsItem + (FirstHeadItemNew ? 1 : 0);
+  const int most = kLastNewsItem - kFirstFxNewsItem + (News.FirstHeadItemNew ? 1 : 0);
   NewsBalloonCountdown = std::min(count - 1, most);
   ArmMainTimer(main(), IDT_NEWS_BALLOONS);
 }

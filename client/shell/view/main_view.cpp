@@ -1,12 +1,14 @@
 // The main view built by IDT_MAIN_START, and the start-up step.
 #include "client/shell/view/main_view.h"
 
-#include "client/market/symbol_list.h"
-#include "client/shell/frame/messages.h"
+#include <cstdio>
+
+#include "client/shell/job_ids.h"
+#include "client/shell/messages.h"
 #include "platform/desktop/message_loop.h"
 #include "platform/desktop/monitor.h"
 #include "platform/desktop/timer.h"
-#include "platform/kit/combo.h"
+#include "platform/desktop/window.h"
 #include "platform/kit/list.h"
 
 namespace tolvane {
@@ -17,14 +19,28 @@ namespace kit = platform::kit;
 namespace {
 constexpr std::array<std::string_view, 6> kBrowserPanes = {"Website_ad", "Title_ad", "HeadNews",
                                                            "Index",      "FastNews", "SiteNews"};
+// The controls of the main skin that the view works with. The lists
+// Fastnews_list, Rates and ListUI1 and the browser panes may be missing:
+// their rows are still built and kept.
+const std::vector<std::string_view> kNeededControls = {
+    "netstate",         "Option_Mon",         "Option_Tues",        "Option_Thr",    "Option_Wes",
+    "Option_Fri",       "Finance_Event",      "H_Listdata",         "ChooseNews_Fx", "ChooseNews_Web",
+    "ChooseNews_Hexun", "NewsCheckbox_Alert", "NewsCheckbox_Sound", "softver"};
 }  // namespace
 
-MainView::MainView(MainViewHost& host, MainViewHooks hooks) : host_(host), hooks_(std::move(hooks)) {
-  timers_.Hook(IDT_MAIN_START, [this] { OnMainStart(); });
-  timers_.Hook(IDT_PRICE_HIGHLIGHT, [this] { EndPriceHighlight(); });
-}
+MainView::MainView(MainViewHost& host) : host_(host) {}
 
 MainView::~MainView() = default;
+
+void MainView::ReportMissingControls() const {
+  const std::vector<std::string> missing = platform::kit::missing_controls(main(), kNeededControls);
+  if (missing.empty()) return;
+  std::string skin = main() != 0 ? dk::window_skin(main()) : std::string();
+  if (skin.empty()) skin = "(无窗口)";
+  for (const std::string& name : missing)
+    std::fprintf(stderr, "tolvane: 界面文件 %s 缺少控件 %s，相关操作已跳过\n", skin.c_str(), name.c_str());
+  std::fflush(stderr);
+}
 
 kit::Control* MainView::Place(kit::Container* list, std::unique_ptr<kit::Control> control) {
   kit::Control* placed = control.get();
@@ -38,7 +54,7 @@ kit::Control* MainView::Place(kit::Container* list, std::unique_ptr<kit::Control
 
 void MainView::CloseMainWindow() {
   // The client is closing: the timers the start had armed already stop.
-  for (std::uint32_t id : {IDT_MINUTE_TICK, IDT_DOWNLOAD_SEQUENCER, IDT_MT4_DISCOVERY, IDT_LOADING_ANIMATION,
+  for (std::uint32_t id : {IDT_MINUTE_TICK, IDT_DOWNLOAD_SEQUENCER, IDT_MT4_DISCOVER, IDT_LOADING_ANIMATION,
                            IDT_WELCOME_BALLOON})
     dk::kill_timer(main(), id);
   dk::post(main(), dk::WM_CLOSE, 1, 0);
@@ -52,17 +68,18 @@ void MainView::OnMainStart() {
   // Set first: a modal box further down serves timers, and a second tick
   // must find the view taken.
   MainViewBuilt = true;
+  ReportMissingControls();
 
-  if (auto* net = Required("netstate")) net->set_bk_image(host_.logged_in() ? kMemberNetImage : kGuestNetImage);
+  if (auto* net = Find("netstate")) net->set_bk_image(host_.logged_in() ? kMemberNetImage : kGuestNetImage);
   dk::kill_timer(main(), IDT_MAIN_START);
-  host_.StartJob(10);
+  host_.StartJob(kJobLoadPanes);
   for (std::string_view pane : kBrowserPanes)
-    if (auto* c = Optional(pane)) c->set_visible(true);
+    if (auto* c = Find(pane)) c->set_visible(true);
   for (std::string_view name : kWeekdayOptions)
-    if (auto* option = Required<kit::Option>(name)) option->set_visible(false);
+    if (auto* option = Find<kit::Option>(name)) option->set_visible(false);
 
   clock_ = ComputeClockValues();
-  if (hooks_.update_clock_and_market_hours) hooks_.update_clock_and_market_hours();
+  if (steps_.update_clock_and_market_hours) steps_.update_clock_and_market_hours();
   if (!StartUp()) return;
 
   BuildFlashNewsList();
@@ -70,14 +87,14 @@ void MainView::OnMainStart() {
 
   Mt4Attached = false;
   Mt4TerminalIndex = 0;
-  if (hooks_.discover_and_attach_terminal) hooks_.discover_and_attach_terminal();
-  ArmMainTimer(main(), IDT_MT4_DISCOVERY);
+  if (steps_.discover_and_attach_terminal) steps_.discover_and_attach_terminal();
+  ArmMainTimer(main(), IDT_MT4_DISCOVER);
 
-  FillPopImportantLists();
+  // The alert-and-settings window made its board lists itself.
   if (Mt4Attached) {
-    if (hooks_.read_market_watch) hooks_.read_market_watch();
+    if (steps_.read_market_watch) steps_.read_market_watch();
   } else {
-    OnFileReady(10);
+    OnFileReady(kReadRates);
   }
   QuotesIdle = true;
 
@@ -86,15 +103,15 @@ void MainView::OnMainStart() {
   BuildLoadingIndicator();
 
   dk::send(main(), WM_MAIN_COMMAND, command::kVoiceKeyFirst, 1);
-  dk::post(main(), WM_FILE_READY, 4, 0);
+  dk::post(main(), WM_FILE_READY, kNewsQuoteReady, 0);
   CalendarFullLoad = true;
-  if (hooks_.start_calendar_download) hooks_.start_calendar_download(5);
+  if (steps_.start_calendar_download) steps_.start_calendar_download(kCalendarFetchDay0);
   ArmMainTimer(main(), IDT_WELCOME_BALLOON);
 }
 
 void MainView::BuildFlashNewsList() {
-  auto* list = Optional<kit::Container>("Fastnews_list");
-  if (auto* finance = Required("Finance_Event")) finance->set_show_html(true);
+  auto* list = Find<kit::Container>("Fastnews_list");
+  if (auto* finance = Find("Finance_Event")) finance->set_show_html(true);
   LoadedWeekday = 0;
   for (int i = 0; i < kFlashNewsRows; ++i) {
     flash_rows_[i].TitleLabel = static_cast<kit::Text*>(Place(list, MakeFlashTitleLabel()));
@@ -103,7 +120,7 @@ void MainView::BuildFlashNewsList() {
 }
 
 bool MainView::BuildQuoteBoard() {
-  auto* list = Optional<kit::Container>("Rates");
+  auto* list = Find<kit::Container>("Rates");
   for (int r = 0; r < market::kBoardRowCount; ++r) Place(list, BuildBoardRow(r, board_[r]));
   if (!host_.price_windows().CreateAll(WorkArea)) {
     CloseMainWindow();
@@ -113,25 +130,15 @@ bool MainView::BuildQuoteBoard() {
   return true;
 }
 
-// The combos are filled only while empty: the alert-and-settings window may
-// have made these items itself, and the readers address them by index.
-void MainView::FillPopImportantLists() {
-  if (auto* currency = lookup_.Required<kit::Combo>(pop_important_, "Currency"); currency && currency->count() == 0) {
-    for (int r = 0; r < market::kBoardRowCount; ++r) currency->add_new<kit::ListLabelElement>();
-  }
-  for (int k = 1; k <= market::kBoardRowCount; ++k) {
-    auto* combo = lookup_.Required<kit::Combo>(pop_important_, "Currency_" + std::to_string(k));
-    if (combo == nullptr || combo->count() != 0) continue;
-    for (std::string_view symbol : market::SymbolList) combo->add_new<kit::ListLabelElement>()->set_text(symbol);
-  }
-}
-
 void MainView::BuildCalendarRows() {
-  auto* main_list = Optional<kit::Container>("ListUI1");
-  auto* important_list = lookup_.Optional<kit::Container>(pop_important_, "Important_List");
+  auto* main_list = Find<kit::Container>("ListUI1");
+  market::PopImportantHandle& important = host_.important();
   for (int i = 0; i < kCalendarRows; ++i) {
     Place(main_list, BuildCalendarRow(i, calendar_rows_[static_cast<std::size_t>(i)]));
-    Place(important_list, BuildImportantRow(i, important_rows_[static_cast<std::size_t>(i)]));
+    // Kept here when the alert-and-settings window has no Important_List.
+    if (auto row =
+            important.AddImportantRow(BuildImportantRow(i, important_rows_[static_cast<std::size_t>(i)])))
+      unplaced_.push_back(std::move(row));
   }
 }
 
@@ -139,7 +146,7 @@ void MainView::SelectCalendarWeekday() {
   const CalendarDayChoice day = ChooseCalendarDay(clock_.BeijingNow);
   CalendarDate = day.CalendarDate;
   ShownWeekday = ClockWeekday = SelectedWeekday = day.Weekday;
-  if (auto* option = Required<kit::Option>(kWeekdayOptions[static_cast<std::size_t>(day.Weekday - 1)]))
+  if (auto* option = Find<kit::Option>(kWeekdayOptions[static_cast<std::size_t>(day.Weekday - 1)]))
     option->select(true);
 }
 
@@ -157,18 +164,16 @@ void MainView::BuildLoadingIndicator() {
   image->set_fixed_width(16);
   image->set_fixed_height(16);
   ArmMainTimer(main(), IDT_LOADING_ANIMATION);
-  auto* box = Required<kit::Container>("H_Listdata");
+  auto* box = Find<kit::Container>("H_Listdata");
   loading_image_ = Place(box, std::move(image));
   loading_text_ = Place(box, std::move(text));
 }
 
 void MainView::ApplyStartUpOptions() {
-  auto* fx = Required<kit::Option>("ChooseNews_Fx");
-  auto* web = Required<kit::Option>("ChooseNews_Web");
-  auto* hexun = Required<kit::Option>("ChooseNews_Hexun");
-  auto* alert = Required<kit::Option>("NewsCheckbox_Alert");
-  auto* sound = Required<kit::Option>("NewsCheckbox_Sound");
-  (void)fx;  // looked up for the report only: source 0 needs no change
+  auto* web = Find<kit::Option>("ChooseNews_Web");
+  auto* hexun = Find<kit::Option>("ChooseNews_Hexun");
+  auto* alert = Find<kit::Option>("NewsCheckbox_Alert");
+  auto* sound = Find<kit::Option>("NewsCheckbox_Sound");
   if (NewsSource == 0) {
     if (web != nullptr) web->set_enabled(false);
     if (hexun != nullptr) hexun->set_enabled(false);
@@ -180,10 +185,10 @@ void MainView::ApplyStartUpOptions() {
 
 void MainView::ApplyGuestSession() {
   if (host_.logged_in()) return;
-  for (std::string_view name : {"My_Trader", "add_single", "del_single"})
-    if (auto* c = lookup_.Required(pop_important_, name)) c->set_enabled(false);
-  host_.RenderGuestNotice(kGuestNotice);
-  host_.RenderGuestChatLine(kGuestChatLine);
+  host_.important().EnableOwnTraderEntry(false);
+  host_.important().EnableTraderRequests(false);
+  if (steps_.render_guest_notice) steps_.render_guest_notice(kGuestNotice);
+  if (steps_.render_guest_chat_line) steps_.render_guest_chat_line(kGuestChatLine);
 }
 
 bool MainView::StartUp() {
@@ -199,8 +204,7 @@ bool MainView::StartUp() {
     CloseMainWindow();
     return false;
   }
-  pop_important_ = host_.CreatePopImportant();
-  if (pop_important_ == 0) {
+  if (!host_.CreatePopImportant()) {
     CloseMainWindow();
     return false;
   }
@@ -212,10 +216,10 @@ bool MainView::StartUp() {
   settings.AlertTime = 5;
   settings.SoftPer = true;
   settings.Ver = "1.0.0";
-  OnFileReady(0);
+  OnFileReady(kReadSettings);
 
   ArmMainTimer(main(), IDT_DOWNLOAD_SEQUENCER, 5000);
-  host_.StartJob(8);
+  host_.StartJob(kJobUpdateInfo);
   ArmMainTimer(main(), IDT_MINUTE_TICK);
   return true;
 }

@@ -7,17 +7,21 @@
 //   the alert-and-settings window) closes the main window with WM_CLOSE 1
 //   and nothing after it runs.
 // - OnFileReady(id) is the file-ready dispatcher; id 0 (the settings read)
-//   runs once. OnFileReadyMessage(4) is WM_FILE_READY 4: flash news and
+//   runs once. OnNewsQuoteReady is WM_FILE_READY 4: flash news and
 //   rates, then the flash-news list and its balloons.
 // - A rates read brings the board and the price windows up to date: a first
 //   display in grey, a changed bid written and announced with
 //   WM_BOARD_ROW_CHANGED (row order), IDT_PRICE_HIGHLIGHT armed once.
 // - OnBoardRowChanged highlights the row's bid by direction and copies
 //   symbol and bid into its voice-price row.
-// - timers() routes the main window's timer ticks; 1 and 11 are hooked here.
+// - The main window's router reaches the view through InstallMainView
+//   (install_main_view.h); steps() are the calls of the view's sequences
+//   that other areas carry out.
 //
-// Every named control is looked up null-checked; a missing one skips its
-// operation and is reported once on stderr. UI thread only.
+// The main skin's controls that the view needs are checked once when the
+// view is built, and each missing one is reported once on stderr; every
+// lookup is null-checked, and a missing control skips its operation. UI
+// thread only.
 #pragma once
 
 #include <cstdint>
@@ -27,15 +31,19 @@
 #include <vector>
 
 #include "client/market/flash_news_item.h"
+#include "client/market/news_item.h"
 #include "client/market/quote_board_update.h"
 #include "client/market/rate_table.h"
+#include "client/market/update_descriptor_reader.h"
+#include "client/market/winter_flags.h"
 #include "client/shell/view/board_rows.h"
 #include "client/shell/view/calendar_rows.h"
 #include "client/shell/view/clock_values.h"
-#include "client/shell/view/control_lookup.h"
 #include "client/shell/view/flash_news_rows.h"
 #include "client/shell/view/main_view_host.h"
 #include "client/shell/view/timer_table.h"
+#include "platform/kit/paint_manager.h"
+#include "platform/xml/document.h"
 
 namespace tolvane {
 
@@ -49,7 +57,7 @@ inline constexpr platform::kit::Color kBidRoseColour = 0xFF1F1490;
 
 class MainView {
  public:
-  MainView(MainViewHost& host, MainViewHooks hooks = {});
+  explicit MainView(MainViewHost& host);
   ~MainView();
   MainView(const MainView&) = delete;
   MainView& operator=(const MainView&) = delete;
@@ -60,9 +68,10 @@ class MainView {
   // window is then closing).
   bool StartUp();
 
+  // WM_MAIN_ACTION with a file id (FileReadyId).
   void OnFileReady(int id);
-  // WM_FILE_READY: 4 the delayed-quote file, 5 the calendar's (its hook).
-  void OnFileReadyMessage(int which);
+  // WM_FILE_READY 4: the delayed-quote file is ready.
+  void OnNewsQuoteReady();
   void StartNewsBalloons(int count);
   void OnBoardRowChanged(int row);
   // IDT_PRICE_HIGHLIGHT: once; every row changed since it was armed gets
@@ -71,9 +80,7 @@ class MainView {
   // Selects or unselects a row's tile (the price windows' hide button).
   void SetTile(int row, bool selected);
 
-  TimerRouter& timers() { return timers_; }
-  // Routes a tick of the main window; false when nothing is hooked for it.
-  bool OnTimer(std::uint32_t id) { return timers_.Dispatch(id); }
+  MainViewSteps& steps() { return steps_; }
 
   // The view's controls and data.
   const QuoteBoardRows& board() const { return board_; }
@@ -85,12 +92,15 @@ class MainView {
   const std::array<ImportantRow, kCalendarRows>& important_rows() const { return important_rows_; }
   platform::kit::Control* loading_text() const { return loading_text_; }
   platform::kit::Control* loading_image() const { return loading_image_; }
-  platform::desktop::Hwnd pop_important() const { return pop_important_; }
-  const ControlLookup& lookup() const { return lookup_; }
   const ClockValues& clock() const { return clock_; }
+  // The minute tick's new clock values, read by every later handler.
+  void SetClock(const ClockValues& clock) { clock_ = clock; }
 
   // State read and written by the main window's other handlers.
   bool MainViewBuilt = false;
+  // Winter time of the markets, from the update descriptor (false until it
+  // is read); the clock line reads it. Not saved.
+  market::WinterFlags Winter;
   bool QuotesIdle = false;
   bool FlashNewsHasNew = false;
   int FlashBalloonCount = 0;
@@ -99,16 +109,17 @@ class MainView {
   bool Mt4Attached = false;
   int Mt4TerminalIndex = 0;
   int NewsSource = 0;
-  bool HeadNewsChanged = false;
-  bool FirstHeadItemNew = false;
-  int NewsBalloonCount = 0;
+  // The feeds' items and what their last reads found (the change flags,
+  // the balloon count, the first Fx item's older pubDate).
+  market::NewsFeedState News;
   bool FirstNewsLoad = true;
-  bool NewNewsChanged = false;
   int NewsBalloonCountdown = 0;
   bool CalendarFullLoad = false;
   int LoadedWeekday = 0;
-  int ShownWeekday = 0;
+  int BeijingWeekday = 0;  // of the last minute tick, 0 Sunday
+  int ShownWeekday = 0;    // 5 at weekends
   int ClockWeekday = 0;
+  bool NoMoreEventsBalloons = false;
   int SelectedWeekday = 0;
   std::int64_t CalendarDate = 0;
   int LoadingFrame = 0;
@@ -119,13 +130,12 @@ class MainView {
  private:
   platform::desktop::Hwnd main() const { return host_.main_window(); }
   template <class T = platform::kit::Control>
-  T* Required(std::string_view name) {
-    return lookup_.Required<T>(main(), name);
+  T* Find(std::string_view name) const {
+    return platform::kit::find<T>(main(), name);
   }
-  template <class T = platform::kit::Control>
-  T* Optional(std::string_view name) {
-    return lookup_.Optional<T>(main(), name);
-  }
+  // Reports each control of the main skin that the view needs and that is
+  // missing.
+  void ReportMissingControls() const;
   // Adds a control built in code to a list, or keeps it when the list is
   // missing (the rows exist but are not shown).
   platform::kit::Control* Place(platform::kit::Container* list, std::unique_ptr<platform::kit::Control> control);
@@ -133,7 +143,6 @@ class MainView {
 
   void BuildFlashNewsList();
   bool BuildQuoteBoard();
-  void FillPopImportantLists();
   void BuildCalendarRows();
   void SelectCalendarWeekday();
   void BuildLoadingIndicator();
@@ -141,13 +150,12 @@ class MainView {
   void ApplyGuestSession();
 
   void ReadSettings();
-  void ReadDelayedQuotes(const market::PlannedRead& read);
+  // One read of the delayed-quote file, loaded once for both.
+  void ReadDelayedQuotes(const market::PlannedRead& read, const platform::xml::Document& file);
   void ApplyRates();
 
   MainViewHost& host_;
-  MainViewHooks hooks_;
-  ControlLookup lookup_;
-  TimerRouter timers_;
+  MainViewSteps steps_;
   ClockValues clock_;
   bool settings_read_ = false;
 
@@ -160,7 +168,6 @@ class MainView {
   std::array<ImportantRow, kCalendarRows> important_rows_{};
   platform::kit::Control* loading_text_ = nullptr;
   platform::kit::Control* loading_image_ = nullptr;
-  platform::desktop::Hwnd pop_important_ = 0;
   // Controls built for a list the skin lacks.
   std::vector<std::unique_ptr<platform::kit::Control>> unplaced_;
 };

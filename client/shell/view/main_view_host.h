@@ -1,8 +1,10 @@
-// What the main view needs from the rest of the client. The main window
-// implements MainViewHost; the eight price windows sit behind PriceWindows.
-// Parts of the client that come later (the trading-terminal bridge, the
-// calendar, the feeds, the clock line, the alert-and-settings window's own
-// state) plug in through MainViewHooks; an empty hook does nothing.
+// What the main view needs from the rest of the client. The main window's
+// wiring implements MainViewHost; the eight price windows sit behind
+// PriceWindows, the alert-and-settings window behind its handle. The steps
+// of the view's own sequences that other areas carry out (the clock line,
+// the trading-terminal bridge, the calendar, the feeds and news pages, the
+// notice renderer) are MainViewSteps, set by each area's installer; an
+// empty step does nothing.
 #pragma once
 
 #include <filesystem>
@@ -15,6 +17,7 @@
 #include "client/market/file_ready_plan.h"
 #include "client/market/quote_board_update.h"
 #include "client/market/settings.h"
+#include "client/market/ui/pop_important_handle.h"
 #include "platform/desktop/geometry.h"
 #include "platform/desktop/message.h"
 
@@ -49,36 +52,43 @@ class MainViewHost {
   virtual void EnableBalloons() = 0;
   virtual void StartFlashBalloons(int count) = 0;
   virtual PriceWindows& price_windows() = 0;
-  // Creates the alert-and-settings window centred and hidden; 0 when it
+  // The alert-and-settings window's handle (the window exists once
+  // CreatePopImportant succeeded).
+  virtual market::PopImportantHandle& important() = 0;
+  // Creates the alert-and-settings window centred and hidden; false when it
   // could not be made.
-  virtual platform::desktop::Hwnd CreatePopImportant() = 0;
+  virtual bool CreatePopImportant() = 0;
   // Creates the data-release notifier hidden: nothing while the client has
   // no notifier window, else whether it was made.
   virtual std::optional<bool> CreateNotifier() { return std::nullopt; }
-  // The guest texts, rendered without balloon and without sound.
-  virtual void RenderGuestNotice(std::string_view /*notice*/) {}
-  virtual void RenderGuestChatLine(std::string_view /*line*/) {}
 };
 
-struct MainViewHooks {
+struct MainViewSteps {
+  // IDT_MAIN_START, before the start-up step.
   std::function<void()> update_clock_and_market_hours;
-  // Finds the trading terminals and attaches one when it can.
+  // IDT_MAIN_START: finds the trading terminals and attaches one when it
+  // can (setting the view's Mt4Attached); then, when attached, the first
+  // read of its Market Watch list.
   std::function<void()> discover_and_attach_terminal;
   std::function<void()> read_market_watch;
-  std::function<void(int file_id)> start_calendar_download;
-  // WM_FILE_READY 5: the calendar file is ready.
-  std::function<void()> calendar_file_ready;
-  // After the start-up read of config.xml: the settings applied to the
-  // controls of the alert-and-settings window, its alert rows, and the
-  // pending board setup.
-  std::function<void(const market::ConfigReadResult&)> settings_loaded;
-  // The feed reads of file ids 2 and 3 (their readers set the members of
-  // the view they report through).
-  std::function<void(const market::PlannedRead&, const std::filesystem::path&)> read_feed;
+  // IDT_MAIN_START, last but one: the first calendar download.
+  std::function<void(int fetch)> start_calendar_download;
+  // The news pages, after the feed reads of file ids 2 and 3 changed them.
   std::function<void()> write_head_news_page;
   std::function<void()> write_fast_news_page;
-  // The voice-price row of a board row: symbol and bid, live.
-  std::function<void(int row, std::string_view symbol, std::string_view bid)> set_voice_price_row;
+  // The start-up step of a guest: the guest texts, rendered without balloon
+  // and without sound.
+  std::function<void(std::string_view notice)> render_guest_notice;
+  std::function<void(std::string_view line)> render_guest_chat_line;
+  // The calendar's side of the main window's calendar clicks. Day 0 is the
+  // calendar of ShownWeekday, day 1 that of another weekday.
+  // render_calendar_day draws a day; clear_calendar_day empties a day when
+  // it holds finance events; set_calendar_choice sets the alert state
+  // (p_AlertBox, alert true) or the SMS state (p_CheckSms) of a day's
+  // release and answers false when the day has no release at that row.
+  std::function<void(int day)> render_calendar_day;
+  std::function<void(int day)> clear_calendar_day;
+  std::function<bool(int day, int row, bool alert, int state)> set_calendar_choice;
 };
 
 }  // namespace tolvane

@@ -1,17 +1,15 @@
-// The main window's timers in one place: id, period and kind of each, and
-// the router that hands a tick to the handler hooked for its id. The
+// The main window's timers in one place: id, period and kind of each. The
 // creation of the pop-ups (119) stays with the main window itself; every
-// other handler is hooked here by the part of the client that owns it, and
-// an id without a handler does nothing.
+// other tick goes to the main window's router (client/shell/router.h),
+// where the areas that own the timer registered their handlers; an id
+// without a handler does nothing.
 #pragma once
 
 #include <array>
 #include <cstdint>
-#include <functional>
-#include <map>
 #include <string_view>
 
-#include "client/shell/frame/timer_ids.h"
+#include "client/shell/timer_ids.h"
 #include "platform/desktop/message.h"
 
 namespace tolvane {
@@ -31,11 +29,11 @@ inline constexpr std::array<MainTimer, 13> kMainTimers = {{
     {IDT_FLASH_BALLOONS, "IDT_FLASH_BALLOONS", 8000, false},
     {IDT_LOADING_ANIMATION, "IDT_LOADING_ANIMATION", 60, false},
     {IDT_PRICE_HIGHLIGHT, "IDT_PRICE_HIGHLIGHT", 500, true},
-    {IDT_MT4_DISCOVERY, "IDT_MT4_DISCOVER", 3000, false},
+    {IDT_MT4_DISCOVER, "IDT_MT4_DISCOVER", 3000, false},
     {IDT_MT4_READ, "IDT_MT4_READ", 500, false},
     {IDT_CREATE_POPUPS, "IDT_CREATE_POPUPS", 1, true},
     {IDT_NEWS_BALLOONS, "IDT_NEWS_BALLOONS", 8000, false},
-    {IDT_CALENDAR_REFRESH_END, "IDT_CALENDAR_HOLD", 600000, true},
+    {IDT_CALENDAR_HOLD, "IDT_CALENDAR_HOLD", 600000, true},
     {IDT_FEED_CYCLE, "IDT_FEED_CYCLE", 10000, true},
 }};
 
@@ -45,18 +43,5 @@ const MainTimer* FindMainTimer(std::uint32_t id);
 // Arms the timer with its usual period (or `period_ms` when not 0); false
 // for an id not in the table or a window that is gone.
 bool ArmMainTimer(platform::desktop::Hwnd window, std::uint32_t id, std::uint32_t period_ms = 0);
-
-class TimerRouter {
- public:
-  using Handler = std::function<void()>;
-  // Replaces the handler of the id (an empty one removes it).
-  void Hook(std::uint32_t id, Handler handler);
-  bool Hooked(std::uint32_t id) const { return handlers_.count(id) != 0; }
-  // Runs the handler of the id; false when there is none.
-  bool Dispatch(std::uint32_t id) const;
-
- private:
-  std::map<std::uint32_t, Handler> handlers_;
-};
 
 }  // namespace tolvane

@@ -1,5 +1,6 @@
 #include "platform/desktop/remote/peer_socket.h"
 
+#include "platform/desktop/journal.h"
 #include "platform/desktop/remote/peer_credentials.h"
 
 #include <fcntl.h>
@@ -7,6 +8,7 @@
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <utility>
@@ -178,6 +180,9 @@ bool PeerListener::listen(const std::filesystem::path& path, std::string* error)
 }
 
 PeerSocket PeerListener::accept() {
+  // Out of descriptors, the waiting peer stays in the backlog and poll says
+  // so at once: wait, longer each time up to a second, instead of spinning.
+  int backoff_ms = 0;
   while (fd_.valid()) {
     pollfd p[2] = {{fd_.get(), POLLIN, 0}, {wake_read_.get(), POLLIN, 0}};
     int r = ::poll(p, 2, -1);
@@ -192,10 +197,19 @@ PeerSocket PeerListener::accept() {
     }
     int c = ::accept4(fd_.get(), nullptr, nullptr, SOCK_CLOEXEC);
     if (c < 0) {
-      if (errno == EINTR || errno == ECONNABORTED || errno == EAGAIN || errno == EMFILE || errno == ENFILE)
+      const int err = errno;
+      if (err == EMFILE || err == ENFILE || err == ENOBUFS || err == ENOMEM) {
+        if (backoff_ms == 0) journal("peer-socket", "accept on " + path_.string() + " paused: " + std::strerror(err));
+        backoff_ms = backoff_ms == 0 ? 10 : std::min(backoff_ms * 2, 1000);
+        pollfd w{wake_read_.get(), POLLIN, 0};
+        ::poll(&w, 1, backoff_ms);  // stop() still ends the wait at once
         continue;
+      }
+      if (err == EINTR || err == ECONNABORTED || err == EAGAIN) continue;
       return PeerSocket();
     }
+    if (backoff_ms != 0) journal("peer-socket", "accept on " + path_.string() + " resumed");
+    backoff_ms = 0;
     PeerSocket sock(c);
     if (check_socket_peer(c, nullptr)) return sock;
     // a process of another user: dropped unanswered

@@ -12,6 +12,7 @@
 #include "platform/kit/paint/rich_edit_painter.h"
 #include "platform/kit/paint/text_painter.h"
 #include "platform/kit/paint_manager.h"
+#include "platform/kit/progress.h"
 #include "platform/kit/rich_edit.h"
 #include "platform/kit/shown_text.h"
 #include "platform/kit/skin_folder.h"
@@ -224,6 +225,11 @@ void paint_control(cairo_t* cr, Control& c, PaintManager& m, const Rect& dirty) 
   }
   if (const ImageSpec* bk = first_image(c, {"bkimage"})) draw_image(cr, *bk, r);
   paint_state_images(cr, c, m);
+  if (auto* bar = dynamic_cast<Progress*>(&c); bar != nullptr && bar->fraction() > 0) {
+    set_source(cr, bar->fore_color());
+    cairo_rectangle(cr, r.left, r.top, r.width() * bar->fraction(), r.height());
+    cairo_fill(cr);
+  }
 
   if (auto* pane = dynamic_cast<BrowserPane*>(&c)) {
     if (pane_painter()) pane_painter()(cr, *pane, r);

@@ -55,12 +55,7 @@ class ClientRun : public ::testing::Test {
       int status = 0;
       ::waitpid(pid, &status, 0);
     }
-    if (web_ > 0) {
-      ::kill(web_, SIGKILL);
-      int status = 0;
-      ::waitpid(web_, &status, 0);
-    }
-    if (web_out_ != nullptr) std::fclose(web_out_);
+    StopWebPeer();
     std::error_code ec;
     fs::remove_all(root_, ec);
   }
@@ -70,6 +65,13 @@ class ClientRun : public ::testing::Test {
   // replaces the variable of that name this process has.
   pid_t Start(const std::string& name, const std::string& script = {},
               const std::vector<std::string>& extra_env = {}) {
+    return StartProgram("tolvane", name, script, extra_env);
+  }
+
+  // The same for a program of the folder: "tolvane" takes its script from
+  // TOLVANE_SCRIPT, "morvask" from MORVASK_SCRIPT.
+  pid_t StartProgram(const std::string& program, const std::string& name, const std::string& script = {},
+                     const std::vector<std::string>& extra_env = {}) {
     std::vector<std::string> env;
     for (char** e = environ; *e != nullptr; ++e) {
       std::string_view v(*e);
@@ -90,13 +92,13 @@ class ClientRun : public ::testing::Test {
     if (!script.empty()) {
       fs::path file = root_ / (name + ".script");
       std::ofstream(file) << script;
-      env.push_back("TOLVANE_SCRIPT=" + file.string());
+      env.push_back((program == "morvask" ? "MORVASK_SCRIPT=" : "TOLVANE_SCRIPT=") + file.string());
     }
     env.insert(env.end(), extra_env.begin(), extra_env.end());
     std::vector<char*> envp;
     for (auto& s : env) envp.push_back(s.data());
     envp.push_back(nullptr);
-    std::string exe = (root_ / "app" / "tolvane").string();
+    std::string exe = (root_ / "app" / program).string();
     char* argv[] = {exe.data(), nullptr};
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
@@ -109,20 +111,26 @@ class ClientRun : public ::testing::Test {
     return pid;
   }
 
-  // Starts the local web peer on a free port; answers its address
-  // ("http://127.0.0.1:PORT"), empty when the peer did not come up.
-  std::string StartWebPeer() {
+  // Starts the local web peer on a free port (or on `port`), with the extra
+  // arguments; answers its address ("http://127.0.0.1:PORT"), empty when
+  // the peer did not come up.
+  std::string StartWebPeer(const std::vector<std::string>& extra = {}, int port_number = 0) {
     int out[2];
     if (::pipe(out) != 0) return {};
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, out[1], 1);
     posix_spawn_file_actions_addclose(&actions, out[0]);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);  // its request log
+    // Its request log, for WebLog().
+    posix_spawn_file_actions_addopen(&actions, 2, (root_ / "web.log").c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                     0644);
     std::string exe = DEMO_WEB_EXE, data = DEMO_DATA_DIR;
-    std::string port_flag = "--port", port = "0", data_flag = "--data";
-    char* argv[] = {exe.data(), port_flag.data(), port.data(), data_flag.data(), data.data(), nullptr};
-    const int rc = posix_spawn(&web_, exe.c_str(), &actions, nullptr, argv, environ);
+    std::vector<std::string> args = {exe, "--port", std::to_string(port_number), "--data", data};
+    args.insert(args.end(), extra.begin(), extra.end());
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    const int rc = posix_spawn(&web_, exe.c_str(), &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
     ::close(out[1]);
     if (rc != 0) {
@@ -138,13 +146,26 @@ class ClientRun : public ::testing::Test {
     return "http://" + m[1].str();
   }
 
+  // Ends the web peer (it may be started again).
+  void StopWebPeer() {
+    if (web_ > 0) {
+      ::kill(web_, SIGKILL);
+      int status = 0;
+      ::waitpid(web_, &status, 0);
+      web_ = 0;
+    }
+    if (web_out_ != nullptr) std::fclose(web_out_);
+    web_out_ = nullptr;
+  }
+
   // Writes the program's hosts.ini: every web address at `web`, the login
-  // server at 127.0.0.1:`server_port` (by default a port nobody serves).
-  void WriteHosts(const std::string& web, int server_port = 9) {
-    std::ofstream(root_ / "app" / "hosts.ini")
-        << "[Hosts]\nWebServer=" << web << "\nAnalysisFeed=" << web << "\nViewsFeed=" << web
-        << "\nNewsFeed=" << web << "\nCalendarPage=" << web
-        << "\n[Server]\nAddress=127.0.0.1\nPort=" << server_port << "\n";
+  // server at 127.0.0.1:`server_port` (by default a port nobody serves), and
+  // the package key the updater checks packages with.
+  void WriteHosts(const std::string& web, int server_port = 9, const std::string& package_key = {}) {
+    std::ofstream(root_ / "app" / "hosts.ini") << "[Hosts]\nWebServer=" << web << "\nAnalysisFeed=" << web
+                                                << "\nViewsFeed=" << web << "\nNewsFeed=" << web
+                                                << "\nCalendarPage=" << web << "\n[Server]\nAddress=127.0.0.1\nPort="
+                                                << server_port << "\n[Update]\nPackageKey=" << package_key << "\n";
   }
 
   // Starts the local web peer and points every web address of the program
@@ -176,6 +197,14 @@ class ClientRun : public ::testing::Test {
   }
 
   fs::path Journal(const std::string& name) const { return root_ / (name + ".journal"); }
+
+  // The web peer's request log so far ("GET /path status bytes" lines).
+  std::string WebLog() const {
+    std::ifstream in(root_ / "web.log");
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+  }
 
   std::string ReadJournal(const std::string& name) const {
     std::ifstream in(Journal(name));

@@ -7,12 +7,16 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <stdexcept>
 #include <vector>
 
+#include "client/shell/downloaded_files.h"
 #include "client/shell/frame/download_thread.h"
 #include "client/shell/frame/job_thread.h"
-#include "client/shell/frame/messages.h"
 #include "client/shell/frame/worker_thread.h"
+#include "client/shell/job_ids.h"
+#include "client/shell/messages.h"
+#include "platform/desktop/journal.h"
 #include "platform/net/net_init.h"
 #include "temp_folder.h"
 #include "test_support.h"
@@ -67,7 +71,7 @@ class DownloadThread : public ::testing::Test {
   dk::ThreadId Start(const HostSettings& hosts) {
     auto* context = new DownloadContext{window_.hwnd(), UrlTable(hosts), temp_.path(), {}};
     context->options.connect_timeout = 5s;
-    auto id = StartServingThread([context] { FeedDownloadThreadProc(context); });
+    auto id = StartServingThread("下载线程", [context] { FeedDownloadThreadProc(context); });
     EXPECT_TRUE(id.has_value());
     return id.value_or(0);
   }
@@ -135,6 +139,29 @@ TEST_F(DownloadThread, NewsQuoteReportsSuccessOnly) {
   ASSERT_TRUE(WaitDone(1));
   EXPECT_EQ(window_.count(WM_FILE_READY), 1);
   EXPECT_EQ(ReadFile(target), "<quotes>1</quotes>");
+}
+
+TEST_F(DownloadThread, AFileOverItsSizeLimitIsRefusedAndThePreviousOneStays) {
+  const auto feed = temp_.path() / "temp" / "headnews.xml";
+  const auto quotes = temp_.path() / "temp" / "newsquote.xml";
+  WriteFile(feed, "previous feed");
+  WriteFile(quotes, "previous quotes");
+  web_.set("/rss/analysis.xml", 200, std::string(kMarketFileMaxBytes + 1, 'x'));
+  web_.set("/soft/newsquote.xml", 200, std::string(kMarketFileMaxBytes + 1, 'y'));
+  dk::ThreadId thread = Start(HostsAt(web_.host()));
+  PostFile(thread, kUrlAnalysisFeed, feed, 1);
+  dk::post_thread(thread, TM_DOWNLOAD_NEWSQUOTE, 4);
+  PostFile(thread, 99, {}, 2);  // a marker served after both
+  ASSERT_TRUE(WaitDone(2));
+  EXPECT_EQ(ReadFile(feed), "previous feed");
+  EXPECT_EQ(ReadFile(quotes), "previous quotes");
+  EXPECT_EQ(window_.count(WM_FILE_READY), 0);
+
+  // At the limit it is taken.
+  web_.set("/soft/newsquote.xml", 200, std::string(kMarketFileMaxBytes, 'z'));
+  dk::post_thread(thread, TM_DOWNLOAD_NEWSQUOTE, 4);
+  ASSERT_TRUE(PumpUntil([&] { return window_.count(WM_FILE_READY) == 1; }));
+  EXPECT_EQ(std::filesystem::file_size(quotes), kMarketFileMaxBytes);
 }
 
 TEST_F(DownloadThread, QuitMessageDoesNotStopIt) {
@@ -209,6 +236,19 @@ TEST_F(JobThreads, UpdateDescriptorReportsSuccessOnly) {
   StartJobThread(8, window_.hwnd(), context);
   ASSERT_TRUE(PumpUntil([&] { return window_.count(WM_UPDATE_INFO_READY) == 1; }));
   EXPECT_EQ(ReadFile(temp_.path() / "temp" / "morvask.xml"), "<update/>");
+}
+
+TEST(WorkerThreads, AnExceptionThatEndsAThreadIsJournaled) {
+  const std::size_t mark = dk::journal_mark();
+  auto id = StartServingThread("下载线程", [] { throw std::runtime_error("no queue"); });
+  ASSERT_TRUE(id.has_value());
+  EXPECT_TRUE(dk::wait_for_journal("error: 下载线程意外结束：no queue", 5s, mark).has_value());
+
+  auto* context = KeepForTheProcess(new JobContext(UrlTable(HostSettings{})));
+  context->play_sound = [](int) { throw 7; };
+  JobThreadProc(new JobRequest{kJobAlarmSound1, 0, 0}, *context);
+  EXPECT_TRUE(dk::find_journal("error: 任务线程 4意外结束", mark).has_value());
+  context->play_sound = nullptr;
 }
 
 TEST(JobThreadProc, EveryJobFreesItsRequest) {

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "client/shell/frame/frame_wnd.h"
-#include "client/shell/frame/messages.h"
+#include "client/shell/messages.h"
 #include "platform/desktop/journal.h"
 #include "platform/desktop/timer.h"
 #include "platform/kit/kit_window.h"

@@ -25,12 +25,6 @@ using testing::LoopEndsByQuit;
 using testing::PumpUntil;
 using testing::SkinTextWindow;
 
-constexpr const char* kImportantSkin =
-    "<Window size=\"200,200\"><VerticalLayout>"
-    "<Option name=\"Sys_TradeTip\"/><Option name=\"Sys_TradeAuto\"/>"
-    "<Option name=\"My_TradeTip\" enabled=\"false\"/><Option name=\"My_TradeAuto\" enabled=\"false\"/>"
-    "<Button name=\"add_single\" enabled=\"false\"/><Button name=\"del_single\" enabled=\"false\"/>"
-    "</VerticalLayout></Window>";
 constexpr const char* kPopPriceSkin =
     "<Window size=\"150,140\"><VerticalLayout><Option name=\"Voicekey\"/></VerticalLayout></Window>";
 
@@ -82,56 +76,37 @@ TEST_F(FrameWindow, StartsHiddenFromTheMainSkinWithItsTrayIcon) {
   EXPECT_FALSE(dk::is_visible(frame_->PopMessageInstance->hwnd()));
 }
 
-TEST_F(FrameWindow, ChatLinesGoToTradeInfoByKind) {
-  SkinTextWindow important(kImportantSkin);
-  frame_->PopImportantHandle = important.hwnd();
-  std::vector<std::pair<std::string, int>> shown;
-  frame_->show_chat_message = [&](kit::RichEdit* target, std::string_view text, int notice) {
-    EXPECT_EQ(target, Find("TradeInfo"));
-    shown.emplace_back(std::string(text), notice);
-  };
-  struct Case {
-    std::string payload;
-    bool sys_tip, my_tip;
-    dk::LParam notify;
-    bool shows;
-    std::string text;
-    int notice;
-  };
-  const Case cases[] = {
-      {"0|大家好", false, false, 1, true, "大家好", 0},
-      {"3|买入 EURUSD", true, false, 1, true, "买入 EURUSD", 1},
-      {"3|买入 EURUSD", false, true, 1, true, "买入 EURUSD", 0},
-      {"6|卖出 GBPUSD", false, true, 1, true, "卖出 GBPUSD", 1},
-      {"6|卖出 GBPUSD", true, false, 1, true, "卖出 GBPUSD", 0},
-      {"5|other kind", true, true, 1, false, "", 0},
-      {"no separator", true, true, 1, false, "", 0},
-      {"x|no number", true, true, 1, false, "", 0},
-  };
-  for (const auto& c : cases) {
-    shown.clear();
-    important.option("Sys_TradeTip")->select(c.sys_tip);
-    important.option("My_TradeTip")->select(c.my_tip);
-    Command(command::kChatLine, c.notify, c.payload);
-    if (c.shows) {
-      ASSERT_EQ(shown.size(), 1u) << c.payload;
-      EXPECT_EQ(shown[0].first, c.text);
-      EXPECT_EQ(shown[0].second, c.notice) << c.payload;
-    } else {
-      EXPECT_TRUE(shown.empty()) << c.payload;
-    }
-  }
-  // Without the alert-and-settings window a trade line shows without notice.
-  frame_->PopImportantHandle = 0;
-  shown.clear();
-  Command(command::kChatLine, 1, "3|line");
-  ASSERT_EQ(shown.size(), 1u);
-  EXPECT_EQ(shown[0].second, 0);
+TEST_F(FrameWindow, CommandsItDoesNotOwnGoToItsRouter) {
+  // Chat lines, notices and the trade-master commands go to the areas that
+  // registered them; a re-login also shows the member look here.
+  std::vector<std::pair<dk::WParam, std::string>> routed;
+  frame_->router().OnMessage(WM_MAIN_COMMAND, [&](const dk::Message& msg) {
+    routed.emplace_back(msg.wparam, PayloadText(msg));
+    return true;
+  });
+  Command(command::kChatLine, 1, "3|买入 EURUSD");
+  Command(command::kServerNotice, 0, std::string("公告\0tail", 11));
+  Command(command::kOwnTradeMaster, 0, "老王");
+  Command(command::kSystemTradeMaster, 1);
+  Command(command::kGuestLook);
+  Command(command::kRelogin);
+  Command(99);
+  Command(command::kAlarmSound1);  // the window's own
+  EXPECT_EQ(routed, (std::vector<std::pair<dk::WParam, std::string>>{{command::kChatLine, "3|买入 EURUSD"},
+                                                                     {command::kServerNotice, "公告"},
+                                                                     {command::kOwnTradeMaster, "老王"},
+                                                                     {command::kSystemTradeMaster, ""},
+                                                                     {command::kRelogin, ""},
+                                                                     {99, ""}}));
+  EXPECT_EQ(frame_->MemberStatus, 1) << "the re-login's member look";
 }
 
 TEST_F(FrameWindow, NoticeAndChatTakeTheFocusFromTheirRichEdits) {
   std::string notice;
-  frame_->show_server_notice = [&](kit::RichEdit*, std::string_view text, int) { notice = text; };
+  frame_->router().OnMessage(WM_MAIN_COMMAND, command::kServerNotice, [&](const dk::Message& msg) {
+    notice = PayloadText(msg);
+    return true;
+  });
   // The study page holds the notices.
   static_cast<kit::TabLayout*>(Find("switch"))->select_item(3);
   Find("TradeAnnouncement")->set_focus();
@@ -159,12 +134,8 @@ TEST_F(FrameWindow, GuestAndMemberLooks) {
   EXPECT_TRUE(Find("Register_btn")->visible());
   EXPECT_EQ(Find("netstate")->bk_image(), "file='softleft.png' source='23,210,46,220'");
 
-  SkinTextWindow important(kImportantSkin);
-  frame_->PopImportantHandle = important.hwnd();
   Command(command::kRelogin);
-  EXPECT_TRUE(frame_->paint_manager().find_control("Login_btn") != nullptr);
-  EXPECT_TRUE(important.paint_manager().find_control("add_single")->enabled());
-  EXPECT_TRUE(important.paint_manager().find_control("del_single")->enabled());
+  EXPECT_FALSE(Find("Login_btn")->visible());
   EXPECT_EQ(frame_->MemberStatus, 1);
 }
 
@@ -182,34 +153,10 @@ TEST_F(FrameWindow, VoiceKeyOfEachPriceWindow) {
   EXPECT_FALSE(row2.option("Voicekey")->selected());
 }
 
-TEST_F(FrameWindow, OwnTradeMasterDecidesByTheCurrentState) {
-  Command(command::kOwnTradeMaster, 0, "老王");  // no window: nothing
-  SkinTextWindow important(kImportantSkin);
-  frame_->PopImportantHandle = important.hwnd();
-  auto* tip = important.option("My_TradeTip");
-  auto* automatic = important.option("My_TradeAuto");
-  Command(command::kOwnTradeMaster, 0, "老王");
-  EXPECT_TRUE(tip->enabled());
-  EXPECT_TRUE(tip->selected());
-  EXPECT_TRUE(automatic->enabled());
-  Command(command::kOwnTradeMaster, 0, "老王");
-  EXPECT_FALSE(tip->enabled());
-  EXPECT_FALSE(tip->selected());
-  EXPECT_FALSE(automatic->enabled());
-  Command(command::kOwnTradeMaster, 0, "");
-  EXPECT_FALSE(tip->enabled());
-
-  Command(command::kSystemTradeMaster, 1);
-  EXPECT_TRUE(important.option("Sys_TradeTip")->selected());
-  EXPECT_TRUE(important.option("Sys_TradeAuto")->enabled());
-  Command(command::kSystemTradeMaster, 0);
-  EXPECT_FALSE(important.option("Sys_TradeAuto")->enabled());
-}
-
 TEST_F(FrameWindow, IndexesOutsideTheirTablesAreIgnored) {
   int rows = 0, terminals = 0;
-  frame_->on_board_row_changed = [&](int) { ++rows; };
-  frame_->attach_terminal = [&](int) { ++terminals; };
+  frame_->router().OnMessage(WM_BOARD_ROW_CHANGED, [&](const dk::Message&) { return ++rows, true; });
+  frame_->router().OnMessage(WM_MAIN_ACTION, 'c', [&](const dk::Message&) { return ++terminals, true; });
   testing::RecordingWindow notifier;
   frame_->NotifierWindow = notifier.hwnd();
   frame_->ReminderSoundArmed = true;
@@ -245,17 +192,22 @@ TEST_F(FrameWindow, IndexesOutsideTheirTablesAreIgnored) {
 }
 
 TEST_F(FrameWindow, FileMessagesReachTheirReaders) {
+  // Nothing registered yet: the files are dropped, the messages still handled.
+  EXPECT_EQ(dk::send(hwnd_, WM_FILE_READY, kNewsQuoteReady).value, 0);
+  EXPECT_EQ(dk::send(hwnd_, WM_MAIN_ACTION, kReadRates).value, 0);
   std::vector<int> ready, downloaded;
-  frame_->on_file_ready = [&](int id) { ready.push_back(id); };
-  frame_->on_file_downloaded = [&](int which) { downloaded.push_back(which); };
+  frame_->router().OnMessage(WM_MAIN_ACTION, [&](const dk::Message& msg) {
+    ready.push_back(static_cast<int>(msg.wparam));
+    return true;
+  });
+  frame_->router().OnMessage(WM_FILE_READY, [&](const dk::Message& msg) {
+    downloaded.push_back(static_cast<int>(msg.wparam));
+    return true;
+  });
   for (dk::WParam w : {4, 5, 6, 7}) dk::send(hwnd_, WM_FILE_READY, w);
   for (dk::WParam w : {2, 3, 10}) dk::send(hwnd_, WM_MAIN_ACTION, w);
-  EXPECT_EQ(downloaded, (std::vector<int>{4, 5}));
+  EXPECT_EQ(downloaded, (std::vector<int>{4, 5, 6, 7})) << "each reader registers the files it reads";
   EXPECT_EQ(ready, (std::vector<int>{2, 3, 10}));
-  frame_->on_file_downloaded = nullptr;  // then the delayed quotes go to the dispatcher as id 9
-  dk::send(hwnd_, WM_FILE_READY, 4);
-  dk::send(hwnd_, WM_FILE_READY, 5);
-  EXPECT_EQ(ready, (std::vector<int>{2, 3, 10, 9}));
   frame_->DownloadDone = false;
   dk::send(hwnd_, WM_DOWNLOAD_DONE, 1, 42);
   EXPECT_TRUE(frame_->DownloadDone);

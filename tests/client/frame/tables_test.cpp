@@ -1,9 +1,10 @@
 // The window-free tables of the shell: host settings, UrlTable, the chat
-// line of command 13, tray and balloon texts, menu placement, job sounds.
+// line of command 13 and its notice, tray and balloon texts, menu placement, job sounds.
 #include <gtest/gtest.h>
 
-#include "client/shell/frame/chat_line.h"
-#include "client/shell/frame/host_settings.h"
+#include "client/shell/chat_line.h"
+#include "client/shell/downloaded_files.h"
+#include "client/shell/folder/host_settings.h"
 #include "client/shell/frame/job_thread.h"
 #include "client/shell/frame/tray_menu.h"
 #include "client/shell/frame/url_table.h"
@@ -22,6 +23,7 @@ TEST(HostSettings, DefaultsPointAtTheLocalPeers) {
   EXPECT_EQ(s.web_server, "http://127.0.0.1:18080");
   EXPECT_EQ(s.server_address, "127.0.0.1");
   EXPECT_EQ(s.server_port, 2422);
+  EXPECT_EQ(s.package_key, "") << "no built-in key";
   UrlTable urls(s);
   EXPECT_EQ(*urls.at(6), "http://127.0.0.1:18080/soft/newsquote.xml");
   EXPECT_EQ(*urls.at(0), "http://127.0.0.1:18080/rss/analysis.xml");
@@ -32,13 +34,15 @@ TEST(HostSettings, FileOverridesAndRejectsOtherSchemes) {
   TempFolder dir;
   WriteFile(dir.path() / "hosts.ini",
             "[Hosts]\nWebServer=https://web.example:8443/\nNewsFeed=file:///etc\nViewsFeed=http://views:81\n"
-            "[Server]\nAddress=10.0.0.5\nPort=99999\n[Feedback]\nEmail=a@b.c\n");
+            "[Server]\nAddress=10.0.0.5\nPort=99999\n[Feedback]\nEmail=a@b.c\n"
+            "[Update]\nPackageKey=bWFrZXIncyBwdWJsaWMga2V5IG9mIDMyIGJ5dGVzISE=\n");
   HostSettings s = ReadHostSettings(dir.path() / "hosts.ini");
   EXPECT_EQ(s.web_server, "https://web.example:8443");
   EXPECT_EQ(s.news_feed, "http://127.0.0.1:18080");  // file: refused
   EXPECT_EQ(s.server_address, "10.0.0.5");
   EXPECT_EQ(s.server_port, 2422);  // out of range
   EXPECT_EQ(s.feedback_email, "a@b.c");
+  EXPECT_EQ(s.package_key, "bWFrZXIncyBwdWJsaWMga2V5IG9mIDMyIGJ5dGVzISE=");
   UrlTable urls(s);
   EXPECT_EQ(*urls.at(3), "http://views:81/rss/whgd.xml");
   EXPECT_EQ(*urls.at(11), "https://web.example:8443/index.php?m=special&id=2");
@@ -49,6 +53,20 @@ TEST(UrlTable, IdsOutsideTheTableHaveNoAddress) {
   UrlTable urls{HostSettings{}};
   for (long long id : {-1LL, 19LL, 1000LL}) EXPECT_FALSE(urls.at(id).has_value()) << id;
   for (int id = 0; id < kUrlCount; ++id) EXPECT_TRUE(urls.at(id)->starts_with("http://")) << id;
+}
+
+TEST(DownloadedFiles, EachTargetComesFromItsOwnAddress) {
+  UrlTable urls{HostSettings{}};
+  // The feeds keep other names on the server; the maker's files keep theirs.
+  for (const DownloadedFile& f : kDownloadedFiles) {
+    ASSERT_TRUE(urls.at(f.url).has_value()) << f.target;
+    EXPECT_EQ(DownloadedFileOf(f.url)->target, f.target) << "one target per address";
+  }
+  EXPECT_TRUE(urls.at(files::kNewsQuote.url)->ends_with("/newsquote.xml"));
+  EXPECT_TRUE(urls.at(files::kUpdateInfo.url)->ends_with("/morvask.xml"));
+  EXPECT_TRUE(urls.at(files::kCalendar.url)->ends_with("/calendar.xml"));
+  for (int pane : {kUrlIndexPage, kUrlTitleAd, kUrlSiteNews, kUrlSetupAd, kUrlStudyPage, kUrlNewsQuoteUnused})
+    EXPECT_FALSE(DownloadedFileOf(pane).has_value()) << pane;
 }
 
 TEST(ChatLine, KindAndText) {
@@ -73,6 +91,24 @@ TEST(ChatLine, KindAndText) {
     EXPECT_EQ(line->kind, c.kind);
     EXPECT_EQ(line->text, c.text);
   }
+}
+
+TEST(ChatLine, NoticeByKindAndTradeTip) {
+  struct Case {
+    int kind;
+    bool system_tip, own_tip;
+    std::optional<int> notice;
+  };
+  const Case cases[] = {
+      {0, false, false, 0},          {0, true, true, 0},  // chat never asks for the notice
+      {3, true, false, 1},           {3, false, true, 0},
+      {6, false, true, 1},           {6, true, false, 0},
+      {5, true, true, std::nullopt}, {-1, true, true, std::nullopt},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(ChatLineNotice(c.kind, c.system_tip, c.own_tip, 1), c.notice)
+        << c.kind << " " << c.system_tip << c.own_tip;
+  EXPECT_EQ(ChatLineNotice(3, true, false, 0), 0) << "a line sent without notify stays quiet";
 }
 
 TEST(TrayTexts, BalloonFieldsAreCutOnCharacterBoundaries) {

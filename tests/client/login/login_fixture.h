@@ -15,9 +15,9 @@
 #include <thread>
 #include <vector>
 
-#include "client/shell/frame/messages.h"
-#include "client/shell/frame/timer_ids.h"
 #include "client/shell/login/pop_login.h"
+#include "client/shell/messages.h"
+#include "client/shell/timer_ids.h"
 #include "platform/desktop/desktop.h"
 #include "platform/kit/container.h"
 #include "platform/kit/control_hooks.h"
@@ -59,6 +59,23 @@ class StandIn : public kit::KitWindow {
  private:
   std::string class_name_;
   std::vector<std::string> labels_;
+};
+
+// The alert-and-settings window's trade-master display over the stand-in's
+// labels.
+class StandInTraders : public tolvane::TraderDisplay {
+ public:
+  explicit StandInTraders(StandIn& window) : window_(window) {}
+  void ShowOwnTrader(std::string_view name) override { window_.Find("My_Trader")->set_text(name); }
+  void ShowOwnTraderValidity(std::string_view text) override { window_.Find("My_littime")->set_text(text); }
+  void ShowSystemTrader(std::string_view label, std::string_view validity) override {
+    window_.Find("Sys_Trader")->set_text(label);
+    window_.Find("Sys_Littime")->set_text(validity);
+  }
+  void EnableOwnTraderEntry(bool enabled) override { window_.Find("My_Trader")->set_enabled(enabled); }
+
+ private:
+  StandIn& window_;
 };
 
 // The main window: records WM_MAIN_COMMAND, its main-view timer and WM_CLOSE,
@@ -118,7 +135,7 @@ class LoginFixture : public ::testing::Test {
     ASSERT_NE(settings_.create(0, "", dk::WS_POPUP, 0, dk::Rect::from_size(0, 0, 100, 100)), 0u);
     dk::TrayIcon icon;
     icon.owner = main_.hwnd();
-    icon.id = static_cast<std::uint32_t>(tolvane::shell::kTrayIconId);
+    icon.id = static_cast<std::uint32_t>(tolvane::kTrayIconId);
     dk::tray_add(icon);
   }
 
@@ -131,7 +148,8 @@ class LoginFixture : public ::testing::Test {
   tolvane::shell::LoginHost Host(int port = 2422) {
     tolvane::shell::LoginHost host;
     host.main_window = main_.hwnd();
-    host.settings_window = [this] { return settings_.hwnd(); };
+    host.traders = &traders_;
+    host.router = &router_;
     host.exe_folder = folder_.path();
     host.server_address = "127.0.0.1";
     host.server_port = static_cast<std::uint16_t>(port);
@@ -210,6 +228,8 @@ class LoginFixture : public ::testing::Test {
   std::shared_ptr<dk::ManualClock> clock_;
   MainStandIn main_;
   StandIn settings_{"MenuWnd", {"My_Trader", "My_littime", "Sys_Trader", "Sys_Littime"}};
+  StandInTraders traders_{settings_};
+  tolvane::Router router_;
   PopLogin* login_ = nullptr;
   std::vector<std::string> popups_;
 };

@@ -49,7 +49,9 @@ class PopLoginSessionTest : public LoginFixture {
     return WaitFor([&] { return server.Log().find(text) != std::string::npos; });
   }
   void ExpectLostConnection() {
-    EXPECT_EQ(State(), "网络断开，请重新登录...");
+    // "网络断开，请重新登录..." comes first; the return to idle (code 6) ends
+    // the steps with its own text.
+    EXPECT_EQ(State(), "点击切换到会员登录...");
     EXPECT_EQ(main_.commands.back().command, command::kGuestLook);
     EXPECT_TRUE(dk::is_visible(login_->hwnd()));
     EXPECT_TRUE(login_->steps().relogin_mode());
@@ -164,7 +166,7 @@ TEST_F(PopLoginSessionTest, ServerDroppingTheSessionRunsTheLostConnectionStepsAt
   ASSERT_NE(Open(server.port()), nullptr);
   EnterAs("bob", "bob456");
   server.Command("drop");
-  ASSERT_TRUE(WaitFor([&] { return State() == "网络断开，请重新登录..."; }));
+  ASSERT_TRUE(WaitFor([&] { return login_->steps().relogin_mode(); }));
   ExpectLostConnection();
   // In re-login mode the guest button and the close button only hide.
   Click("SettingBtn");
@@ -174,7 +176,7 @@ TEST_F(PopLoginSessionTest, ServerDroppingTheSessionRunsTheLostConnectionStepsAt
   EXPECT_EQ(State(), "点击切换到会员登录...");
   Click("closebtn");
   EXPECT_FALSE(dk::is_visible(login_->hwnd()));
-  EXPECT_TRUE(dk::tray_icon(main_.hwnd(), shell::kTrayIconId)) << "the client keeps running";
+  EXPECT_TRUE(dk::tray_icon(main_.hwnd(), kTrayIconId)) << "the client keeps running";
 }
 
 TEST_F(PopLoginSessionTest, StrayVerdictsMidSessionAreIgnored) {
@@ -194,6 +196,36 @@ TEST_F(PopLoginSessionTest, StrayVerdictsMidSessionAreIgnored) {
   EXPECT_EQ(login_->steps().step(), 2);
   EXPECT_EQ(login_->session().own_trader_name, "");
   EXPECT_FALSE(dk::is_visible(login_->hwnd()));
+}
+
+// An order push: its sound is posted before the chat line is sent, so the
+// main window renders the line first and then plays the sound.
+TEST_F(PopLoginSessionTest, OrderPushesSendTheirChatLineAndThenTheirSound) {
+  LoginServerProcess server({"--heartbeat", "0"});
+  ASSERT_NE(Open(server.port()), nullptr);
+  EnterAs("alice", "alice123");
+  Advance(10);
+  std::size_t first = main_.commands.size();
+  server.Command("push order-1-0");
+  ASSERT_TRUE(WaitFor([&] { return main_.commands.size() >= first + 2; }));
+  EXPECT_EQ(main_.commands[first].command, command::kChatLine);
+  EXPECT_EQ(main_.commands[first].arg, 0);
+  EXPECT_EQ(main_.commands[first].text,
+            "6|王老师|10:01:05|0|0|255|0|12|货币名：EURUSD  操作：买入(BUY)  下单量：0.10\n开仓价：1.10250  "
+            "止损：1.09800  止盈：1.11000  仓位风险：2.5%");
+  EXPECT_EQ(main_.commands[first + 1].command, 46u);
+  EXPECT_EQ(main_.commands[first + 1].arg, 0);
+
+  // Kind 3 shows the head only and plays nothing; a modification of an
+  // unknown operation plays without a text.
+  first = main_.commands.size();
+  server.Command("push order-3-0 order-5-7");
+  ASSERT_TRUE(WaitFor([&] { return Count(48) == 1; }));
+  ASSERT_EQ(main_.commands.size(), first + 3);
+  EXPECT_EQ(main_.commands[first].command, command::kChatLine);
+  EXPECT_EQ(main_.commands[first].text, "6|王老师|10:01:05|0|0|255|0|12|");
+  EXPECT_EQ(main_.commands[first + 1].command, command::kChatLine);
+  EXPECT_EQ(main_.commands[first + 1].text, "6|王老师|10:01:05|0|0|255|0|12|");
 }
 
 TEST_F(PopLoginSessionTest, TradeMasterEventsReachTheLabelsThePopupAndTheMainWindow) {

@@ -39,6 +39,21 @@ TEST_F(PopLoginTest, FirstStartShowsAnEmptyWindowBuiltFromTheSkin) {
   EXPECT_FALSE(std::filesystem::exists(Ini())) << "nothing is written until the user asks";
 }
 
+TEST_F(PopLoginTest, WhatTheWindowLeavesGoesToItsRouter) {
+  std::vector<std::string> routed;
+  router_.OnTimer(130, [&] { routed.push_back("timer 130"); });
+  router_.OnMessage(dk::WM_USER + 500, [&](const dk::Message&) { return routed.push_back("message"), true; });
+  router_.OnNotify("click", "LoginState",
+                   [&](kit::Notification&) { return routed.push_back("click"), true; });
+  router_.OnNotify("textchanged", "", [&](kit::Notification&) { return routed.push_back("typed"), true; });
+  ASSERT_NE(Open(), nullptr);
+  dk::send(login_->hwnd(), dk::WM_TIMER, 130);
+  dk::send(login_->hwnd(), dk::WM_USER + 500);
+  login_->paint_manager().send_notify(Control("LoginState"), "click");
+  Type("accountedit", "abc");  // the window's own
+  EXPECT_EQ(routed, (std::vector<std::string>{"timer 130", "message", "click"}));
+}
+
 TEST_F(PopLoginTest, GuestEntryShowsTheMainWindowAndStartsTheMainViewOnce) {
   ASSERT_NE(Open(), nullptr);
   Click("SettingBtn");
@@ -155,7 +170,7 @@ TEST_F(PopLoginTest, CloseBeforeTheFirstEntryEndsTheClientButNeverDestroysTheWin
     dk::send(login_->hwnd(), message, message == dk::WM_SYSCOMMAND ? dk::SC_CLOSE : 0);
     EXPECT_TRUE(dk::is_window(login_->hwnd()));
   }
-  EXPECT_FALSE(dk::tray_icon(main_.hwnd(), shell::kTrayIconId)) << "the first-entry exit removes the tray icon";
+  EXPECT_FALSE(dk::tray_icon(main_.hwnd(), kTrayIconId)) << "the first-entry exit removes the tray icon";
   EXPECT_TRUE(main_.closes.empty()) << "and does not take the exit that writes config.xml";
   EXPECT_FALSE(dk::run_until([] { return false; })) << "the quit was posted";
 }

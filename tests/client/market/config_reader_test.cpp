@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <functional>
 #include <string>
 
@@ -56,10 +57,16 @@ TEST(ConfigReader, MissingOrMalformedFileKeepsTheDefaults) {
   EXPECT_EQ(ReadFile(folder / "config.xml"), broken);  // not rewritten by the read
 }
 
-TEST(ConfigReader, FileOfTheLayoutFillsSettingsAlertsAndRows) {
+class ConfigFixture : public ::testing::TestWithParam<const char*> {};
+
+// The commented twin has comments and a processing instruction between the
+// elements; they change nothing.
+INSTANTIATE_TEST_SUITE_P(Files, ConfigFixture,
+                         ::testing::Values("config_three_alerts.xml", "config_three_alerts_commented.xml"));
+
+TEST_P(ConfigFixture, FileOfTheLayoutFillsSettingsAlertsAndRows) {
   TempFolder folder;
-  const std::string bytes =
-      Replace(ReadFile(Fixture("config_three_alerts.xml")), "@FOLDER@", SoftPathText(folder.path()));
+  const std::string bytes = Replace(ReadFile(Fixture(GetParam())), "@FOLDER@", SoftPathText(folder.path()));
   WriteFile(folder / "config.xml", bytes);
   Settings s;
   const ConfigReadResult result = ReadConfig(folder.path(), s, DisplayName);
@@ -125,10 +132,10 @@ TEST(ConfigReader, TakesOnlyValuesTheWindowCouldProduce) {
       {"<PerTimes>10</PerTimes>", [](const Settings& s) { return s.VoiceMinuteStep == 10; }},
       {"<Times>-1</Times>", [](const Settings& s) { return s.TrainMinutes == 1; }},
       {"<Times>3</Times>", [](const Settings& s) { return s.TrainMinutes == 3; }},
-      {"<AlertTime>7</AlertTime>", [](const Settings& s) { return s.AlertTime == 5; }},
+      {"<AlertTime>7</AlertTime>", [](const Settings& s) { return s.AlertTime == 7; }},  // as read
       {"<AlertTime/>", [](const Settings& s) { return s.AlertTime == 5; }},
       {"<AlertTime>30</AlertTime>", [](const Settings& s) { return s.AlertTime == 30; }},
-      {"<AlertTime>99999999999</AlertTime>", [](const Settings& s) { return s.AlertTime == 5; }},
+      {"<AlertTime>99999999999</AlertTime>", [](const Settings& s) { return s.AlertTime == INT_MAX; }},
       {"<RateSetup>0 1 2 3 4 5 6 18</RateSetup>", [](const Settings& s) { return s.BoardSetup == DefaultRateSetup(); }},
       {"<RateSetup>1 2</RateSetup>", [](const Settings& s) { return s.BoardSetup == DefaultRateSetup(); }},
       {"<RateSetup>-1 1 2 3 4 5 6 7</RateSetup>", [](const Settings& s) { return s.BoardSetup == DefaultRateSetup(); }},
@@ -200,26 +207,42 @@ TEST(ConfigReader, RowIsComposedWhenPlanIsMetAndOncePerEntry) {
   s.AlertEntries[0].Num = 4;  // what the entry held before the read
   const std::string alerts =
       "<TradeAlert>"
-      "<TradeAlert_child><Rats>EURUSD</Rats><Price>1.2</Price><Plan>计划:</Plan><Num>9</Num></TradeAlert_child>"
+      "<TradeAlert_child><Rats>EURUSD</Rats><Price>1.2</Price><Plan>计划:</Plan><Num>9</Num></"
+      "TradeAlert_child>"
       "<TradeAlert_child><Rats>GBPUSD</Rats><Price>1.6</Price><Num>2</Num><Way>0</Way>"
       "<SoundType>7</SoundType></TradeAlert_child>"
       "<TradeAlert_child><Rats>USDJPY</Rats><Price>80</Price><Plan>a</Plan><Num>5</Num><Plan>b</Plan>"
       "</TradeAlert_child>"
       "</TradeAlert>";
   const ConfigReadResult result = ReadAlerts("3", alerts, s);
-  ASSERT_EQ(result.AlertRows.size(), 3u);
+  ASSERT_EQ(result.AlertRows.size(), 2u);
   // Plan before Num: the row shows the Num of before, the entry the new one.
   EXPECT_EQ(s.AlertEntries[0].Num, 9);
   EXPECT_EQ(result.AlertRows[0].Line, " EURUSD       1.2      4        Mt4报警音1");
-  // No Plan: composed after the walk with what was read; Way 0 falls; an
-  // invalid sound keeps the default.
-  EXPECT_EQ(s.AlertEntries[1].SoundType, 1);
-  EXPECT_EQ(s.AlertEntries[1].Description, "GBPUSD目前下跌已突破:1.6,");
-  EXPECT_EQ(result.AlertRows[1].Line, " GBPUSD       1.6      2        Mt4报警音1");
+  // No Plan: the entry is read and stays in use, but gets neither a
+  // description nor a row; its sound type is kept as read.
+  EXPECT_EQ(s.AlertCounts, 3);
+  EXPECT_EQ(s.AlertEntries[1].Rats, "GBPUSD");
+  EXPECT_EQ(s.AlertEntries[1].SoundType, 7);
+  EXPECT_EQ(s.AlertEntries[1].Description, "");
+  EXPECT_EQ(result.AlertRows[1].Index, 2);
   // Two Plans: still one row, composed from the later one.
-  EXPECT_EQ(result.AlertRows[2].Index, 2);
   EXPECT_EQ(s.AlertEntries[2].Description, "USDJPY目前下跌已突破:80,b");
-  EXPECT_EQ(result.AlertRows[2].Line, " USDJPY        80      5        Mt4报警音1");
+  EXPECT_EQ(result.AlertRows[1].Line, " USDJPY        80      5        Mt4报警音1");
+}
+
+TEST(ConfigReader, ASoundTypeWithoutASoundShowsNoSoundText) {
+  Settings s;
+  const ConfigReadResult result =
+      ReadAlerts("2",
+                 "<TradeAlert>" + AlertChild(1, "<SoundType>3</SoundType><Voice>1</Voice>") +
+                     AlertChild(2, "<SoundType>0</SoundType>") + "</TradeAlert>",
+                 s);
+  EXPECT_EQ(s.AlertEntries[0].SoundType, 3);
+  EXPECT_EQ(s.AlertEntries[1].SoundType, 0);
+  ASSERT_EQ(result.AlertRows.size(), 2u);
+  EXPECT_EQ(result.AlertRows[0].Line, " EURUSD      1.31      1             +语音");
+  EXPECT_EQ(result.AlertRows[1].Line, " EURUSD      1.32      2" + std::string(18, ' '));
 }
 
 TEST(ConfigReader, MovedFolderRewritesSoftPathInPlace) {

@@ -37,6 +37,34 @@ TEST(ConfigWriter, WritesTheExactLayoutBackByteForByte) {
   EXPECT_EQ(FilesIn(folder.path()), 1u);  // no temporary file left beside it
 }
 
+TEST(ConfigWriter, ACommentedFileIsSavedWithEveryAlert) {
+  TempFolder folder;
+  const std::string soft_path = SoftPathText(folder.path());
+  WriteFile(folder / "config.xml",
+            Replace(ReadFile(Fixture("config_three_alerts_commented.xml")), "@FOLDER@", soft_path));
+  Settings s;
+  ASSERT_TRUE(ReadConfig(folder.path(), s).Loaded);
+  ASSERT_TRUE(WriteConfig(s, folder.path()));
+  // The comments go; the three alerts and everything else stay.
+  EXPECT_EQ(ReadFile(folder / "config.xml"),
+            Replace(ReadFile(Fixture("config_three_alerts.xml")), "@FOLDER@", soft_path));
+}
+
+TEST(ConfigWriter, ValuesTheWindowDoesNotOfferGoBackAsThePartSays) {
+  TempFolder folder;
+  WriteFile(
+      folder / "config.xml",
+      "<Config><General><AlertCounts>1</AlertCounts><AlertTime>7</AlertTime></General><TradeAlert>"
+      "<TradeAlert_child><Rats>EURUSD</Rats><SoundType>3</SoundType><Plan>计划:</Plan></TradeAlert_child>"
+      "</TradeAlert></Config>");
+  Settings s;
+  ASSERT_TRUE(ReadConfig(folder.path(), s).Loaded);
+  ASSERT_TRUE(WriteConfig(s, folder.path()));
+  const std::string text = ReadFile(folder / "config.xml");
+  EXPECT_NE(text.find("<AlertTime/>"), std::string::npos) << text;
+  EXPECT_NE(text.find("<SoundType>3</SoundType>"), std::string::npos) << text;
+}
+
 TEST(ConfigWriter, RoundTripKeepsEveryValue) {
   TempFolder folder;
   Settings out;
@@ -126,7 +154,8 @@ TEST(ConfigStore, SavesOnlyAfterTheStartUpRead) {
   const auto first = store.Load(s);
   ASSERT_TRUE(first.has_value());
   EXPECT_EQ(s.Ver, "1.4");
-  EXPECT_EQ(first->AlertRows.size(), 1u);
+  EXPECT_EQ(s.AlertCounts, 1);
+  EXPECT_TRUE(first->AlertRows.empty());  // no Plan: in use, but without a row
   EXPECT_FALSE(store.Load(s).has_value());  // the start-up read runs once
 
   EXPECT_EQ(store.Save(s), ConfigStore::SaveResult::kSaved);

@@ -14,7 +14,10 @@ using test::TempFolder;
 using test::WriteFile;
 
 TEST(DelayedQuoteReader, GbkFileIndentedOrFlatFillsNewsAndRates) {
-  for (const char* name : {"newsquote_gbk_indented.xml", "newsquote_gbk_flat.xml"}) {
+  // The commented twin has a comment or a processing instruction after every
+  // element: they take no place in the walk.
+  for (const char* name :
+       {"newsquote_gbk_indented.xml", "newsquote_gbk_flat.xml", "newsquote_gbk_commented.xml"}) {
     SCOPED_TRACE(name);
     FlashNewsItems items{};
     items[3].Title = "kept";

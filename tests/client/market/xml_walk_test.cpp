@@ -53,10 +53,14 @@ TEST(XmlWalk, VisitsFirstMatchAndFollowingSiblingsUpToTheLimit) {
       {"fewer than the limit", "<Reflash>" + Repeat(3, News) + "</Reflash>", kModeFlashNews, -1, true, 3},
       {"eight news then rates: two rates take places",
        "<Reflash>" + Repeat(8, News) + rate + rate + rate + "</Reflash>", kModeFlashNews, -1, true, 10},
-      {"a comment between elements counts",
-       "<Reflash>" + News(0) + "<!-- x -->" + News(1) + News(2) + "</Reflash>", kModeFlashNews, 3, true, 3},
-      {"caller limit is capped at the mode's", "<Reflash>" + Repeat(12, News) + "</Reflash>", kModeFlashNews, 50,
-       true, 10},
+      {"comments, instructions and text between elements take no place",
+       "<Reflash>" + News(0) + "<!-- x -->" + News(1) + "<?pi x?>loose" + News(2) + "<!-- y -->" + News(3) +
+           "</Reflash>",
+       kModeFlashNews, 3, true, 3},
+      {"a comment after the last element is no element",
+       "<Reflash>" + News(0) + News(1) + "<!-- end --></Reflash>", kModeFlashNews, -1, true, 2},
+      {"caller limit is capped at the mode's", "<Reflash>" + Repeat(12, News) + "</Reflash>", kModeFlashNews,
+       50, true, 10},
       {"caller limit below the mode's", "<Config><TradeAlert>" + Repeat(5, News) + "</TradeAlert></Config>",
        ReaderMode{9, "//Config//TradeAlert//News", 10}, 2, true, 2},
       {"indented file counts no whitespace",
@@ -79,6 +83,16 @@ TEST(XmlWalk, VisitsFirstMatchAndFollowingSiblingsUpToTheLimit) {
       EXPECT_EQ(recorder.pass_visited, c.visited);
     }
   }
+}
+
+TEST(XmlWalk, EveryPlaceGoesToAnElementWhateverLiesBetween) {
+  TempFolder folder;
+  WriteFile(folder / "f.xml", "<Reflash>" + News(0) + "<!-- a -->" + News(1) + "<?pi?>" + News(2) + "text" +
+                                  News(3) + "<![CDATA[x]]>" + News(4) + "</Reflash>");
+  Recorder recorder;
+  ASSERT_EQ(WalkXmlFile(folder / "f.xml", kModeFlashNews, recorder).visited, 5);
+  for (int i = 0; i < 5; ++i)
+    EXPECT_EQ(recorder.elements.at(i), std::vector<std::string>{"Title=t" + std::to_string(i)});
 }
 
 TEST(XmlWalk, HandsEveryChildInOrderWithItsNameAndText) {

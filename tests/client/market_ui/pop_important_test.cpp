@@ -5,8 +5,8 @@
 #include "client/market/alert_text.h"
 #include "client/market/ui/browser_panes.h"
 #include "client/market/ui/pop_important.h"
-#include "client/market/ui/pop_important_handle.h"
-#include "client/shell/frame/messages.h"
+#include "client/market/ui/pop_important_instance.h"
+#include "client/shell/messages.h"
 #include "platform/kit/control_hooks.h"
 #include "platform/kit/skin_folder.h"
 #include "ui_test_support.h"
@@ -30,7 +30,7 @@ class PopImportantTest : public ::testing::Test {
     ASSERT_NE(main.create("Tolvane"), 0u);
   }
   void TearDown() override {
-    if (PopImportant* w = PopImportant::Instance()) dk::destroy_window(w->hwnd());
+    if (PopImportant* w = instance.window()) dk::destroy_window(w->hwnd());
     dk::mark_hotkey_taken(dk::MOD_ALT, kKeyS, false);
     dk::pump();
   }
@@ -40,9 +40,9 @@ class PopImportantTest : public ::testing::Test {
     links.settings = &model;
     links.board_bid = [this](int row) { return bids[row]; };
     links.traders = std::move(traders);
-    PopImportant* w = PopImportant::Create(std::move(links));
+    instance.Create(std::move(links));
     dk::pump();
-    return w;
+    return instance.window();
   }
   kit::Control* find(PopImportant& w, std::string_view name) { return w.paint_manager().find_control(name); }
   kit::Option* option(PopImportant& w, std::string_view name) { return w.paint_manager().find<kit::Option>(name); }
@@ -52,14 +52,15 @@ class PopImportantTest : public ::testing::Test {
 
   RecorderWindow main;
   Settings model;
+  PopImportantInstance instance;
   std::array<std::string, 8> bids{"1.30710", "0.91231", "1.61232", "110.123", "1.03554", "", "1.30716", "1.30717"};
 };
 
 TEST_F(PopImportantTest, CreatedHiddenWithEveryControlFoundAndItsRecordsInitialised) {
   PopImportant* w = create({"", "", "王老师", "1356998400"});
   ASSERT_NE(w, nullptr);
-  EXPECT_EQ(PopImportant::Instance(), w);
-  EXPECT_EQ(PopImportantHandle(), w->hwnd());
+  EXPECT_EQ(instance.window(), w);
+  EXPECT_EQ(instance.hwnd(), w->hwnd());
   EXPECT_FALSE(dk::is_visible(w->hwnd()));
   EXPECT_EQ(dk::window_class_name(w->hwnd()), "MenuWnd");
   EXPECT_EQ(dk::window_rect(w->hwnd()).width(), 600) << "sized by the skin";
@@ -129,8 +130,8 @@ TEST_F(PopImportantTest, CreatedHiddenWithEveryControlFoundAndItsRecordsInitiali
   EXPECT_TRUE(c.My_littime->show_html());
   EXPECT_TRUE(c.My_TradeTip->selected());
 
-  EXPECT_TRUE(dk::kill_timer(w->hwnd(), kAlertCheckTimerId)) << "alert check armed";
-  EXPECT_TRUE(dk::kill_timer(w->hwnd(), kVoicePriceTimerId)) << "voice prices armed";
+  EXPECT_TRUE(dk::kill_timer(w->hwnd(), IDT_ALERT_CHECK)) << "alert check armed";
+  EXPECT_TRUE(dk::kill_timer(w->hwnd(), IDT_VOICE_PRICE)) << "voice prices armed";
 
   BrowserPaneSlot left = BrowserPanes::Get(kActiveLeftAdSlot);
   BrowserPaneSlot ad = BrowserPanes::Get(kAlertAdSlot);
@@ -163,9 +164,9 @@ TEST_F(PopImportantTest, SettingsModelGoesToRecordsControlsAndOneRowPerAlertAndC
     model.AlertEntries[i].Price = prices[i];
     model.AlertEntries[i].Num = i + 1;
   }
-  // The reader's row text for entry 1 (composed when its Plan was met);
-  // the others get theirs from the entry.
-  std::vector<AlertRowText> given{{1, "reader line 1"}};
+  // The reader's row texts (composed when each Plan was met); entry 1 was
+  // read without Plan and has none.
+  std::vector<AlertRowText> given{{0, "reader line 0"}, {2, "reader line 2"}};
   PopImportant* w = create();
   ASSERT_NE(w, nullptr);
   EXPECT_EQ(w->controls().Alert_List->count(), 3) << "made from the model it was given";
@@ -187,12 +188,13 @@ TEST_F(PopImportantTest, SettingsModelGoesToRecordsControlsAndOneRowPerAlertAndC
   EXPECT_EQ(c.TrainText->text(), "顺势而为\r严格止损") << "the box's own paragraph ends";
 
   ASSERT_EQ(r.AlertCounts, 3);
-  ASSERT_EQ(c.Alert_List->count(), 3);
-  for (int i = 0; i < 3; ++i) {
+  ASSERT_EQ(c.Alert_List->count(), 2);
+  EXPECT_FALSE(r.AlertRows[1].exists()) << "no row for the entry without Plan";
+  for (int i : {0, 2}) {
     const AlertRow& row = r.AlertRows[i];
     ASSERT_TRUE(row.exists());
-    EXPECT_EQ(c.Alert_List->item(i), row.Box);
-    EXPECT_EQ(row.Line->text(), i == 1 ? std::string("reader line 1") : AlertLineText(model.AlertEntries[i]));
+    EXPECT_EQ(c.Alert_List->item(i / 2), row.Box);
+    EXPECT_EQ(row.Line->text(), "reader line " + std::to_string(i));
     EXPECT_EQ(row.Delete->text(), "<a>删除</a>");
     EXPECT_EQ(row.Modify->text(), "<a>修改</a>");
     EXPECT_EQ(row.Modify->user_data(), std::to_string(i));
@@ -203,7 +205,7 @@ TEST_F(PopImportantTest, SettingsModelGoesToRecordsControlsAndOneRowPerAlertAndC
 
   // Applying again replaces the rows instead of adding to them.
   w->ApplySettings(model, &given);
-  EXPECT_EQ(c.Alert_List->count(), 3);
+  EXPECT_EQ(c.Alert_List->count(), 2);
 
   c.CheckFina->select(true);
   c.ChooseAlert->select(true);
@@ -217,6 +219,114 @@ TEST_F(PopImportantTest, SettingsModelGoesToRecordsControlsAndOneRowPerAlertAndC
   EXPECT_EQ(back.AlertEntries[2].Price, "82.10");
   EXPECT_EQ(back.VoicePointStep, 15);
   EXPECT_EQ(back.TrainText, "顺势而为\n严格止损") << "line feeds again for the file";
+}
+
+TEST_F(PopImportantTest, TheHandleDoesNothingWithoutItsWindowAndForgetsItWhenGone) {
+  // Before the window: every intent is a no-op.
+  instance.ShowOwnTrader("王老师");
+  instance.SetOwnTradeMasterOptions(true);
+  EXPECT_FALSE(instance.TradeTipSelected(false));
+  auto row = std::make_unique<kit::Control>();
+  kit::Control* kept = row.get();
+  EXPECT_EQ(instance.AddImportantRow(std::move(row)).get(), kept);
+  EXPECT_EQ(instance.hwnd(), 0u);
+
+  PopImportant* w = create();
+  ASSERT_NE(w, nullptr);
+  const PopImportantControls& c = w->controls();
+  instance.ShowOwnTrader("王老师");
+  instance.ShowOwnTraderValidity("有效期：2031年01月01日");
+  instance.ShowSystemTrader("系统操盘手", "有效期：2030年");
+  EXPECT_EQ(c.My_Trader->text(), "王老师");
+  EXPECT_EQ(c.My_littime->text(), "有效期：2031年01月01日");
+  EXPECT_EQ(c.Sys_Trader->text(), "系统操盘手");
+  EXPECT_EQ(c.Sys_Littime->text(), "有效期：2030年");
+  instance.EnableOwnTraderEntry(false);
+  instance.EnableTraderRequests(false);
+  EXPECT_FALSE(c.My_Trader->enabled());
+  EXPECT_FALSE(c.add_single->enabled());
+  EXPECT_FALSE(c.del_single->enabled());
+  instance.SetAlertCurrency(3, "欧元/美元");
+  EXPECT_EQ(c.Currency->item(3)->text(), "欧元/美元");
+  instance.SetVoicePriceRow(2, "GBPUSD", "1.61232");
+  EXPECT_EQ(w->records().VoiceRows[2].Symbol, "GBPUSD");
+  EXPECT_EQ(w->records().VoiceRows[2].CurrentPrice, "1.61232");
+  EXPECT_TRUE(w->records().VoiceRows[2].Live);
+  EXPECT_EQ(instance.AddImportantRow(std::make_unique<kit::Control>()), nullptr);
+  EXPECT_EQ(c.Important_List->count(), 1);
+
+  dk::destroy_window(w->hwnd());
+  dk::pump();
+  EXPECT_EQ(instance.window(), nullptr);
+  EXPECT_EQ(instance.hwnd(), 0u);
+  instance.ShowOwnTrader("after");  // nothing, nothing breaks
+}
+
+TEST_F(PopImportantTest, TradeMasterOptionsDecideByTheCurrentState) {
+  PopImportant* w = create();  // no own trade master: its options start disabled
+  ASSERT_NE(w, nullptr);
+  const PopImportantControls& c = w->controls();
+  ASSERT_FALSE(c.My_TradeTip->enabled());
+  instance.SetOwnTradeMasterOptions(true);
+  EXPECT_TRUE(c.My_TradeTip->enabled());
+  EXPECT_TRUE(c.My_TradeTip->selected());
+  EXPECT_TRUE(c.My_TradeAuto->enabled());
+  EXPECT_TRUE(instance.TradeTipSelected(true));
+  instance.SetOwnTradeMasterOptions(true);  // twice in a row: off again
+  EXPECT_FALSE(c.My_TradeTip->enabled());
+  EXPECT_FALSE(c.My_TradeTip->selected());
+  EXPECT_FALSE(c.My_TradeAuto->enabled());
+  instance.SetOwnTradeMasterOptions(false);
+  EXPECT_FALSE(c.My_TradeTip->enabled());
+
+  instance.SetSystemTradeMasterOptions(false);
+  EXPECT_FALSE(c.Sys_TradeAuto->enabled());
+  c.Sys_TradeTip->select(false);
+  EXPECT_FALSE(instance.TradeTipSelected(false));
+  instance.SetSystemTradeMasterOptions(true);
+  EXPECT_TRUE(c.Sys_TradeTip->selected());
+  EXPECT_TRUE(c.Sys_TradeAuto->enabled());
+  EXPECT_TRUE(instance.TradeTipSelected(false));
+}
+
+TEST_F(PopImportantTest, TimersTabsAndOtherNotificationsGoToItsRouter) {
+  // No tick of the window's own timers while the test runs.
+  dk::set_timer_clock(std::make_shared<dk::ManualClock>(1000));
+  std::vector<std::string> routed;
+  instance.router().OnTimer(IDT_ALERT_CHECK, [&] { routed.push_back("alert check"); });
+  instance.router().OnTimer(IDT_TRAINING_LINE, [&] { routed.push_back("training line"); });
+  instance.router().OnNotify("click", "VoicePrice", [&](kit::Notification&) {
+    routed.push_back("voice page");
+    return true;
+  });
+  instance.router().OnNotify("click", "Button_New", [&](kit::Notification&) {
+    routed.push_back("new alert");
+    return true;
+  });
+  instance.router().OnMessage(dk::WM_USER + 500, [&](const dk::Message&) {
+    routed.push_back("message");
+    return true;
+  });
+  PopImportant* w = create();
+  ASSERT_NE(w, nullptr);
+  dk::show_window(w->hwnd(), dk::ShowCommand::show_normal);
+  dk::send(w->hwnd(), dk::WM_TIMER, IDT_ALERT_CHECK);
+  dk::send(w->hwnd(), dk::WM_TIMER, IDT_TRAINING_LINE);
+  dk::send(w->hwnd(), dk::WM_TIMER, IDT_VOICE_PRICE);  // nobody registered
+  ASSERT_TRUE(kit::click_control(w->hwnd(), "VoicePrice"));
+  dk::pump();
+  EXPECT_EQ(w->controls().Switch->current(), 2) << "the page is shown before its area hears the click";
+  ASSERT_TRUE(kit::click_control(w->hwnd(), "TradeAlert"));
+  dk::pump();
+  kit::Notification click;
+  click.type = "click";
+  click.sender = w->controls().Button_New;
+  w->paint_manager().send_notify(click);
+  dk::send(w->hwnd(), dk::WM_USER + 500);
+  EXPECT_EQ(routed,
+            (std::vector<std::string>{"alert check", "training line", "voice page", "new alert", "message"}));
+  dk::destroy_window(w->hwnd());
+  dk::set_timer_clock(nullptr);
 }
 
 TEST_F(PopImportantTest, AltSShowsTheImportantDataTabAndHidesAgain) {
@@ -378,8 +488,8 @@ TEST_F(PopImportantTest, DestructionHandsTheSettingsBackAndEndsTheClientThroughT
   dk::send(h, dk::WM_CLOSE);
   dk::pump();
   EXPECT_FALSE(dk::is_window(h));
-  EXPECT_EQ(PopImportant::Instance(), nullptr);
-  EXPECT_EQ(PopImportantHandle(), 0u);
+  EXPECT_EQ(instance.window(), nullptr);
+  EXPECT_EQ(instance.hwnd(), 0u);
   EXPECT_TRUE(BrowserPanes::Get(kAlertAdSlot).empty());
   EXPECT_TRUE(model.NewsKey);
   EXPECT_EQ(model.VoicePointStep, 20);
@@ -424,8 +534,8 @@ TEST_F(PopImportantTest, MissingNestedSkinIsReportedAndClosesTheClientWithoutSav
   EXPECT_NE(dk::journal_lines(*box)[0].find("Currency_1"), std::string::npos);
   EXPECT_EQ(dk::journal_lines(*box)[0].find("TagPrice"), std::string::npos);
   EXPECT_EQ(main.of(dk::WM_CLOSE), (std::vector<Received>{{dk::WM_CLOSE, 1, 0}}));
-  EXPECT_EQ(PopImportant::Instance(), nullptr);
-  EXPECT_EQ(PopImportantHandle(), 0u);
+  EXPECT_EQ(instance.window(), nullptr);
+  EXPECT_EQ(instance.hwnd(), 0u);
 
   dir.write("QuilletAlertUI.xml", "<Window><VerticalLayout>");
   const std::size_t mark2 = dk::journal_mark();

@@ -7,7 +7,7 @@
 #include "client/market/ui/pop_important_handle.h"
 #include "client/market/ui/pop_price.h"
 #include "client/market/ui/pop_price_set.h"
-#include "client/shell/frame/messages.h"
+#include "client/shell/messages.h"
 #include "platform/kit/control_hooks.h"
 #include "platform/kit/skin_folder.h"
 #include "ui_test_support.h"
@@ -30,9 +30,10 @@ class PopPriceTest : public ::testing::Test {
     kit::set_skin_folder(market_ui_test::source_skins());
     ASSERT_NE(main.create("Tolvane"), 0u);
     ASSERT_NE(important.create("important"), 0u);
-    SetPopImportantHandle(important.hwnd);
+    handle.window = important.hwnd;
     PopPriceLinks links;
     links.main_window = main.hwnd;
+    links.important = &handle;
     links.set_tile = [this](int row, bool on) { tiles.push_back({row, on}); };
     set = std::make_unique<PopPriceSet>(links);
   }
@@ -42,7 +43,6 @@ class PopPriceTest : public ::testing::Test {
         if (h != 0) dk::destroy_window(h);
     }
     set.reset();
-    SetPopImportantHandle(0);
     dk::pump();
   }
   PopPrice& create_all() {
@@ -59,8 +59,14 @@ class PopPriceTest : public ::testing::Test {
     dk::pump();
   }
 
+  // The alert-and-settings window's handle over the stand-in.
+  struct Handle : PopImportantHandle {
+    dk::Hwnd hwnd() const override { return window; }
+    dk::Hwnd window = 0;
+  };
   RecorderWindow main;
   RecorderWindow important;
+  Handle handle;
   std::vector<std::pair<int, bool>> tiles;
   std::unique_ptr<PopPriceSet> set;
 };
@@ -172,7 +178,7 @@ TEST_F(PopPriceTest, ButtonsSendTheirSettingsCommandsForTheWindowsOwnRow) {
   EXPECT_EQ(important.of(WM_SETTINGS_COMMAND),
             (std::vector<Received>{{WM_SETTINGS_COMMAND, 4, 3}, {WM_SETTINGS_COMMAND, 1, 3}, {WM_SETTINGS_COMMAND, 0, 3}}));
 
-  SetPopImportantHandle(0);
+  handle.window = 0;
   click(w, "Voicekey");  // before the alert window exists: nothing is sent, nothing breaks
   EXPECT_EQ(important.of(WM_SETTINGS_COMMAND).size(), 3u);
 }

@@ -35,7 +35,7 @@ TEST(ComposeLoginLines, RefusesNamesThatWouldBreakFieldsAndBadDigests) {
   }
   EXPECT_FALSE(ComposeLoginLines("alice", ""));
   EXPECT_FALSE(ComposeLoginLines("alice", kDigest.substr(1)));
-  EXPECT_FALSE(ComposeLoginLines("alice", "g" + kDigest.substr(1)));
+  EXPECT_FALSE(ComposeLoginLines("alice", std::string("g").append(kDigest, 1)));
   EXPECT_EQ(kNameRefusedText, "用户名不能包含|或&字符！");
 }
 

@@ -39,6 +39,14 @@ TEST(ServerMessageReassembler, ConvertsGbkToUtf8) {
   EXPECT_EQ(reassembler.Feed(Wire("8|0|\xcf\xb5\xcd\xb3")), Messages{"8|0|系统"});
 }
 
+TEST(ServerMessageReassembler, ATextThatConvertsToNothingIsNoMessage) {
+  ServerMessageReassembler reassembler;
+  // A lone lead byte is an incomplete character, dropped by the conversion.
+  EXPECT_EQ(reassembler.Feed(Wire("\x81") + Wire("8|2")), Messages{"8|2"});
+  EXPECT_EQ(reassembler.Feed("\xfe"), Messages{});
+  EXPECT_EQ(reassembler.Feed(Wire("")), Messages{});
+}
+
 TEST(ServerMessageReassembler, KeepsAGbkTrailByteThatLooksLikeASeparatorInsideItsCharacter) {
   ServerMessageReassembler reassembler;
   // GBK 0x81 0x7C is one character whose second byte is "|".

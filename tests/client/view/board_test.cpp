@@ -17,7 +17,7 @@ class BoardTest : public MainViewTest {
   }
   void Load(const std::vector<std::string>& bids) {
     WriteQuotes(NewsQuoteXml(3, bids));
-    view_->OnFileReadyMessage(4);
+    view_->OnNewsQuoteReady();
     dk::pump();
   }
 };
@@ -36,7 +36,7 @@ TEST_F(BoardTest, FirstDisplayGreyThenAChangedBidIsAnnouncedAndHighlighted) {
   EXPECT_EQ(host_->prices.Text(2, "Rates"), "GBPUSD");
   EXPECT_EQ(host_->prices.Text(2, "Price"), "1.3071");
   EXPECT_EQ(host_->prices.Text(2, "SmallPrice"), "2");
-  EXPECT_EQ(host_->pop_important->Find<kit::Combo>("Currency")->item(2)->text(), "GBPUSD");
+  EXPECT_EQ(host_->pop_important()->Find<kit::Combo>("Currency")->item(2)->text(), "GBPUSD");
   // The start's own WM_FILE_READY 4 reads the same file: nothing changes.
   main_->ticks.clear();
   Advance(500);
@@ -76,12 +76,7 @@ TEST_F(BoardTest, TwoRowsOnOneSymbolBothChangeInRowOrderAndTheHighlightFollows) 
   tolvane_test::write_file(folder_ / "config.xml",
                            "<?xml version=\"1.0\" encoding=\"UTF-8\"?><Config><General>"
                            "<RateSetup>0 3 2 4 5 6 3 7</RateSetup></General></Config>");
-  std::vector<std::pair<int, std::string>> voice;
-  MainViewHooks hooks;
-  hooks.set_voice_price_row = [&](int row, std::string_view symbol, std::string_view bid) {
-    voice.emplace_back(row, std::string(symbol) + " " + std::string(bid));
-  };
-  view_ = std::make_unique<MainView>(*host_, hooks);
+  const auto& voice = host_->important_.voice_rows;
   auto bids = Bids();
   WriteQuotes(NewsQuoteXml(0, bids));
   Start();
@@ -126,7 +121,7 @@ TEST_F(BoardTest, TheHighlightEndsOnceWithTheColourOfEachDirection) {
   const auto& board = view_->board();
   const auto grey_before = board[1].BidLabel->text_color();
 
-  ASSERT_TRUE(view_->OnTimer(IDT_PRICE_HIGHLIGHT));
+  view_->EndPriceHighlight();
   EXPECT_EQ(board[0].BidLabel->bk_color(), 0u);
   EXPECT_EQ(board[0].BidLabel->font(), 0);
   EXPECT_EQ(board[0].BidLabel->text_color(), kBidRoseColour);

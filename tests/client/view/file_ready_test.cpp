@@ -79,10 +79,7 @@ TEST_F(FileReadyTest, SettingsAreReadOnceAndOverrideTheStartDefaults) {
                            "<?xml version=\"1.0\" encoding=\"UTF-8\"?><Config><General><Ver>2.3.4</Ver>"
                            "<AlertTime>10</AlertTime><RateSetup>5 1 2 3 4 0 6 7</RateSetup></General></Config>");
   WriteQuotes(NewsQuoteXml(0));
-  int loaded = 0;
-  MainViewHooks hooks;
-  hooks.settings_loaded = [&](const market::ConfigReadResult& r) { loaded += r.Loaded; };
-  view_ = std::make_unique<MainView>(*host_, hooks);
+  const int& loaded = host_->important_.settings_loaded;
   host_->settings().AlertTime = 30;  // StartUp sets 5 before reading
   Start();
   EXPECT_EQ(host_->settings().AlertTime, 10);
@@ -102,18 +99,16 @@ TEST_F(FileReadyTest, FlashNewsListIsRenderedFirstTimeAndBalloonsFollowNewItems)
   WriteQuotes(NewsQuoteXml(10, {}, {1, 0, 1}));
   Start();
   EXPECT_EQ(view_->flash_rows()[0].TitleLabel->text(), "");
-  view_->OnFileReadyMessage(4);  // first time: rendered, no balloons (not shown before)
+  view_->OnNewsQuoteReady();  // first time: rendered, no balloons (not shown before)
   EXPECT_EQ(view_->FlashNewsShown, 1);
   EXPECT_EQ(view_->flash_rows()[9].TitleLabel->text(), "快讯9");
   EXPECT_TRUE(host_->flash_balloons.empty());
-  view_->OnFileReadyMessage(4);
+  view_->OnNewsQuoteReady();
   EXPECT_EQ(host_->flash_balloons, std::vector<int>{3});
   EXPECT_TRUE(view_->FlashNewsHasNew);
   WriteQuotes(NewsQuoteXml(10, {}, {0, 0, 0}));
-  view_->OnFileReadyMessage(4);
+  view_->OnNewsQuoteReady();
   EXPECT_FALSE(view_->FlashNewsHasNew);
-  EXPECT_EQ(host_->flash_balloons.size(), 1u);
-  view_->OnFileReadyMessage(5);  // the calendar's: not for the view
   EXPECT_EQ(host_->flash_balloons.size(), 1u);
 }
 
@@ -127,7 +122,7 @@ TEST_F(FileReadyTest, NewsBalloonCountdownStaysInsideTheNewsItems) {
                        Case{12, true, 7}}) {
     SCOPED_TRACE(c.count);
     view_->NewsBalloonCountdown = -1;
-    view_->FirstHeadItemNew = c.first_head_new;
+    view_->News.FirstHeadItemNew = c.first_head_new;
     main_->ticks.clear();
     view_->StartNewsBalloons(c.count);
     EXPECT_EQ(view_->NewsBalloonCountdown, c.countdown);
@@ -137,34 +132,38 @@ TEST_F(FileReadyTest, NewsBalloonCountdownStaysInsideTheNewsItems) {
   }
 }
 
-TEST_F(FileReadyTest, FeedIdsRunTheirStepsAroundTheReaders) {
-  std::vector<std::string> reads;
+TEST_F(FileReadyTest, FeedIdsReadTheFeedsAndRunTheirStepsAfterThem) {
   int head_pages = 0, fast_pages = 0;
-  MainViewHooks hooks;
-  MainView* view = nullptr;
-  hooks.read_feed = [&](const market::PlannedRead& read, const std::filesystem::path& file) {
-    reads.push_back(std::to_string(read.Mode.number) + " " + file.filename().string());
-    if (read.Mode.number == 0) view->HeadNewsChanged = true, view->NewsBalloonCount = 2;
-    if (read.Mode.number == 3) view->NewNewsChanged = true;
-  };
-  hooks.write_head_news_page = [&] { ++head_pages; };
-  hooks.write_fast_news_page = [&] { ++fast_pages; };
-  view_ = std::make_unique<MainView>(*host_, hooks);
-  view = view_.get();
+  view_->steps().write_head_news_page = [&] { ++head_pages; };
+  view_->steps().write_fast_news_page = [&] { ++fast_pages; };
+  WriteFeeds(10, 20);
   view_->OnFileReady(2);  // the first changed load writes the page, no balloons
-  EXPECT_EQ(reads, (std::vector<std::string>{"0 headnews.xml", "10 Fxnews.xml"}));
+  EXPECT_EQ(view_->News.Head[0].title, "h10");
+  EXPECT_EQ(view_->News.Head[4].title, "f20");
+  EXPECT_EQ(view_->News.NewsBalloonCount, 8);
   EXPECT_EQ(head_pages, 1);
   EXPECT_FALSE(view_->FirstNewsLoad);
   main_->ticks.clear();
   Advance(8000);
   EXPECT_EQ(main_->Ticks(IDT_NEWS_BALLOONS), 0);
+
+  view_->OnFileReady(2);  // nothing new: no page
+  EXPECT_FALSE(view_->News.HeadNewsChanged);
+  EXPECT_EQ(head_pages, 1);
+
+  WriteFeeds(10, 22);  // two foreign-exchange items in front
   view_->OnFileReady(2);
+  EXPECT_EQ(head_pages, 2);
   EXPECT_EQ(view_->NewsBalloonCountdown, 1);
   Advance(8000);
   EXPECT_EQ(main_->Ticks(IDT_NEWS_BALLOONS), 1);
   dk::kill_timer(main_->hwnd(), IDT_NEWS_BALLOONS);
+
+  view_->OnFileReady(3);  // no views file yet: nothing
+  EXPECT_EQ(fast_pages, 0);
+  tolvane_test::write_file(folder_ / "temp/newnews.xml", RssXml("v", 5, 20));
   view_->OnFileReady(3);
-  EXPECT_EQ(reads.back(), "3 newnews.xml");
+  EXPECT_EQ(view_->News.Views[0].title, "v5");
   EXPECT_EQ(fast_pages, 1);
 }
 

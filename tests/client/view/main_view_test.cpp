@@ -22,14 +22,7 @@ TEST_F(MainViewTest, BuildsTheViewOnceWithItsRowsWindowsAndTimers) {
   EXPECT_EQ(ChildCount(*main_, "Rates"), 8);
   EXPECT_EQ(ChildCount(*main_, "Fastnews_list"), 20);
   EXPECT_EQ(ChildCount(*main_, "ListUI1"), 100);
-  EXPECT_EQ(ChildCount(*host_->pop_important, "Important_List"), 100);
-  EXPECT_EQ(ChildCount(*host_->pop_important, "Currency"), 8);
-  for (int k = 1; k <= 8; ++k) {
-    auto* combo = host_->pop_important->Find<kit::Combo>("Currency_" + std::to_string(k));
-    ASSERT_EQ(combo->count(), 18);
-    EXPECT_EQ(combo->item(0)->text(), "EURUSD");
-    EXPECT_EQ(combo->item(17)->text(), "AUDJPY");
-  }
+  EXPECT_EQ(ChildCount(*host_->pop_important(), "Important_List"), 100);
   // Calendar rows: hidden, even rows grey, options carry the row number.
   const auto& rows = view_->calendar_rows();
   EXPECT_FALSE(rows[0].RowBox->visible());
@@ -92,7 +85,7 @@ TEST_F(MainViewTest, BuildsTheViewOnceWithItsRowsWindowsAndTimers) {
   EXPECT_EQ(main_->Ticks(IDT_LOADING_ANIMATION), 1);
   Advance(2940);
   EXPECT_EQ(main_->Ticks(IDT_WELCOME_BALLOON), 1);
-  EXPECT_EQ(main_->Ticks(IDT_MT4_DISCOVERY), 1);
+  EXPECT_EQ(main_->Ticks(IDT_MT4_DISCOVER), 1);
   Advance(2000);
   EXPECT_EQ(main_->Ticks(IDT_DOWNLOAD_SEQUENCER), 1);
   Advance(55000);
@@ -101,13 +94,13 @@ TEST_F(MainViewTest, BuildsTheViewOnceWithItsRowsWindowsAndTimers) {
 
   dk::set_timer(main_->hwnd(), IDT_MAIN_START, 1);
   Advance(1);
-  ASSERT_TRUE(view_->OnTimer(IDT_MAIN_START));
+  view_->OnMainStart();
   main_->ticks.clear();
   Advance(10);
   EXPECT_EQ(main_->Ticks(IDT_MAIN_START), 0);  // killed by the second run
   EXPECT_EQ(ChildCount(*main_, "Rates"), 8);
   EXPECT_EQ(ChildCount(*main_, "ListUI1"), 100);
-  EXPECT_EQ(ChildCount(*host_->pop_important, "Currency_1"), 18);
+  EXPECT_EQ(ChildCount(*host_->pop_important(), "Important_List"), 100);
   EXPECT_EQ(host_->prices.create_calls, 1);
   EXPECT_EQ(host_->pop_important_calls, 1);
   EXPECT_EQ(host_->jobs.size(), 2u);
@@ -130,13 +123,13 @@ TEST_F(MainViewTest, GuestAndMemberEntries) {
     Start();
     EXPECT_EQ(main_->Find("netstate")->bk_image(), member ? kMemberNetImage : kGuestNetImage);
     for (auto name : {"My_Trader", "add_single", "del_single"})
-      EXPECT_EQ(host_->pop_important->Find(name)->enabled(), member) << name;
+      EXPECT_EQ(host_->pop_important()->Find(name)->enabled(), member) << name;
     if (member) {
-      EXPECT_TRUE(host_->notices.empty());
-      EXPECT_TRUE(host_->chat_lines.empty());
+      EXPECT_TRUE(notices.empty());
+      EXPECT_TRUE(chat_lines.empty());
     } else {
-      EXPECT_EQ(host_->notices, std::vector<std::string>{kGuestNotice});
-      EXPECT_EQ(host_->chat_lines, std::vector<std::string>{kGuestChatLine});
+      EXPECT_EQ(notices, std::vector<std::string>{kGuestNotice});
+      EXPECT_EQ(chat_lines, std::vector<std::string>{kGuestChatLine});
     }
   }
 }

@@ -46,7 +46,7 @@ class TickWindow : public dk::WindowHandler {
   std::vector<std::uint32_t> ticks;
 };
 
-TEST(TimerTable, ArmsWithTheTablePeriodAndRoutesTicksToTheirHooks) {
+TEST(TimerTable, ArmsWithTheTablePeriod) {
   auto clock = std::make_shared<dk::ManualClock>();
   dk::set_timer_clock(clock);
   TickWindow window;
@@ -64,15 +64,6 @@ TEST(TimerTable, ArmsWithTheTablePeriodAndRoutesTicksToTheirHooks) {
   EXPECT_EQ(window.ticks.size(), 3u);  // 8 again at 120, 11 at 200
   dk::kill_timer(window.hwnd, IDT_LOADING_ANIMATION);
   dk::kill_timer(window.hwnd, IDT_PRICE_HIGHLIGHT);
-
-  TimerRouter router;
-  int runs = 0;
-  router.Hook(IDT_MINUTE_TICK, [&] { ++runs; });
-  EXPECT_TRUE(router.Dispatch(IDT_MINUTE_TICK));
-  EXPECT_FALSE(router.Dispatch(IDT_FEED_CYCLE));
-  router.Hook(IDT_MINUTE_TICK, nullptr);
-  EXPECT_FALSE(router.Dispatch(IDT_MINUTE_TICK));
-  EXPECT_EQ(runs, 1);
   dk::set_timer_clock(nullptr);
 }
 

@@ -14,7 +14,9 @@
 #include <vector>
 
 #include "../../support/temp_folder.h"
-#include "client/shell/frame/messages.h"
+#include "client/market/ui/pop_important_handle.h"
+#include "client/shell/messages.h"
+#include "client/shell/router.h"
 #include "client/shell/view/main_view.h"
 #include "platform/desktop/message_loop.h"
 #include "platform/desktop/monitor.h"
@@ -59,6 +61,8 @@ class SkinWindow : public kit::KitWindow {
   }
   std::vector<dk::Message> messages;
   std::vector<std::uint32_t> ticks;
+  // When set, the window's timer ticks also go to the router's handlers.
+  Router* router = nullptr;
   int Count(std::uint32_t id) const {
     int n = 0;
     for (const auto& m : messages) n += m.id == id;
@@ -72,7 +76,10 @@ class SkinWindow : public kit::KitWindow {
 
  protected:
   dk::LResult on_message(const dk::Message& msg) override {
-    if (msg.id == dk::WM_TIMER) ticks.push_back(static_cast<std::uint32_t>(msg.wparam));
+    if (msg.id == dk::WM_TIMER) {
+      ticks.push_back(static_cast<std::uint32_t>(msg.wparam));
+      if (router != nullptr) router->Timer(static_cast<std::uint32_t>(msg.wparam));
+    }
     if (msg.id >= dk::WM_USER && msg.id < dk::WM_USER + 0x4000) {
       messages.push_back(msg);
       return 0;
@@ -91,11 +98,46 @@ class SkinWindow : public kit::KitWindow {
 inline constexpr char kPopImportantStandIn[] = R"(<?xml version="1.0" encoding="UTF-8"?>
 <Window size="600,400"><VerticalLayout>
   <Combo name="Currency"/>
-  <Combo name="Currency_1"/><Combo name="Currency_2"/><Combo name="Currency_3"/><Combo name="Currency_4"/>
-  <Combo name="Currency_5"/><Combo name="Currency_6"/><Combo name="Currency_7"/><Combo name="Currency_8"/>
   <List name="Important_List"/>
   <Button name="My_Trader"/><Button name="add_single"/><Button name="del_single"/>
 </VerticalLayout></Window>)";
+
+// The alert-and-settings window's handle over a stand-in with the controls
+// its intents write, and a record of the intents that write nothing there.
+class StandInPopImportant : public market::PopImportantHandle {
+ public:
+  bool Create() {
+    window = std::make_unique<SkinWindow>();
+    if (!window->LoadText(kPopImportantStandIn, "QuilletAlertUI.xml")) return false;
+    // The real window makes the alert editor's item of each board row itself.
+    for (int r = 0; r < market::kBoardRowCount; ++r)
+      window->Find<kit::Combo>("Currency")->add_new<kit::ListLabelElement>();
+    return true;
+  }
+  dk::Hwnd hwnd() const override { return window != nullptr ? window->hwnd() : 0; }
+  void EnableOwnTraderEntry(bool enabled) override { window->Find("My_Trader")->set_enabled(enabled); }
+  void EnableTraderRequests(bool enabled) override {
+    window->Find("add_single")->set_enabled(enabled);
+    window->Find("del_single")->set_enabled(enabled);
+  }
+  void SetAlertCurrency(int row, std::string_view text) override {
+    window->Find<kit::Combo>("Currency")->item(row)->set_text(text);
+  }
+  void SetVoicePriceRow(int row, std::string_view symbol, std::string_view bid) override {
+    voice_rows.emplace_back(row, std::string(symbol) + " " + std::string(bid));
+  }
+  std::unique_ptr<kit::Control> AddImportantRow(std::unique_ptr<kit::Control> row) override {
+    window->Find<kit::Container>("Important_List")->add(std::move(row));
+    return nullptr;
+  }
+  void ApplyLoadedSettings(const market::ConfigReadResult& result) override {
+    settings_loaded += result.Loaded;
+  }
+
+  std::unique_ptr<SkinWindow> window;
+  std::vector<std::pair<int, std::string>> voice_rows;
+  int settings_loaded = 0;
+};
 
 class TestPriceWindows : public PriceWindows {
  public:
@@ -149,15 +191,12 @@ class TestHost : public MainViewHost {
   void EnableBalloons() override { balloons_enabled = true; }
   void StartFlashBalloons(int count) override { flash_balloons.push_back(count); }
   PriceWindows& price_windows() override { return prices; }
-  dk::Hwnd CreatePopImportant() override {
+  market::PopImportantHandle& important() override { return important_; }
+  bool CreatePopImportant() override {
     ++pop_important_calls;
-    if (fail_pop_important) return 0;
-    pop_important = std::make_unique<SkinWindow>();
-    pop_important->LoadText(kPopImportantStandIn, "QuilletAlertUI.xml");
-    return pop_important->hwnd();
+    if (fail_pop_important) return false;
+    return important_.Create();
   }
-  void RenderGuestNotice(std::string_view notice) override { notices.emplace_back(notice); }
-  void RenderGuestChatLine(std::string_view line) override { chat_lines.emplace_back(line); }
 
   dk::Hwnd main_hwnd = 0;
   bool member = false;
@@ -166,9 +205,9 @@ class TestHost : public MainViewHost {
   int pop_important_calls = 0;
   std::vector<int> jobs;
   std::vector<int> flash_balloons;
-  std::vector<std::string> notices, chat_lines;
   TestPriceWindows prices;
-  std::unique_ptr<SkinWindow> pop_important;
+  StandInPopImportant important_;
+  SkinWindow* pop_important() { return important_.window.get(); }
 
  private:
   std::filesystem::path folder_;
@@ -195,6 +234,20 @@ inline std::string NewsQuoteXml(int news, const std::vector<std::string>& bids =
   return xml + "</Reflash>\n";
 }
 
+// An RSS feed of `count` items, newest first: item k is "<kind><newest - k>"
+// with that title, the pubDate "d<kind><n>" and the link
+// http://example.invalid/<kind>/<n>.
+inline std::string RssXml(std::string_view kind, int newest, int count) {
+  std::string xml = "<?xml version=\"1.0\" encoding=\"utf-8\"?><rss version=\"2.0\"><channel><title>t</title>";
+  for (int k = 0; k < count; ++k) {
+    const std::string n = std::string(kind) + std::to_string(newest - k);
+    xml += "<item><title>" + n + "</title><link>http://example.invalid/" + std::string(kind) + "/" +
+           std::to_string(newest - k) + "</link><description>about " + n + "</description><pubDate>d" + n +
+           "</pubDate></item>";
+  }
+  return xml + "</channel></rss>";
+}
+
 class MainViewTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -208,6 +261,10 @@ class MainViewTest : public ::testing::Test {
     host_ = std::make_unique<TestHost>(folder_.path());
     host_->main_hwnd = main_->hwnd();
     view_ = std::make_unique<MainView>(*host_);
+    notices.clear();
+    chat_lines.clear();
+    view_->steps().render_guest_notice = [this](std::string_view text) { notices.emplace_back(text); };
+    view_->steps().render_guest_chat_line = [this](std::string_view line) { chat_lines.emplace_back(line); };
   }
   void TearDown() override {
     view_.reset();
@@ -221,6 +278,10 @@ class MainViewTest : public ::testing::Test {
         [beijing] { return beijing - platform::time::beijing_offset_seconds; });
   }
   void WriteQuotes(const std::string& xml) { tolvane_test::write_file(folder_ / "temp/newsquote.xml", xml); }
+  void WriteFeeds(int head_newest, int fx_newest) {
+    tolvane_test::write_file(folder_ / "temp/headnews.xml", RssXml("h", head_newest, 8));
+    tolvane_test::write_file(folder_ / "temp/Fxnews.xml", RssXml("f", fx_newest, 10));
+  }
   // Lets time pass on the manual clock and serves the queue.
   void Advance(std::int64_t ms) {
     clock_->advance(ms);
@@ -241,6 +302,7 @@ class MainViewTest : public ::testing::Test {
   std::unique_ptr<SkinWindow> main_;
   std::unique_ptr<TestHost> host_;
   std::unique_ptr<MainView> view_;
+  std::vector<std::string> notices, chat_lines;
 };
 
 }  // namespace tolvane::view_test

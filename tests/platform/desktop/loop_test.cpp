@@ -65,9 +65,13 @@ TEST(MessageLoop, PayloadsStayWithTheirMessagesUnderConcurrentPosts) {
   std::vector<std::thread> posters;
   for (int t = 0; t < kThreads; ++t)
     posters.emplace_back([&, t] {
-      for (int n = 0; n < kPerThread; ++n)
-        ASSERT_TRUE(post(ui.hwnd(), WM_USER + 5, n, t,
-                         Payload::from_text("t" + std::to_string(t) + "-" + std::to_string(n))));
+      for (int n = 0; n < kPerThread; ++n) {
+        std::string text = "t";
+        text += std::to_string(t);
+        text += '-';
+        text += std::to_string(n);
+        ASSERT_TRUE(post(ui.hwnd(), WM_USER + 5, n, t, Payload::from_text(text)));
+      }
     });
   for (auto& p : posters) p.join();
   ASSERT_TRUE(wait_until([&] { return total.load() == kThreads * kPerThread; }));

@@ -1,4 +1,5 @@
-// The shell's open: only web links reach the opener; the rest is refused.
+// The shell's open: only web links reach the opener; the rest is refused
+// (the check itself is tested with the text layer).
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -8,25 +9,6 @@
 using namespace desktop_test;
 
 namespace {
-
-TEST(ShellOpen, OnlyWebLinksWithoutControlCharactersAreAccepted) {
-  struct Case {
-    const char* target;
-    bool ok;
-  };
-  const Case cases[] = {
-      {"http://127.0.0.1/archives/2501.html", true},
-      {"HTTPS://example.test/a?b=1&c=2", true},
-      {"http://", false},
-      {"file:///etc/passwd", false},
-      {"javascript:alert(1)", false},
-      {"--help", false},
-      {"/usr/bin/xterm", false},
-      {"http://a.test/\nrm -rf /", false},
-      {"http://a.test/\x7f", false},
-  };
-  for (const auto& c : cases) EXPECT_EQ(is_openable_link(c.target), c.ok) << c.target;
-}
 
 TEST(ShellOpen, AcceptedLinksAreJournaledAndRefusedOnesToo) {
   ::setenv("TOLVANE_NO_OPENER", "1", 1);

@@ -16,6 +16,7 @@
 #include "platform/kit/menu_window.h"
 #include "platform/kit/option.h"
 #include "platform/kit/popup_window.h"
+#include "platform/kit/progress.h"
 #include "platform/kit/skin_folder.h"
 #include "test_support.h"
 
@@ -187,8 +188,15 @@ TEST_F(KitWindowTest, BrowserPaneNavigatesOnTheUiThreadOnly) {
   EXPECT_FALSE(pane->remote_content());
   EXPECT_TRUE(pane->navigate("https://example.org/ad"));
   EXPECT_TRUE(pane->remote_content());
-  EXPECT_FALSE(pane->navigate("javascript:alert(1)"));
+  mark = dk::journal_mark();
+  for (const char* refused : {"javascript:alert(1)", "http://", "https://example.org/a\nb",
+                              "/app/info/a\x01.html", "file:///app/info/a.html\r"}) {
+    EXPECT_FALSE(pane->navigate(refused)) << refused;
+  }
   EXPECT_EQ(pane->address(), "https://example.org/ad");
+  EXPECT_TRUE(dk::find_journal("navigate-refused: FastNews https://example.org/a\\x0Ab", mark));
+  EXPECT_TRUE(pane->navigate("file:///app/info/b.html"));
+  EXPECT_EQ(pane->address(), "/app/info/b.html");
 
   bool direct = true;
   bool posted = false;
@@ -212,6 +220,38 @@ TEST_F(KitWindowTest, MissingSkinGivesAnEmptyWindowAndSaysWhy) {
   ASSERT_NE(open(), 0u);
   EXPECT_EQ(window.paint_manager().root(), nullptr);
   EXPECT_NE(window.skin_error().find("absent.xml"), std::string::npos);
+  EXPECT_TRUE(dk::find_journal("skin-error:", mark));
+}
+
+TEST_F(KitWindowTest, SkinTextCarriedByTheProgramBuildsANamedWindowWithAProgressBar) {
+  window.skin = "";
+  ASSERT_NE(open(), 0u);
+  const char* xml =
+      "<Window size=\"240,90\"><VerticalLayout name=\"root\">"
+      "<Progress name=\"1003\" min=\"0\" max=\"200\" value=\"50\"/><Button name=\"1008\" text=\"升级\"/>"
+      "</VerticalLayout></Window>";
+  ASSERT_NE(window.load_skin_text("updater_main.xml", xml), nullptr) << window.skin_error();
+  EXPECT_EQ(dk::window_skin(window.hwnd()), "updater_main.xml");
+  EXPECT_EQ(dk::control_hooks()->find_skin_window("updater_main.xml"), window.hwnd());
+  EXPECT_EQ(dk::window_rect(window.hwnd()).width(), 240);
+
+  auto* bar = window.paint_manager().find<Progress>("1003");
+  ASSERT_NE(bar, nullptr);
+  EXPECT_DOUBLE_EQ(bar->fraction(), 0.25);
+  bar->set_value(500);
+  EXPECT_EQ(bar->value(), 200) << "kept inside the range";
+  bar->set_range(0, 0);
+  EXPECT_EQ(bar->value(), 0);
+  EXPECT_DOUBLE_EQ(bar->fraction(), 0.0) << "an empty range is an empty bar";
+  bar->set_range(-10, 10);
+  bar->set_value(5);
+  const auto lines = dk::control_hooks()->dump_controls(window.hwnd());
+  ASSERT_EQ(lines.size(), 3u);
+  EXPECT_EQ(lines[1], "  ProgressUI 1003 \"\" visible enabled 5 of -10..10");
+
+  std::size_t mark = dk::journal_mark();
+  EXPECT_EQ(window.load_skin_text("broken.xml", "<Window><Button"), nullptr);
+  EXPECT_NE(window.skin_error().find("(text)"), std::string::npos);
   EXPECT_TRUE(dk::find_journal("skin-error:", mark));
 }
 
@@ -296,6 +336,19 @@ TEST_F(KitWindowTest, MenuStaysInsideTheWorkAreaAndClosesOnEscapeOrFocusLoss) {
   dk::set_focus(owner);
   dk::pump();
   EXPECT_TRUE(gone2);
+}
+
+TEST_F(KitWindowTest, TypedLookupByWindowAndName) {
+  dk::Hwnd h = open();
+  ASSERT_NE(h, 0u);
+  EXPECT_EQ(find<Edit>(h, "edit"), window.paint_manager().find_control("edit"));
+  EXPECT_EQ(find(h, "closebtn"), window.paint_manager().find_control("closebtn"));
+  EXPECT_EQ(find<Edit>(h, "closebtn"), nullptr) << "a control of another kind";
+  EXPECT_EQ(find(h, "nobody"), nullptr);
+  EXPECT_EQ(find(0, "edit"), nullptr);
+  EXPECT_EQ(missing_controls(h, {"edit", "nobody", "closebtn", "gone"}),
+            (std::vector<std::string>{"nobody", "gone"}));
+  EXPECT_EQ(missing_controls(0, {"edit"}), (std::vector<std::string>{"edit"}));
 }
 
 TEST_F(KitWindowTest, DestroyingTheObjectDestroysItsWindow) {

@@ -10,6 +10,7 @@
 #include "platform/kit/paint/snapshot.h"
 #include "platform/kit/paint/text_painter.h"
 #include "platform/kit/paint_manager.h"
+#include "platform/kit/progress.h"
 #include "platform/kit/rich_edit.h"
 #include "platform/kit/skin_builder.h"
 #include "platform/kit/skin_folder.h"
@@ -140,6 +141,17 @@ TEST_F(PaintTest, HiddenControlLeavesTheBackground) {
   pm.find_control("box")->set_visible(true);
   render();
   EXPECT_EQ(at(30, 30), kBlue);
+}
+
+TEST_F(PaintTest, ProgressBarFillsTheDoneShareOfItsWidth) {
+  build(R"(<Progress name="bar" float="true" pos="20,20,120,40" max="200" value="50" bkcolor="#FFFFFFFF"
+                     forecolor="#FF00FF00"/>)");
+  render();
+  EXPECT_EQ(count_not({20, 20, 45, 40}, kGreen), 0) << "a quarter done";
+  EXPECT_EQ(count_not({46, 20, 120, 40}, 0xFFFFFFFF), 0);
+  pm.find<Progress>("bar")->set_range(0, 0);
+  render();
+  EXPECT_EQ(count_not({20, 20, 120, 40}, 0xFFFFFFFF), 0) << "an empty range is an empty bar";
 }
 
 TEST_F(PaintTest, ButtonShowsItsNormalHotAndPushedImages) {

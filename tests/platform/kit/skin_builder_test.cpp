@@ -121,19 +121,28 @@ TEST_F(SkinBuilderTest, MissingOrMalformedSkinGivesNoTree) {
   dir.write("cut.xml", "<Window size=\"10,10\"><Button name=\"a\"");
   std::filesystem::copy(kit_test::test_skins() / "malformed.xml", dir.path() / "malformed.xml");
   std::filesystem::copy(kit_test::test_skins() / "no_control.xml", dir.path() / "no_control.xml");
+  dir.write("odd_encoding.xml",
+            "<?xml version=\"1.0\" encoding=\"Shift_JIS\"?><Window><Button text=\"\x81\xff\xff\"/>");
   struct Case {
     const char* file;
     const char* error_part;
   } cases[] = {
-      {"absent.xml", "not found"},      {"empty.xml", "can't be parsed"},
-      {"cut.xml", "can't be parsed"},   {"malformed.xml", "malformed.xml:"},
-      {"no_control.xml", "no control"}, {"../escape.xml", "outside the skin folder"},
+      {"absent.xml", "not found"},
+      {"empty.xml", "cannot parse"},
+      {"cut.xml", "cannot parse"},
+      {"malformed.xml", "malformed.xml:"},
+      {"no_control.xml", "no control"},
+      {"../escape.xml", "outside the skin folder"},
       {"/etc/hostname", "outside the skin folder"},
+      {"odd_encoding.xml", "odd_encoding.xml:"},
   };
   for (const auto& c : cases) {
     PaintManager pm;
     SkinBuilder builder;
+    ::testing::internal::CaptureStderr();
     EXPECT_EQ(builder.build(c.file, nullptr, &pm), nullptr) << c.file;
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "")
+        << c.file << ": the error is the caller's to report";
     EXPECT_NE(builder.error().find(c.error_part), std::string::npos) << c.file << ": " << builder.error();
     EXPECT_EQ(pm.init_size(), (Size{})) << c.file;
   }
@@ -168,6 +177,12 @@ TEST_F(SkinBuilderTest, EntitiesAreNotSubstituted) {
   if (root) {
     EXPECT_TRUE(root->text().empty() || root->text() == "&secret;") << root->text();
   }
+  // A declared internal entity reads as written.
+  root = builder.build_from_text(
+      "<!DOCTYPE Window [<!ENTITY brand \"Tolvane\">]>"
+      "<Window><Label name=\"l\" text=\"&brand; &amp; &#x6b27;\"/></Window>");
+  ASSERT_TRUE(root) << builder.error();
+  EXPECT_EQ(root->text(), "&brand; & 欧");
 }
 
 // The XML layer refuses every resource libxml2 would open by itself; skins

@@ -1,5 +1,4 @@
 #include "platform/media/speaker.h"
-#include "platform/media/utf8_cut.h"
 
 #include "tests/platform/media/capture_output.h"
 
@@ -7,7 +6,6 @@
 
 #include <string>
 
-using platform::media::cut_characters;
 using platform::media::Speaker;
 using tolvane_test::Capture;
 using tolvane_test::CaptureOutput;
@@ -20,24 +18,6 @@ std::string repeat(const std::string& piece, int times) {
     std::string text;
     for (int i = 0; i < times; ++i) text += piece;
     return text;
-}
-
-TEST(CutCharacters, CutsOnCharacterBoundaries) {
-    struct Case {
-        std::string text;
-        std::size_t max;
-        std::string expected;
-    } cases[] = {
-        {"abc", 5, "abc"},
-        {"abcdef", 3, "abc"},
-        {"欧元兑美元", 3, "欧元兑"},
-        {"a欧b", 2, "a欧"},
-        {"😀😀😀", 2, "😀😀"},  // four-byte characters stay whole
-        {"", 3, ""},
-        {"abc", 0, ""},
-        {repeat("价", 250), 201, repeat("价", 201)},
-    };
-    for (const Case& c : cases) EXPECT_EQ(cut_characters(c.text, c.max), c.expected) << c.text;
 }
 
 class SpeakerTest : public ::testing::Test {

@@ -127,10 +127,10 @@ TEST_F(WavePlayerTest, PlayFromSeveralThreadsIsSafe) {
     EXPECT_EQ(sounds, journal_.lines().size());
 }
 
-TEST(WavePlayerDevice, PlaysOnTheSystemDeviceOrSilently) {
-    WavePlayer player(fs::path(TOLVANE_APP_DIR) / "sounds", platform::media::open_sound_device());
-    player.play(125);
-    player.play(126);
+TEST_F(WavePlayerTest, PlaysOnTheSystemDeviceOrSilently) {
+    WavePlayer player(folder_, platform::media::open_sound_device());
+    player.play(131);
+    player.play(132);
 }
 
 }  // namespace

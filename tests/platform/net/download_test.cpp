@@ -219,6 +219,26 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"NoServer", "http://127.0.0.1:1/file", DownloadStatus::transfer_error, 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A server that sends a byte now and then passes the low-speed limit but not
+// the total one.
+TEST_F(DownloadTest, TricklingServerEndsAtTheTotalLimit) {
+    server_.routes().Get("/trickle", [](const httplib::Request&, httplib::Response& res) {
+        res.set_content_provider(100, "text/plain", [](size_t offset, size_t, httplib::DataSink& sink) {
+            if (offset >= 100) return false;
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            return sink.write("t", 1);
+        });
+    });
+    server_.start();
+    DownloadOptions options;
+    options.low_speed_time = std::chrono::seconds(5);
+    options.total_timeout = std::chrono::milliseconds(1500);
+    const auto result = download_to_file(server_.url("/trickle"), target_, options);
+    EXPECT_EQ(result.status, DownloadStatus::transfer_error) << result.error;
+    EXPECT_EQ(read_file(target_), "old file");
+    expect_no_leftovers();
+}
+
 TEST_F(DownloadTest, MissingFolderIsAFileError) {
     server_.start();
     const auto result = download_to_file(server_.url("/file"), folder_ / "temp" / "x.xml");

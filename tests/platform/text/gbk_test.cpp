@@ -49,6 +49,11 @@ TEST(Gbk, ToleratesWhatCannotBeConverted) {
   EXPECT_EQ(gbk_to_utf8(kZhong + "\xD6"), "中") << "lone lead byte at the end dropped";
   EXPECT_EQ(gbk_to_utf8("a\xFF" "b"), "a?b") << "byte that is no GBK character";
   EXPECT_EQ(gbk_to_utf8("\xD6\x20" "x"), "? x") << "lead byte with invalid trail keeps the next byte";
+  // Bytes that grow to three (0x80 is the euro sign), then a bad byte: at
+  // some length it comes when the output is full.
+  std::string euros;
+  for (int n = 0; n < 200; ++n, euros += "€")
+    ASSERT_EQ(gbk_to_utf8("\x01" + std::string(n, '\x80') + "\xFF"), "\x01" + euros + "?") << n;
 }
 
 TEST(Gbk, CutNeverSplitsACharacter) {

@@ -95,6 +95,31 @@ TEST(XmlLoad, RefusesBadFilesWithAReason) {
   EXPECT_FALSE(Document::parse("<?xml version=\"1.0\"?>")) << "no root";
 }
 
+TEST(XmlLoad, SaysNothingOnStderrAboutAFileItCannotRead) {
+  const std::string cases[] = {
+      "<?xml version=\"1.0\" encoding=\"Shift_JIS\"?><a>\x81\xff\xff\xff</a>",
+      "<?xml version=\"1.0\" encoding=\"no-such-encoding\"?><a/>",
+      "<?xml version=\"1.0\" encoding=\"UTF-16\"?><a/>",
+      "<a><b></a>",
+  };
+  for (const std::string& bytes : cases) {
+    std::string error;
+    ::testing::internal::CaptureStderr();
+    const bool loaded = Document::parse(bytes, "odd.xml", &error).has_value();
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "") << bytes;
+    if (!loaded) {
+      EXPECT_NE(error.find("odd.xml"), std::string::npos) << error;
+    }
+  }
+  // A text the declared encoding cannot carry is not printed on saving either.
+  auto doc = Document::parse("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><a>x</a>");
+  ASSERT_TRUE(doc);
+  doc->root().set_text("欧元 \xF0\x9F\x98\x80");
+  ::testing::internal::CaptureStderr();
+  (void)doc->serialize();
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+}
+
 TEST(XmlLoad, NeitherExpandsEntitiesNorReadsExternalFiles) {
   TempFolder dir;
   write_file(dir / "secret.txt", "SECRET");
@@ -121,6 +146,25 @@ TEST(XmlLoad, NeitherExpandsEntitiesNorReadsExternalFiles) {
   ASSERT_TRUE(saved);
   EXPECT_EQ(saved->find("SECRET"), std::string::npos);
   EXPECT_EQ(saved->find("DTDTEXT"), std::string::npos);
+}
+
+TEST(XmlLoad, EntityReferencesReadAsWrittenWhenAsked) {
+  const std::string xml =
+      "<!DOCTYPE a [<!ENTITY brand \"Tolvane\">]>"
+      "<a v=\"x&brand;y&lt;\"><b>1&brand;2</b></a>";
+  auto skipped = Document::parse(xml);
+  ASSERT_TRUE(skipped);
+  EXPECT_EQ(skipped->root().attribute("v"), "xy<");
+  EXPECT_EQ(skipped->root().text(), "12");
+
+  auto kept = Document::parse(xml, "memory", nullptr, {.keep_entity_references = true});
+  ASSERT_TRUE(kept);
+  EXPECT_EQ(kept->root().attribute("v"), "x&brand;y<");
+  EXPECT_EQ(kept->root().attributes().at(0).second, "x&brand;y<");
+  EXPECT_EQ(kept->root().text(), "1&brand;2");
+  const auto saved = kept->serialize();
+  ASSERT_TRUE(saved);
+  EXPECT_EQ(saved->find("Tolvane</b>"), std::string::npos) << "never expanded";
 }
 
 TEST(XmlLoad, NodeHandlesCannotOutliveTheirDocument) {

@@ -8,7 +8,10 @@
 
 #include "client/market/delayed_quote_reader.h"
 #include "client/market/number_text.h"
+#include "client/market/rss_reader.h"
+#include "client/market/settings.h"
 #include "client/market/symbol_list.h"
+#include "client/market/update_descriptor_reader.h"
 #include "platform/net/download.h"
 #include "platform/net/net_init.h"
 #include "tests/support/temp_folder.h"
@@ -85,13 +88,76 @@ TEST_F(PeerFiles, DelayedQuoteFileGivesTheFlashNewsItems) {
     EXPECT_TRUE(item.New == 0 || item.New == 1) << item.New;
   }
   // Items the file does not reach are left alone.
-  for (std::size_t i = tools::demo_web::flash_news_count; i < items.size(); ++i) EXPECT_TRUE(items[i].Title.empty());
+  for (std::size_t i = tools::demo_web::flash_news_count; i < items.size(); ++i)
+    EXPECT_TRUE(items[i].Title.empty());
 
   // A second fetch replaces the file, and the reader takes it again.
   const fs::path again = Fetch("/soft/newsquote.xml", "newsquote.xml");
   market::RateTable rates{};
   EXPECT_TRUE(market::ReadRateRecords(again, rates));
   EXPECT_EQ(rates[17].Symbol, market::SymbolList[17]);
+}
+
+TEST_F(PeerFiles, FeedsFillTheirSlotsWithTheDemoTexts) {
+  ASSERT_NE(server_.port(), 0) << server_.log();
+  market::NewsFeedState state;
+  const auto read = [&](const std::string& path, const market::ReaderMode& mode) {
+    return market::ReadFeed(Fetch(path, "feed" + std::to_string(mode.number) + ".xml"), mode, state);
+  };
+  EXPECT_EQ(read("/rss/analysis.xml", market::kModeHeadNews).visited, 4);
+  EXPECT_EQ(read("/news/rss/news.xml", market::kModeFxNews).visited, 7);
+  EXPECT_EQ(read("/rss/whgd.xml", market::kModeNewNews).visited, 20);
+  EXPECT_TRUE(state.HeadNewsChanged);
+  EXPECT_TRUE(state.NewNewsChanged);
+  EXPECT_EQ(state.NewsBalloonCount, 8);
+
+  const std::string base = "http://127.0.0.1:" + std::to_string(server_.port()) + "/article/";
+  const auto titles_of = [](const std::vector<tools::demo_web::NewsText>& pool) {
+    std::set<std::string> titles;
+    for (const auto& n : pool) titles.insert(n.title);
+    return titles;
+  };
+  const auto check = [&](const market::NewsItem& item, const std::set<std::string>& titles,
+                         const std::string& kind) {
+    EXPECT_TRUE(titles.contains(item.title)) << item.title;
+    EXPECT_TRUE(item.link.starts_with(base + kind + "/")) << item.link;
+    EXPECT_FALSE(item.pubDate.empty());
+  };
+  const auto analysis = titles_of(data_.analysis_feed);
+  for (std::size_t k = 0; k < 4; ++k) {
+    SCOPED_TRACE(k);
+    const market::NewsItem& item = state.Head[k];
+    check(item, analysis, "analysis");
+    // Demo analysis texts hold one "<br>" each: it is gone.
+    EXPECT_EQ(item.description.find("<br>"), std::string::npos) << item.description;
+    EXPECT_FALSE(item.description.empty());
+  }
+  const auto news = titles_of(data_.news_feed);
+  for (std::size_t k = 4; k < 11; ++k) check(state.Head[k], news, "fxnews");
+  const auto views = titles_of(data_.views_feed);
+  for (const market::NewsItem& item : state.Views) {
+    check(item, views, "views");
+    EXPECT_EQ(item.pubDate.size(), 5u) << item.pubDate;  // the hours and minutes of a changed slot
+    EXPECT_TRUE(item.description.starts_with("&nbsp;&nbsp;&nbsp;&nbsp;"));
+  }
+}
+
+TEST_F(PeerFiles, UpdateDescriptorAnnouncesTheFreshClientsVersionAndTheMarketsWinterTime) {
+  ASSERT_NE(server_.port(), 0) << server_.log();
+  const fs::path file = Fetch("/soft/morvask.xml", "morvask.xml");
+
+  // A fresh client has the default Ver: a normal run never starts the updater.
+  bool soft_per = false;
+  market::WinterFlags winter{true, true, true};
+  const market::UpdateDescriptorRead fresh =
+      market::ReadUpdateDescriptor(file, market::Settings{}.Ver, soft_per, winter);
+  EXPECT_TRUE(fresh.Walked);
+  EXPECT_TRUE(fresh.Events.empty());
+  EXPECT_TRUE(soft_per) << "the service is on";
+  EXPECT_EQ(winter.WinterFrankfurt, winter.WinterLondon);
+
+  const market::UpdateDescriptorRead older = market::ReadUpdateDescriptor(file, "0.9.0", soft_per, winter);
+  EXPECT_EQ(older.Events, std::vector<market::DescriptorEvent>{market::DescriptorEvent::kStartUpdater});
 }
 
 }  // namespace

@@ -308,7 +308,7 @@ TEST(DemoWebRssFeed, EachFeedIsRss2WithItsItemsAndGainsANewItemEveryPeriod) {
 // ---- update descriptor -----------------------------------------------------
 
 TEST(DemoWebUpdateDescriptor, NamesVersionNotesPackageAndServiceState) {
-  DescriptorContent content{"1.2.3", {"第一条", "second"}, "http://h:3/soft/quillet.zip"};
+  DescriptorContent content{"1.2.3", {"第一条", "second"}, "http://h:3/soft/quillet.zip", ""};
   const std::string bytes = build_update_descriptor(content, morning - 8 * 3600);
   EXPECT_NO_THROW(gb2312_to_utf8(bytes));
   const auto doc = parse_xml(bytes);
@@ -325,6 +325,14 @@ TEST(DemoWebUpdateDescriptor, NamesVersionNotesPackageAndServiceState) {
   EXPECT_EQ(child_text(general[0], "SoftPer"), "1");
   EXPECT_EQ(child_text(general[0], "Wintertime_Frankfurt"), "1");  // December
   EXPECT_EQ(child_text(general[0], "Wintertime_NewYork"), "1");
+
+  content.package_signature = "c2lnbmF0dXJl";
+  const auto signed_doc = parse_xml(build_update_descriptor(content, morning - 8 * 3600));
+  const auto signed_general = children_named(root(signed_doc.get()), "General").at(0);
+  EXPECT_EQ(child_names(signed_general), (std::vector<std::string>{"Ver", "UpdataText", "Downdload", "PackageSign",
+                                                                   "SoftPer", "Wintertime_Frankfurt",
+                                                                   "Wintertime_NewYork"}));
+  EXPECT_EQ(child_text(signed_general, "PackageSign"), "c2lnbmF0dXJl");
 }
 
 TEST(DemoWebUpdateDescriptor, WinterTimeFollowsEachMarketsRules) {
@@ -387,8 +395,9 @@ TEST(DemoWebPackageZip, PacksAFolderWithRelativePathsOrASingleFile) {
 TEST(DemoWebServerOptions, ParsesFlagsAndRefusesBadOnes) {
   const auto o = parse_server_options({"--port", "0", "--data", "/d", "--package", "/p", "--announce-version", "2.0",
                                        "--fail", "/a", "--fail", "/b", "--stall", "/c", "--cut", "/d.xml",
-                                       "--quit-after", "2.5"});
+                                       "--quit-after", "2.5", "--sign-key", "/k"});
   EXPECT_EQ(o.port, 0);
+  EXPECT_EQ(o.sign_key, "/k");
   EXPECT_EQ(o.data_folder, "/d");
   EXPECT_EQ(o.announce_version, "2.0");
   EXPECT_EQ(o.fail_paths, (std::set<std::string>{"/a", "/b"}));
@@ -399,7 +408,8 @@ TEST(DemoWebServerOptions, ParsesFlagsAndRefusesBadOnes) {
 
   const std::vector<std::vector<std::string>> bad = {
       {"--port"}, {"--port", "70000"}, {"--port", "12x"}, {"--fail", "soft/x.xml"}, {"--quit-after", "0"},
-      {"--quit-after", "soon"}, {"--announce-version", "2.0"}, {"--bogus"}};
+      {"--quit-after", "soon"}, {"--announce-version", "2.0"}, {"--bogus"}, {"--sign-key", "/k"},
+      {"--package", "/p", "--sign-key", ""}};
   for (const auto& args : bad) EXPECT_THROW(parse_server_options(args), std::invalid_argument) << args[0];
 }
 

@@ -23,6 +23,7 @@ class ServerProcess {
 
   // 0 when the server printed no port (it failed to start).
   int port() const { return port_; }
+  pid_t pid() const { return pid_; }
   const std::string& first_line() const { return first_line_; }
 
   void signal(int sig) const;

@@ -14,8 +14,11 @@
 #include <fstream>
 #include <set>
 #include <sstream>
+#include <thread>
 
+#include "platform/system/package_signature.h"
 #include "platform/time/beijing_clock.h"
+#include "tests/support/thread_wakeups.h"
 #include "tests/tools/demo-web/server_process.h"
 #include "tests/tools/demo-web/xml_check.h"
 #include "tools/demo-web/demo_data.h"
@@ -275,6 +278,32 @@ TEST(DemoWebPackage, AnnouncedVersionComesWithTheZippedPackage) {
     zip_close(archive);
     zip_error_fini(&error);
     EXPECT_EQ(names, (std::set<std::string>{"tolvane", "skin/blue/About.xml"}));
+    EXPECT_TRUE(children_named(general, "PackageSign").empty()) << "no key, no signature";
+    server.signal(SIGTERM);
+    EXPECT_EQ(server.wait_exit(60s), 0);
+  }
+  fs::remove_all(dir);
+}
+
+TEST(DemoWebPackage, ASignKeyPutsTheSignatureOfTheServedZipIntoTheDescriptor) {
+  std::string pattern = (fs::temp_directory_path() / "demo-web-sign-XXXXXX").string();
+  const fs::path dir = mkdtemp(pattern.data());
+  fs::create_directories(dir / "pkg");
+  std::ofstream(dir / "pkg" / "tolvane") << "program";
+  const auto keys = platform::system::make_package_key_pair();
+  ASSERT_TRUE(platform::system::write_package_secret_key_file(dir / "secret.key", keys.secret_key));
+  {
+    ServerProcess server(with_data({"--package", (dir / "pkg").string(), "--announce-version", "9.9.9", "--sign-key",
+                                    (dir / "secret.key").string()}));
+    ASSERT_GT(server.port(), 0) << server.log();
+    const auto doc = parse_xml(get(server.port(), "/soft/morvask.xml").body);
+    ASSERT_TRUE(doc);
+    const auto general = children_named(root(doc.get()), "General").at(0);
+    const std::string signature = child_text(general, "PackageSign");
+    const auto zip = get(server.port(), "/soft/quillet.zip");
+    ASSERT_EQ(zip.status, 200);
+    EXPECT_TRUE(platform::system::verify_package(zip.body, signature, keys.public_key).ok()) << signature;
+    EXPECT_EQ(server.log().find(keys.secret_key), std::string::npos);
     server.signal(SIGTERM);
     EXPECT_EQ(server.wait_exit(60s), 0);
   }
@@ -359,6 +388,26 @@ TEST(DemoWebLifetime, EndsCleanlyOnSigintAndAfterQuitAfter) {
   }
 }
 
+// Wake-ups of the server's threads while nothing happens for a second.
+long long IdleWakeups(pid_t pid) {
+  std::this_thread::sleep_for(300ms);  // done starting
+  const auto before = tolvane_test::thread_wakeups(pid);
+  std::this_thread::sleep_for(1s);
+  const auto after = tolvane_test::thread_wakeups(pid);
+  if (!before || !after) ADD_FAILURE() << "no thread status in /proc";
+  return after.value_or(0) - before.value_or(0);
+}
+
+TEST(DemoWebLifetime, IdlesWithoutWakingUp) {
+  for (const auto& args : {std::vector<std::string>{}, std::vector<std::string>{"--quit-after", "60"}}) {
+    ServerProcess server(with_data(args));
+    ASSERT_GT(server.port(), 0);
+    EXPECT_LE(IdleWakeups(server.pid()), 2) << args.size();
+    server.signal(SIGTERM);
+    EXPECT_EQ(server.wait_exit(60s), 0);
+  }
+}
+
 TEST(DemoWebLifetime, FindsItsDataFolderBesideItselfByDefault) {
   ServerProcess server({});
   ASSERT_GT(server.port(), 0) << server.log();
@@ -377,6 +426,8 @@ TEST(DemoWebLifetime, RefusesBadStartsWithAMessage) {
       {{"--announce-version", "2.0"}, 2, "--announce-version needs --package"},
       {{"--data", "/nonexistent/demo-data"}, 1, "/nonexistent/demo-data"},
       {with_data({"--package", "/nonexistent/package"}), 1, "/nonexistent/package"},
+      {{"--sign-key", "/tmp/k"}, 2, "--sign-key needs --package"},
+      {with_data({"--package", DEMO_DATA_DIR, "--sign-key", "/nonexistent/secret.key"}), 1, "/nonexistent/secret.key"},
   };
   for (const auto& c : cases) {
     ServerProcess server(c.args);

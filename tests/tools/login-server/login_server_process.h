@@ -16,6 +16,7 @@ class LoginServerProcess {
   ~LoginServerProcess();
 
   int port() const { return port_; }
+  int pid() const { return pid_; }
   const std::filesystem::path& folder() const { return folder_; }
 
   void Command(const std::string& line);

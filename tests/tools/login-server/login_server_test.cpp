@@ -8,12 +8,14 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "client/shell/outgoing_lines.h"
 #include "client/shell/server_message.h"
 #include "client/shell/server_session.h"
 #include "login_server_process.h"
+#include "tests/support/thread_wakeups.h"
 
 namespace tolvane::shell {
 namespace {
@@ -308,6 +310,18 @@ TEST(LoginServer, RunsAScriptForEachSession) {
   EXPECT_EQ(event.validity, "1924991999");
   EXPECT_EQ(client.NextAs<NoticePush>().notice, "脚本|0|0|0|10|15|正文");
   std::filesystem::remove(script);
+}
+
+TEST(LoginServer, IdlesWithoutWakingUpWhenNothingIsDue) {
+  LoginServerProcess server(Args({}));
+  Client client(server.port());  // connected, not logged in: nothing is due
+  ASSERT_TRUE(server.WaitForLog(" connected"));
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  const auto before = tolvane_test::thread_wakeups(server.pid());
+  std::this_thread::sleep_for(std::chrono::seconds(3));
+  const auto after = tolvane_test::thread_wakeups(server.pid());
+  ASSERT_TRUE(before && after) << "no thread status in /proc";
+  EXPECT_LE(*after - *before, 1) << "woke up in three idle seconds";
 }
 
 TEST(LoginServer, EndsCleanlyOnSignalsAndOnItsQuitTime) {

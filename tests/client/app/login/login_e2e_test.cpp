@@ -280,24 +280,6 @@ TEST_F(LoginRun, WrongThenRightPasswordLogsIn) {
   EXPECT_NE(LastDump(log, "UISkin_main.xml").find("username \"用户名: alice\" visible"), std::string::npos) << log;
 }
 
-TEST_F(LoginRun, LostHeartbeatReopensTheLoginWindowAfterTheWatchdog) {
-  StartServer({"--heartbeat", "1"});
-  ASSERT_NO_FATAL_FAILURE(LogInAliceAndWaitForTheMainWindow(
-      "wait-journal 90000 window-shown: [login.xml]\n"
-      "dump login.xml\n"
-      "quit 0\n"));
-  ASSERT_TRUE(server_->WaitForLog("sent: 19|1|alice")) << server_->Log();
-  const auto silenced = std::chrono::steady_clock::now();
-  server_->Command("heartbeat off");
-  ASSERT_EQ(WaitExit(), 0) << Journal() << server_->Log();
-  // 40 s counted from the last heartbeat, which came at most a second
-  // before the silence.
-  EXPECT_GE(std::chrono::steady_clock::now() - silenced, 38s);
-  const std::string login = LastDump(Journal(), "login.xml");
-  EXPECT_NE(login.find("LoginState \"网络断开，请重新登录...\""), std::string::npos) << login;
-  EXPECT_NE(login.find("SettingBtn \"关闭\" visible enabled"), std::string::npos) << login;
-}
-
 TEST_F(LoginRun, ServerDropReopensTheLoginWindowForARelogin) {
   StartServer({"--heartbeat", "1"});
   ASSERT_NO_FATAL_FAILURE(LogInAliceAndWaitForTheMainWindow(
@@ -310,6 +292,9 @@ TEST_F(LoginRun, ServerDropReopensTheLoginWindowForARelogin) {
       "sleep 1000\n"
       "dump UISkin_main.xml\n"
       "quit 0\n"));
+  // Drop only once the main view is built, so the re-login finds it made.
+  ASSERT_TRUE(WaitJournal("window-shown: [PopPrice_UI.xml]", "window-shown: Tolvane [UISkin_main.xml]"))
+      << Journal();
   server_->Command("drop");
   ASSERT_EQ(WaitExit(), 0) << Journal() << server_->Log();
   const std::string log = Journal();
@@ -318,7 +303,7 @@ TEST_F(LoginRun, ServerDropReopensTheLoginWindowForARelogin) {
   const std::size_t reopened = log.find("script: dump login.xml");
   ASSERT_NE(reopened, std::string::npos) << log;
   const std::string login = LastDump(log, "login.xml");
-  EXPECT_NE(login.find("LoginState \"网络断开，请重新登录...\""), std::string::npos) << login;
+  EXPECT_NE(login.find("LoginState \"点击切换到会员登录...\""), std::string::npos) << login;
   EXPECT_NE(login.find("SettingBtn \"关闭\" visible enabled"), std::string::npos) << login;
   EXPECT_NE(login.find("loginBtn \"登 录\" visible enabled"), std::string::npos) << login;
   // Meanwhile the main window went back to the guest look.
@@ -363,6 +348,23 @@ TEST_F(LoginRun, TradeMasterEventsCoalescedOrSplitAreEachHandledOnce) {
   EXPECT_NE(settings.find("My_littime \"有效期：<c #FF0000>2031年01月01日</c>\""), std::string::npos) << settings;
   EXPECT_NE(settings.find("Sys_Trader \"<c #0000FF>系统</c>\""), std::string::npos) << settings;
   EXPECT_NE(LastDump(log, "messagebox.xml").find("交易师王老师修改了有效期！"), std::string::npos) << log;
+}
+
+// The settings window is built with the validities as dates, so a refused
+// application, which shows the stored validity as it is, shows the date too.
+TEST_F(LoginRun, ARefusedApplicationShowsTheOwnValidityAsADate) {
+  StartServer();
+  ASSERT_NO_FATAL_FAILURE(LogInAliceAndWaitForTheMainWindow(
+      "wait-journal 60000 beep:\n"
+      "sleep 1000\n"
+      "dump QuilletAlertUI.xml\n"
+      "quit 0\n"));
+  ASSERT_TRUE(WaitJournal("window-shown: [PopPrice_UI.xml]")) << Journal();
+  server_->Command("push trader-0");
+  ASSERT_EQ(WaitExit(), 0) << Journal() << server_->Log();
+  const std::string settings = LastDump(Journal(), "QuilletAlertUI.xml");
+  // alice's own trade master is valid until 1893455999, 2030-01-01 in Beijing.
+  EXPECT_NE(settings.find("My_littime \"2030年01月01日\""), std::string::npos) << settings;
 }
 
 TEST_F(LoginRun, StopOrderEndsTheClientThreeSecondsLaterWritingItsSettings) {

@@ -1,5 +1,6 @@
 #include "platform/desktop/remote/peer_socket.h"
 
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -13,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include "desktop_test_support.h"
+#include "platform/desktop/journal.h"
 #include "platform/desktop/remote/peer_credentials.h"
 #include "platform/desktop/remote/peer_directory.h"
 
@@ -70,6 +72,50 @@ TEST_F(PeerSocketTest, FramesTravelBothWaysIncludingEmptyAndLargeOnes) {
   // Nothing more comes: the deadline ends the wait.
   std::string none;
   EXPECT_EQ(client.read_frame(none, std::chrono::steady_clock::now() + 50ms), PeerSocket::Read::timeout);
+}
+
+// CPU time of this process so far.
+std::chrono::microseconds cpu_used() {
+  rusage u{};
+  ::getrusage(RUSAGE_SELF, &u);
+  return std::chrono::seconds(u.ru_utime.tv_sec + u.ru_stime.tv_sec) +
+         std::chrono::microseconds(u.ru_utime.tv_usec + u.ru_stime.tv_usec);
+}
+
+TEST_F(PeerSocketTest, OutOfDescriptorsTheListenerWaitsAndSaysSoInsteadOfSpinning) {
+  EchoServer server;
+  std::string error;
+  ASSERT_TRUE(server.listener.listen(folder() / "echo.sock", &error)) << error;
+  server.start();
+  const std::size_t mark = journal_mark();
+
+  // No descriptor left for the accepted socket: the limit is the lowest free one.
+  rlimit saved{};
+  ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &saved), 0);
+  const int lowest_free = ::dup(0);
+  ::close(lowest_free);
+  rlimit tight = saved;
+  tight.rlim_cur = static_cast<rlim_t>(lowest_free + 1);  // room for the client's socket only
+  ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &tight), 0);
+  PeerSocket client;
+  ASSERT_EQ(PeerSocket::connect(folder() / "echo.sock", client, &error), PeerSocket::Connect::ok) << error;
+
+  const auto cpu_before = cpu_used();
+  std::this_thread::sleep_for(500ms);
+  const auto cpu_spent = cpu_used() - cpu_before;
+  ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &saved), 0);
+
+  EXPECT_LT(cpu_spent, 200ms) << "the accept loop spun";
+  EXPECT_TRUE(find_journal("peer-socket: accept on", mark).has_value());
+  // With descriptors again, the waiting peer is admitted.
+  ASSERT_TRUE(client.write_frame("late"));
+  std::string answer;
+  ASSERT_EQ(client.read_frame(answer, std::chrono::steady_clock::now() + 30s), PeerSocket::Read::ok);
+  EXPECT_EQ(answer, "echo:late");
+  EXPECT_TRUE(find_journal("resumed", mark).has_value());
+  std::size_t paused = 0;
+  for (const std::string& line : journal_lines(mark)) paused += line.find("paused") != std::string::npos;
+  EXPECT_EQ(paused, 1u) << "said once per shortage";
 }
 
 TEST_F(PeerSocketTest, OversizedFrameHeaderIsRejected) {

@@ -1,0 +1,260 @@
+#include "platform/html/page_container.h"
+
+#include <pango/pangocairo.h>
+
+#include <algorithm>
+#include <cctype>
+#include <fstream>
+#include <sstream>
+
+#include "platform/kit/paint/image_cache.h"
+#include "platform/kit/paint/text_painter.h"
+
+namespace platform::html {
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Font {
+  PangoFontDescription* desc;
+  bool underline, strike;
+  int ascent, height;
+};
+
+void set_source(cairo_t* cr, const litehtml::web_color& c) {
+  cairo_set_source_rgba(cr, c.red / 255.0, c.green / 255.0, c.blue / 255.0, c.alpha / 255.0);
+}
+
+PangoLayout* layout_for(cairo_t* cr, const char* text, const Font& font) {
+  PangoLayout* layout = pango_cairo_create_layout(cr);
+  pango_layout_set_font_description(layout, font.desc);
+  pango_layout_set_text(layout, text, -1);
+  return layout;
+}
+
+bool is_within(const fs::path& file, const fs::path& root) {
+  auto f = file.lexically_normal(), r = root.lexically_normal();
+  auto [ri, fi] = std::mismatch(r.begin(), r.end(), f.begin(), f.end());
+  return ri == r.end() || (std::next(ri) == r.end() && ri->empty());
+}
+
+}  // namespace
+
+PageContainer::PageContainer(fs::path base, fs::path root)
+    : base_(fs::weakly_canonical(base)),
+      root_(fs::weakly_canonical(root)),
+      measure_surface_(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 1, 1)),
+      measure_(cairo_create(measure_surface_)) {}
+
+PageContainer::~PageContainer() {
+  cairo_destroy(measure_);
+  cairo_surface_destroy(measure_surface_);
+}
+
+fs::path PageContainer::local_resource(const std::string& src) const {
+  std::string s = src;
+  std::replace(s.begin(), s.end(), '\\', '/');
+  if (s.starts_with("file://")) s = s.substr(7);
+  if (s.empty() || s.find("://") != std::string::npos || s.starts_with("data:")) return {};
+  if (auto q = s.find_first_of("?#"); q != std::string::npos) s.resize(q);
+  fs::path p = fs::path(s).is_absolute() ? fs::path(s) : base_ / s;
+  std::error_code ec;
+  p = fs::weakly_canonical(p, ec);
+  if (ec || !is_within(p, root_)) return {};
+  return p;
+}
+
+litehtml::uint_ptr PageContainer::create_font(const char* face, int size, int weight,
+                                              litehtml::font_style italic, unsigned int decoration,
+                                              litehtml::font_metrics* fm) {
+  auto* font = new Font{pango_font_description_new(), (decoration & litehtml::font_decoration_underline) != 0,
+                        (decoration & litehtml::font_decoration_linethrough) != 0, 0, 0};
+  std::string families = platform::kit::font_families(face ? face : "");
+  pango_font_description_set_family(font->desc, families.c_str());
+  pango_font_description_set_absolute_size(font->desc, std::max(1, size) * PANGO_SCALE);
+  pango_font_description_set_weight(font->desc, static_cast<PangoWeight>(std::clamp(weight, 100, 1000)));
+  if (italic == litehtml::fontStyleItalic) pango_font_description_set_style(font->desc, PANGO_STYLE_ITALIC);
+  PangoLayout* layout = layout_for(measure_, "x", *font);
+  PangoRectangle ink, logical;
+  pango_layout_get_pixel_extents(layout, &ink, &logical);
+  font->ascent = pango_layout_get_baseline(layout) / PANGO_SCALE;
+  font->height = logical.height;
+  g_object_unref(layout);
+  if (fm != nullptr) {
+    fm->ascent = font->ascent;
+    fm->descent = font->height - font->ascent;
+    fm->height = font->height;
+    fm->x_height = ink.height;
+    fm->draw_spaces = font->underline || font->strike;
+  }
+  return reinterpret_cast<litehtml::uint_ptr>(font);
+}
+
+void PageContainer::delete_font(litehtml::uint_ptr handle) {
+  auto* font = reinterpret_cast<Font*>(handle);
+  if (font == nullptr) return;
+  pango_font_description_free(font->desc);
+  delete font;
+}
+
+int PageContainer::text_width(const char* text, litehtml::uint_ptr handle) {
+  PangoLayout* layout = layout_for(measure_, text, *reinterpret_cast<Font*>(handle));
+  int w = 0, h = 0;
+  pango_layout_get_pixel_size(layout, &w, &h);
+  g_object_unref(layout);
+  return w;
+}
+
+void PageContainer::draw_text(litehtml::uint_ptr hdc, const char* text, litehtml::uint_ptr handle,
+                              litehtml::web_color color, const litehtml::position& pos) {
+  auto* cr = reinterpret_cast<cairo_t*>(hdc);
+  const Font& font = *reinterpret_cast<Font*>(handle);
+  PangoLayout* layout = layout_for(cr, text, font);
+  cairo_save(cr);
+  set_source(cr, color);
+  cairo_move_to(cr, pos.x, pos.y);
+  pango_cairo_show_layout(cr, layout);
+  int w = 0, h = 0;
+  pango_layout_get_pixel_size(layout, &w, &h);
+  cairo_set_line_width(cr, 1);
+  if (font.underline) {
+    cairo_move_to(cr, pos.x, pos.y + font.ascent + 1.5);
+    cairo_rel_line_to(cr, w, 0);
+    cairo_stroke(cr);
+  }
+  if (font.strike) {
+    cairo_move_to(cr, pos.x, pos.y + font.ascent * 0.65 + 0.5);
+    cairo_rel_line_to(cr, w, 0);
+    cairo_stroke(cr);
+  }
+  cairo_restore(cr);
+  g_object_unref(layout);
+}
+
+void PageContainer::draw_list_marker(litehtml::uint_ptr hdc, const litehtml::list_marker& marker) {
+  auto* cr = reinterpret_cast<cairo_t*>(hdc);
+  cairo_save(cr);
+  set_source(cr, marker.color);
+  const auto& p = marker.pos;
+  if (marker.marker_type == litehtml::list_style_type_circle) {
+    cairo_arc(cr, p.x + p.width / 2.0, p.y + p.height / 2.0, p.width / 2.0 - 0.5, 0, 2 * G_PI);
+    cairo_set_line_width(cr, 1);
+    cairo_stroke(cr);
+  } else if (marker.marker_type == litehtml::list_style_type_square) {
+    cairo_rectangle(cr, p.x, p.y, p.width, p.height);
+    cairo_fill(cr);
+  } else {
+    cairo_arc(cr, p.x + p.width / 2.0, p.y + p.height / 2.0, p.width / 2.0, 0, 2 * G_PI);
+    cairo_fill(cr);
+  }
+  cairo_restore(cr);
+}
+
+cairo_surface_t* PageContainer::image(const char* src) {
+  fs::path file = local_resource(src ? src : "");
+  return file.empty() ? nullptr : platform::kit::cached_image(file);
+}
+
+void PageContainer::get_image_size(const char* src, const char*, litehtml::size& sz) {
+  cairo_surface_t* img = image(src);
+  sz.width = img ? cairo_image_surface_get_width(img) : 0;
+  sz.height = img ? cairo_image_surface_get_height(img) : 0;
+}
+
+void PageContainer::draw_background(litehtml::uint_ptr hdc, const litehtml::background_paint& bg) {
+  auto* cr = reinterpret_cast<cairo_t*>(hdc);
+  cairo_save(cr);
+  const auto& clip = bg.clip_box;
+  cairo_rectangle(cr, clip.x, clip.y, clip.width, clip.height);
+  cairo_clip(cr);
+  if (bg.color.alpha > 0) {
+    set_source(cr, bg.color);
+    cairo_paint(cr);
+  }
+  if (cairo_surface_t* img = bg.image.empty() ? nullptr : image(bg.image.c_str())) {
+    int iw = cairo_image_surface_get_width(img), ih = cairo_image_surface_get_height(img);
+    int w = bg.image_size.width > 0 ? bg.image_size.width : iw,
+        h = bg.image_size.height > 0 ? bg.image_size.height : ih;
+    if (w > 0 && h > 0) {
+      cairo_pattern_t* pattern = cairo_pattern_create_for_surface(img);
+      cairo_matrix_t m;
+      cairo_matrix_init_scale(&m, static_cast<double>(iw) / w, static_cast<double>(ih) / h);
+      cairo_matrix_translate(&m, -bg.position_x, -bg.position_y);
+      cairo_pattern_set_matrix(pattern, &m);
+      bool rx = bg.repeat == litehtml::background_repeat_repeat ||
+                bg.repeat == litehtml::background_repeat_repeat_x;
+      bool ry = bg.repeat == litehtml::background_repeat_repeat ||
+                bg.repeat == litehtml::background_repeat_repeat_y;
+      cairo_pattern_set_extend(pattern, rx || ry ? CAIRO_EXTEND_REPEAT : CAIRO_EXTEND_NONE);
+      cairo_set_source(cr, pattern);
+      double x = rx ? clip.x : bg.position_x, y = ry ? clip.y : bg.position_y;
+      double cw = rx ? clip.width : w, ch = ry ? clip.height : h;
+      cairo_rectangle(cr, x, y, cw, ch);
+      cairo_fill(cr);
+      cairo_pattern_destroy(pattern);
+    }
+  }
+  cairo_restore(cr);
+}
+
+void PageContainer::draw_borders(litehtml::uint_ptr hdc, const litehtml::borders& b,
+                                 const litehtml::position& p, bool) {
+  auto* cr = reinterpret_cast<cairo_t*>(hdc);
+  auto side = [&](const litehtml::border& border, double x, double y, double w, double h) {
+    if (border.width <= 0 || border.style == litehtml::border_style_none ||
+        border.style == litehtml::border_style_hidden)
+      return;
+    set_source(cr, border.color);
+    cairo_rectangle(cr, x, y, w, h);
+    cairo_fill(cr);
+  };
+  cairo_save(cr);
+  side(b.top, p.x, p.y, p.width, b.top.width);
+  side(b.bottom, p.x, p.bottom() - b.bottom.width, p.width, b.bottom.width);
+  side(b.left, p.x, p.y, b.left.width, p.height);
+  side(b.right, p.right() - b.right.width, p.y, b.right.width, p.height);
+  cairo_restore(cr);
+}
+
+void PageContainer::on_anchor_click(const char* url, const litehtml::element::ptr&) {
+  if (on_link_ && url != nullptr) on_link_(url);
+}
+
+void PageContainer::transform_text(litehtml::tstring& text, litehtml::text_transform tt) {
+  if (text.empty()) return;
+  auto up = [](unsigned char c) { return static_cast<char>(std::toupper(c)); };
+  auto low = [](unsigned char c) { return static_cast<char>(std::tolower(c)); };
+  if (tt == litehtml::text_transform_uppercase) std::transform(text.begin(), text.end(), text.begin(), up);
+  if (tt == litehtml::text_transform_lowercase) std::transform(text.begin(), text.end(), text.begin(), low);
+  if (tt == litehtml::text_transform_capitalize) text[0] = up(text[0]);
+}
+
+void PageContainer::import_css(litehtml::tstring& text, const litehtml::tstring& url, litehtml::tstring&) {
+  fs::path file = local_resource(url);
+  if (file.empty()) return;
+  std::ifstream in(file, std::ios::binary);
+  std::ostringstream css;
+  css << in.rdbuf();
+  text = css.str();
+}
+
+void PageContainer::get_client_rect(litehtml::position& client) const {
+  client = litehtml::position(0, 0, width_, height_);
+}
+
+void PageContainer::get_media_features(litehtml::media_features& media) const {
+  media.type = litehtml::media_type_screen;
+  media.width = media.device_width = width_;
+  media.height = media.device_height = height_;
+  media.color = 8;
+  media.monochrome = 0;
+  media.color_index = 256;
+  media.resolution = 96;
+}
+
+void PageContainer::get_language(litehtml::tstring& language, litehtml::tstring& culture) const {
+  language = "zh";
+  culture = "CN";
+}
+
+}  // namespace platform::html

@@ -1,0 +1,72 @@
+// The document container litehtml lays a page out with: fonts and texts
+// through pango (the kit's font families with the Chinese fallback),
+// backgrounds, borders, images and list markers through cairo. Images and
+// style sheets are read only from local files inside `resource_root`; other
+// addresses are left unloaded. A link click goes to the link handler.
+#pragma once
+
+#include <cairo.h>
+#include <litehtml.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+
+namespace platform::html {
+
+class PageContainer : public litehtml::document_container {
+ public:
+  // `base` is the page's folder, `resource_root` the folder local resources
+  // must lie inside.
+  PageContainer(std::filesystem::path base, std::filesystem::path resource_root);
+  ~PageContainer();
+
+  void set_viewport(int width, int height) { width_ = width, height_ = height; }
+  void set_link_handler(std::function<void(const std::string&)> on_link) { on_link_ = std::move(on_link); }
+  // The local file a page address names, empty when it lies outside the root.
+  std::filesystem::path local_resource(const std::string& src) const;
+
+  litehtml::uint_ptr create_font(const char* face, int size, int weight, litehtml::font_style italic,
+                                 unsigned int decoration, litehtml::font_metrics* fm) override;
+  void delete_font(litehtml::uint_ptr font) override;
+  int text_width(const char* text, litehtml::uint_ptr font) override;
+  void draw_text(litehtml::uint_ptr hdc, const char* text, litehtml::uint_ptr font, litehtml::web_color color,
+                 const litehtml::position& pos) override;
+  int pt_to_px(int pt) const override { return pt * 96 / 72; }
+  int get_default_font_size() const override { return 14; }
+  const char* get_default_font_name() const override { return "sans-serif"; }
+  void draw_list_marker(litehtml::uint_ptr hdc, const litehtml::list_marker& marker) override;
+  void load_image(const char*, const char*, bool) override {}
+  void get_image_size(const char* src, const char* baseurl, litehtml::size& sz) override;
+  void draw_background(litehtml::uint_ptr hdc, const litehtml::background_paint& bg) override;
+  void draw_borders(litehtml::uint_ptr hdc, const litehtml::borders& borders,
+                    const litehtml::position& draw_pos, bool root) override;
+  void set_caption(const char*) override {}
+  void set_base_url(const char*) override {}
+  void link(const std::shared_ptr<litehtml::document>&, const litehtml::element::ptr&) override {}
+  void on_anchor_click(const char* url, const litehtml::element::ptr&) override;
+  void set_cursor(const char*) override {}
+  void transform_text(litehtml::tstring& text, litehtml::text_transform tt) override;
+  void import_css(litehtml::tstring& text, const litehtml::tstring& url, litehtml::tstring& baseurl) override;
+  // Pages clip to the pane only; element clips (overflow) are not applied.
+  void set_clip(const litehtml::position&, const litehtml::border_radiuses&, bool, bool) override {}
+  void del_clip() override {}
+  void get_client_rect(litehtml::position& client) const override;
+  std::shared_ptr<litehtml::element> create_element(const char*, const litehtml::string_map&,
+                                                    const std::shared_ptr<litehtml::document>&) override {
+    return nullptr;
+  }
+  void get_media_features(litehtml::media_features& media) const override;
+  void get_language(litehtml::tstring& language, litehtml::tstring& culture) const override;
+
+ private:
+  cairo_surface_t* image(const char* src);
+
+  std::filesystem::path base_, root_;
+  int width_ = 0, height_ = 0;
+  std::function<void(const std::string&)> on_link_;
+  cairo_surface_t* measure_surface_;
+  cairo_t* measure_;
+};
+
+}  // namespace platform::html

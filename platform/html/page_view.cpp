@@ -1,0 +1,42 @@
+#include "platform/html/page_view.h"
+
+#include "platform/html/default_style.h"
+
+namespace platform::html {
+
+namespace {
+litehtml::context& page_context() {
+  static auto* ctx = [] {
+    auto* c = new litehtml::context;
+    c->load_master_stylesheet(kDefaultStyle);
+    return c;
+  }();
+  return *ctx;
+}
+}  // namespace
+
+PageView::PageView(const std::string& utf8, const std::filesystem::path& base,
+                   const std::filesystem::path& resource_root)
+    : container_(base, resource_root),
+      doc_(litehtml::document::createFromUTF8(utf8.c_str(), &container_, &page_context())) {}
+
+void PageView::layout(int width, int height) {
+  container_.set_viewport(width, height);
+  if (!doc_ || width == width_) return;
+  width_ = width;
+  doc_->render(width);
+}
+
+void PageView::paint(cairo_t* cr, int x, int y, int w, int h) {
+  if (!doc_) return;
+  cairo_save(cr);
+  cairo_rectangle(cr, x, y, w, h);
+  cairo_clip(cr);
+  litehtml::position clip(x, y, w, h);
+  doc_->draw(reinterpret_cast<litehtml::uint_ptr>(cr), x, y, &clip);
+  cairo_restore(cr);
+}
+
+int PageView::content_height() const { return doc_ ? doc_->height() : 0; }
+
+}  // namespace platform::html

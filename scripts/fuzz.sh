@@ -1,0 +1,62 @@
+#!/usr/bin/env bash
+# Builds the libFuzzer targets of fuzz/ with clang in build-fuzz (coverage,
+# AddressSanitizer, UndefinedBehaviorSanitizer) and runs each one for the
+# given number of seconds (default 60) over a copy of its seeds. A finding
+# stops the run; the input that caused it is kept in build-fuzz/findings/.
+#
+#   scripts/fuzz.sh [seconds] [target...]     e.g. scripts/fuzz.sh 30 gbk_text
+set -euo pipefail
+
+root="$(cd "$(dirname "$0")/.." && pwd)"
+seconds="${1:-60}"
+case "$seconds" in ''|*[!0-9]*) echo "fuzz: the seconds must be a whole number" >&2; exit 2 ;; esac
+shift || true
+
+"$root/scripts/install-deps.sh"
+if ! command -v clang++ >/dev/null; then
+  echo "fuzz: clang++ is not installed" >&2
+  exit 1
+fi
+build="$root/build-fuzz"
+launcher=()
+if command -v ccache >/dev/null; then
+  launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
+fi
+cmake -S "$root" -B "$build" -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DTOLVANE_FUZZ=ON -DTOLVANE_TESTS=OFF -DTOLVANE_BENCHMARKS=OFF "${launcher[@]}" >/dev/null
+cmake --build "$build" --target fuzz_all -j"${FUZZ_JOBS:-$(nproc)}" >/dev/null
+
+targets=("$@")
+if [ ${#targets[@]} -eq 0 ]; then
+  for program in "$build"/fuzz/*_fuzz; do
+    name="$(basename "$program")"
+    targets+=("${name%_fuzz}")
+  done
+fi
+
+export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1}"
+export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
+export LSAN_OPTIONS="${LSAN_OPTIONS:-suppressions=$root/fuzz/lsan.supp}"
+findings="$build/findings"
+mkdir -p "$findings"
+for name in "${targets[@]}"; do
+  program="$build/fuzz/${name}_fuzz"
+  if [ ! -x "$program" ]; then
+    echo "fuzz: no target $name" >&2
+    exit 1
+  fi
+  # New inputs go into a working copy; the seeds in the tree stay as they are.
+  work="$build/corpus/$name"
+  mkdir -p "$work"
+  seeds=()
+  if [ -d "$root/fuzz/corpus/$name" ]; then seeds=("$root/fuzz/corpus/$name"); fi
+  echo "fuzz: $name for ${seconds}s" >&2
+  if ! "$program" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
+      -artifact_prefix="$findings/${name}-" "$work" "${seeds[@]}" >"$build/$name.log" 2>&1; then
+    tail -n 60 "$build/$name.log" >&2
+    echo "fuzz: $name found a fault; the input is in $findings/" >&2
+    exit 1
+  fi
+  grep -E '^stat::number_of_executed_units|^stat::peak_rss_mb' "$build/$name.log" | sed "s/^/fuzz: $name /" >&2 || true
+done
+echo "fuzz: every target ran clean" >&2

@@ -1,0 +1,190 @@
+// End to end: a member logged in to the real login server (a child process
+// whose per-session script, tools/login-server/every-notice.script, pushes
+// and sends every kind of notice, chat line and order) sees them in the main window of the real tolvane
+// program, with their balloons and sounds; then the script clicks the main window's tabs and buttons. The
+// test reads the journal: the dumps of the main window, the balloons, sounds, links, the clipboard and the
+// boxes.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tests/client/app/client_run.h"
+#include "tests/tools/login-server/login_server_process.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+using tolvane::testing::ClientRun;
+
+// The lines of the first dump after `after` (up to the next script step).
+std::string DumpAfter(const std::string& journal, const std::string& after) {
+  const std::size_t from = journal.find(after);
+  if (from == std::string::npos) return {};
+  const std::size_t at = journal.find("script: dump UISkin_main.xml", from);
+  if (at == std::string::npos) return {};
+  const std::size_t end = journal.find("script: ", at + 10);
+  return journal.substr(at, end == std::string::npos ? std::string::npos : end - at);
+}
+
+// The journal's lines of a kind ("balloon", "sound", ...), in order.
+std::vector<std::string> Lines(const std::string& journal, const std::string& kind) {
+  std::vector<std::string> out;
+  std::istringstream in(journal);
+  for (std::string line; std::getline(in, line);)
+    if (line.starts_with(kind + ": ")) out.push_back(line.substr(kind.size() + 2));
+  return out;
+}
+
+std::string Repeat(const std::string& piece, int times) {
+  std::string out;
+  for (int i = 0; i < times; ++i) out += piece;
+  return out;
+}
+
+class NoticesRun : public ClientRun {
+ protected:
+  void SetUp() override {
+    ASSERT_NO_FATAL_FAILURE(ClientRun::SetUp());
+    for (const char* stale : {"config.xml", "Setup.ini", "hosts.ini"}) fs::remove(root_ / "app" / stale);
+    fs::create_directory(root_ / "config");
+    web_ = StartWebPeer();
+    ASSERT_FALSE(web_.empty());
+  }
+  void TearDown() override {
+    ClientRun::TearDown();
+    server_.reset();
+  }
+
+  // The login server with a script of "SECONDS COMMAND" lines run for each
+  // session from its login on (none when empty).
+  void StartServer(const std::string& script_file = {}) {
+    std::vector<std::string> args = {"--accounts", LOGIN_ACCOUNTS, "--heartbeat", "0"};
+    if (!script_file.empty()) args.insert(args.end(), {"--script", script_file});
+    server_ = std::make_unique<LoginServerProcess>(args);
+    ASSERT_GT(server_->port(), 0);
+    WriteHosts(web_, server_->port());
+  }
+
+  // The member login of alice, then the rest of the script.
+  int RunClient(const std::string& after_login) {
+    const pid_t pid = Start("run",
+                            "wait-journal 30000 window-shown: [login.xml]\n"
+                            "type login.xml accountedit alice\n"
+                            "type login.xml pwdedit alice123\n"
+                            "click login.xml loginBtn\n"
+                            "wait-journal 60000 window-shown: Tolvane\n" +
+                                after_login + "quit 0\n",
+                            {"XDG_CONFIG_HOME=" + (root_ / "config").string(), "HOME=" + root_.string()});
+    return WaitExit(pid);
+  }
+
+  std::string web_;
+  std::unique_ptr<LoginServerProcess> server_;
+};
+
+TEST_F(NoticesRun, EveryNoticeChatLineAndOrderTheServerSendsIsShownWithItsBalloonAndSound) {
+  const std::string long_body = Repeat("维护", 30);  // 120 GBK bytes
+  StartServer(EVERY_NOTICE_SCRIPT);
+  ASSERT_EQ(RunClient("wait-journal 30000 sound: 130\n"
+                      "sleep 1000\n"
+                      "dump UISkin_main.xml\n"),
+            0)
+      << ReadJournal("run") << server_->Log();
+  const std::string log = ReadJournal("run");
+  EXPECT_EQ(log.find("script: FAILED"), std::string::npos) << log;
+
+  const std::string dump = DumpAfter(log, "sound: 130");
+  // The last notice replaced the others (the login's came first of all);
+  // chat lines add up, paragraphs shown as "\r".
+  EXPECT_NE(dump.find("TradeAnnouncement \"长公告" + long_body + "\""), std::string::npos) << dump;
+  const std::vector<std::string> chat = {
+      "系统 说：09:00:00\\r欢迎登录，祝您交易顺利！",  // the login's chat line
+      "系统 说：10:00:00\\r今日行情提示：欧元区数据将于17:00公布。",
+      "王老师 说：10:01:05\\r货币名：EURUSD  操作：买入(BUY)  下单量：0.10\\r开仓价：1.10250  止损：1.09800  "
+      "止盈：1.11000  仓位风险：2.5%",
+      "系统 说：10:05:00\\r系统交易提示",
+      "王老师 说：10:06:00\\r加仓 http://example.com/plan",
+      "王老师 说：10:08:00\\r货币名：GBPUSD  操作：卖出(SELL)  下单量：0.20\\r开仓价：1.27000  止损：1.28000 "
+      " "
+      "止盈：1.26000  仓位风险：没有设定",
+      "王老师 说：10:01:05\\r\\r王老师 说：10:01:05\\r\\r王老师 说：10:01:05\\r货币名：EURUSD  "
+      "操作：多单平仓",
+  };
+  std::size_t at = 0;
+  for (const std::string& line : chat) {
+    const std::size_t found = dump.find(line, at);
+    EXPECT_NE(found, std::string::npos) << line;
+    if (found != std::string::npos) at = found + line.size();
+  }
+  EXPECT_EQ(dump.find("不显示的种类"), std::string::npos) << dump;
+
+  // Balloons: the notices, each chat line, each trade line (the login's
+  // texts come quietly, before the window that knows the tip options).
+  const std::vector<std::string> balloons = Lines(log, "balloon");
+  for (const char* expected :
+       {"系统公告 | 服务器将于本周六凌晨维护两小时。", "系统 | 今日行情提示：欧元区数据将于17:00公布。",
+        "系统 | 系统交易提示", "长公告 | 有新消息！"}) {
+    EXPECT_NE(std::find(balloons.begin(), balloons.end(), expected), balloons.end()) << expected << "\n"
+                                                                                     << log;
+  }
+  // Sounds: the notices (127), buy (134), sell (133), modification (136),
+  // long close (130); kind 3 plays nothing.
+  const std::vector<std::string> sounds = Lines(log, "sound");
+  for (const char* expected : {"127", "134", "133", "136", "130"})
+    EXPECT_NE(std::find(sounds.begin(), sounds.end(), expected), sounds.end()) << expected << "\n" << log;
+}
+
+TEST_F(NoticesRun, TheMainWindowsTabsAndButtonsDoWhatTheySay) {
+  StartServer();
+  ASSERT_EQ(RunClient("wait-journal 30000 window-shown: [PopPrice_UI.xml]\n"
+                      "click UISkin_main.xml Option_Todaydata\n"
+                      "dump UISkin_main.xml\n"
+                      "click UISkin_main.xml Option_Study\n"
+                      "dump UISkin_main.xml\n"
+                      "click UISkin_main.xml Option_DataAert\n"
+                      "wait-journal 10000 window-shown: [QuilletAlertUI.xml]\n"
+                      "dump QuilletAlertUI.xml\n"
+                      "click UISkin_main.xml Option_Home\n"
+                      "wait-journal 10000 window-hidden: [QuilletAlertUI.xml]\n"
+                      "click UISkin_main.xml Mornews\n"
+                      "answer-box 确定\n"
+                      "click UISkin_main.xml Reg_btn\n"
+                      "wait-journal 10000 box: 提醒\n"
+                      "click UISkin_main.xml Exit_btn\n"
+                      "wait-journal 10000 balloon: Tolvane：\n"),
+            0)
+      << ReadJournal("run") << server_->Log();
+  const std::string log = ReadJournal("run");
+  EXPECT_EQ(log.find("script: FAILED"), std::string::npos) << log;
+
+  const std::string calendar_page = DumpAfter(log, "script: click UISkin_main.xml Option_Todaydata");
+  EXPECT_NE(calendar_page.find("ListUI1"), std::string::npos);
+  EXPECT_NE(calendar_page.find("Option_Todaydata \"财经日历\" visible enabled selected"), std::string::npos)
+      << calendar_page;
+  const std::string study_page = DumpAfter(log, "script: click UISkin_main.xml Option_Study");
+  EXPECT_NE(study_page.find("RichEditUI TradeInfo"), std::string::npos);
+  EXPECT_NE(study_page.find("Option_Study \"学习\" visible enabled selected"), std::string::npos)
+      << study_page;
+
+  EXPECT_NE(log.find("link: " + web_ + "/\n"), std::string::npos) << log;
+  EXPECT_NE(
+      log.find(
+          "clipboard: Tolvane软件,非常好用的交易辅助工具。即时新闻推送，语音报价，强大的交易提醒，完美整合"
+          "MT4。下载地址：" +
+          web_ + "/quilletdownload.html\n"),
+      std::string::npos)
+      << log;
+  EXPECT_NE(log.find("box: 提醒 | 链接复制成功！您可在输入文字时点击右键选择粘贴。感谢您的分享！ | 确定"),
+            std::string::npos);
+  EXPECT_NE(log.find("balloon: Tolvane： | 软件正在为您实时监控市场动态，点击图标右键菜单退出！"),
+            std::string::npos);
+}
+
+}  // namespace

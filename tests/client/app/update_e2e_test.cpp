@@ -1,0 +1,230 @@
+// End-to-end runs of the real morvask program against the local web peer:
+// started by hand (no client running), the update check, the signed
+// package download and the package check; and the whole road, where the
+// real client starts it, it replaces the client and starts the new one.
+#include <signal.h>
+
+#include <cstdio>
+
+#include "client/market/config_reader.h"
+#include "client/market/config_writer.h"
+#include "platform/desktop/remote/remote_desktop.h"
+#include "tests/client/app/client_run.h"
+#include "tests/support/temp_folder.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+namespace dk = platform::desktop;
+using tolvane::testing::ClientRun;
+
+class UpdaterRun : public ClientRun {
+ protected:
+  void SetUp() override {
+    ClientRun::SetUp();
+    ::setenv("XDG_CONFIG_HOME", (root_ / "config").c_str(),
+             1);  // the autostart entry stays in the test's folder
+    fs::create_directories(root_ / "pkg");
+    std::ofstream(root_ / "pkg" / "readme.txt") << "新版说明\n";
+    std::ofstream(root_ / "app" / "config.xml") << "<Config><General><Ver>1.0.0</Ver></General></Config>";
+    maker_key_ = KeyGen("maker.key");
+  }
+
+  // A key pair made by the package signer: the secret half in the file, the
+  // public half answered.
+  std::string KeyGen(const std::string& file) {
+    const std::string command = std::string(PACKAGE_SIGNER) + " keygen " + (root_ / file).string();
+    FILE* out = ::popen(command.c_str(), "r");
+    if (out == nullptr) return {};
+    char line[128] = {};
+    const bool read = std::fgets(line, sizeof line, out) != nullptr;
+    ::pclose(out);
+    std::string key = read ? line : "";
+    while (!key.empty() && key.back() == '\n') key.pop_back();
+    return key;
+  }
+
+  // The peer announcing 9.9.9 with the package, signed with the maker's key
+  // unless told otherwise; hosts.ini holds `key`.
+  bool Serve(const std::string& key, std::vector<std::string> extra = {}, bool sign = true) {
+    extra.insert(extra.end(), {"--announce-version", "9.9.9", "--package", (root_ / "pkg").string()});
+    if (sign) extra.insert(extra.end(), {"--sign-key", (root_ / "maker.key").string()});
+    web_address_ = StartWebPeer(extra);
+    if (web_address_.empty()) return false;
+    WriteHosts(web_address_, 9, key);
+    return true;
+  }
+
+  bool Has(const std::string& name, const std::string& text) {
+    return ReadJournal(name).find(text) != std::string::npos;
+  }
+
+  // The process of a top-level window of the test's desktop, 0 when none.
+  pid_t ProcessOfWindow(const std::string& class_name, const std::string& title) {
+    ::setenv("TOLVANE_DESKTOP", (root_ / "desk").c_str(), 1);
+    std::string error;
+    if (!dk::enable_cross_process(&error)) return 0;
+    const dk::Hwnd window = dk::find_window(class_name, title);
+    const pid_t pid = window != 0 ? static_cast<pid_t>(dk::window_process_id(window)) : 0;
+    dk::disable_cross_process();
+    return pid;
+  }
+  void TearDown() override {
+    for (pid_t pid : others_) ::kill(pid, SIGKILL);
+    ClientRun::TearDown();
+  }
+
+  std::string maker_key_;
+  std::string web_address_;
+  std::vector<pid_t> others_;  // processes the programs started: ended by pid
+};
+
+constexpr const char* kCheckAndDownload =
+    "click morvask_check.xml 1013\n"
+    "wait-journal 60000 window-shown: Tolvane软件升级\n"
+    "dump morvask_main.xml\n"
+    "click morvask_main.xml 1008\n"
+    "wait-journal 60000 status: 文件下载\n"
+    "dump morvask_main.xml\n"
+    "quit\n";
+
+TEST_F(UpdaterRun, ChecksThenDownloadsAndAcceptsTheMakersSignedPackage) {
+  ASSERT_TRUE(Serve(maker_key_));
+  const pid_t pid = StartProgram("morvask", "up", kCheckAndDownload);
+  EXPECT_EQ(WaitExit(pid), 0) << ReadJournal("up");
+  const std::string journal = ReadJournal("up");
+  EXPECT_NE(journal.find("window-shown: 软件升级 [morvask_check.xml]"), std::string::npos) << journal;
+  EXPECT_NE(journal.find("TextUI - \"最新软件版本为：Ver 9.9.9\""), std::string::npos) << journal;
+  EXPECT_NE(journal.find("TextUI - \"财经日历提醒更准时\""), std::string::npos) << journal;
+  EXPECT_NE(journal.find("ButtonUI 1008 \"升级\" visible enabled"), std::string::npos) << journal;
+  EXPECT_NE(journal.find("status: 文件下载完成！"), std::string::npos) << journal;
+  EXPECT_NE(journal.find("ButtonUI 1008 \"下载完成\" visible enabled"), std::string::npos) << journal;
+  EXPECT_NE(journal.find("TextUI 1009 \"已下载100%\""), std::string::npos) << journal;
+  EXPECT_TRUE(fs::exists(root_ / "app" / "temp" / "quillet.zip"));
+  EXPECT_EQ(journal.find(maker_key_.substr(0, 20)), std::string::npos) << "keys stay out of the journal";
+}
+
+TEST_F(UpdaterRun, APackageWithoutTheMakersSignatureIsRefusedAndRemoved) {
+  const std::string other_key = KeyGen("other.key");
+  const struct {
+    const char* what;
+    std::string key;
+    bool sign;
+    const char* reason;
+  } cases[] = {
+      {"another key in the settings", other_key, true, "does not match"},
+      {"no key in the settings", "", true, "the package key is missing"},
+      {"an unsigned package", maker_key_, false, "no signature was published"},
+  };
+  for (const auto& c : cases) {
+    ASSERT_TRUE(Serve(c.key, {}, c.sign)) << c.what;
+    const pid_t pid = StartProgram("morvask", "up", kCheckAndDownload);
+    EXPECT_EQ(WaitExit(pid), 0) << c.what;
+    const std::string journal = ReadJournal("up");
+    EXPECT_NE(journal.find("status: 文件下载失败，请检查网络重试！"), std::string::npos) << c.what << journal;
+    EXPECT_NE(journal.find("ButtonUI 1008 \"重新下载\" visible enabled"), std::string::npos) << c.what;
+    EXPECT_NE(journal.find("package-refused: "), std::string::npos) << c.what;
+    EXPECT_NE(journal.find(c.reason), std::string::npos) << c.what << journal;
+    EXPECT_FALSE(fs::exists(root_ / "app" / "temp" / "quillet.zip")) << c.what;
+    EXPECT_FALSE(fs::exists(root_ / "app" / "readme.txt")) << c.what;
+    StopWebPeer();
+    fs::remove(Journal("up"));
+  }
+}
+
+TEST_F(UpdaterRun, ACutDownloadFailsAndARetryFetchesThePackageAgain) {
+  ASSERT_TRUE(Serve(maker_key_, {"--cut", "/soft/quillet.zip"}));
+  const int port = std::stoi(web_address_.substr(web_address_.rfind(':') + 1));
+  const pid_t pid = StartProgram("morvask", "up",
+                                 "click morvask_check.xml 1013\n"
+                                 "wait-journal 60000 window-shown: Tolvane软件升级\n"
+                                 "click morvask_main.xml 1008\n"
+                                 "wait-journal 60000 status: 文件下载失败，请检查网络重试！\n"
+                                 "sleep 5000\n"  // the peer comes back meanwhile
+                                 "click morvask_main.xml 1008\n"
+                                 "wait-journal 60000 status: 文件下载完成！\n"
+                                 "quit\n");
+  ASSERT_TRUE(WaitJournal("up", "status: 文件下载失败，请检查网络重试！"));
+  StopWebPeer();
+  ASSERT_FALSE(StartWebPeer({"--announce-version", "9.9.9", "--package", (root_ / "pkg").string(),
+                             "--sign-key", (root_ / "maker.key").string()},
+                            port)
+                   .empty());
+  EXPECT_EQ(WaitExit(pid), 0) << ReadJournal("up");
+  EXPECT_TRUE(Has("up", "status: 文件下载完成！"));
+  EXPECT_TRUE(fs::exists(root_ / "app" / "temp" / "quillet.zip"));
+}
+
+TEST_F(UpdaterRun, EqualVersionsEndTheUpdaterUnseen) {
+  // The peer announces the version a fresh client has.
+  web_address_ = StartWebPeer();
+  ASSERT_FALSE(web_address_.empty());
+  WriteHosts(web_address_, 9, maker_key_);
+  const pid_t pid = StartProgram("morvask", "up", "click morvask_check.xml 1013\n");
+  EXPECT_EQ(WaitExit(pid), 0);
+  EXPECT_TRUE(Has("up", "box: 升级提示 | 当前已经是最新版本了,无需升级！ | 确定")) << ReadJournal("up");
+  EXPECT_FALSE(Has("up", "window-shown: Tolvane软件升级"));
+}
+
+TEST_F(UpdaterRun, AFailedCheckSaysSoAndEndsWithoutComparing) {
+  web_address_ = StartWebPeer({"--fail", "/soft/morvask.xml"});
+  ASSERT_FALSE(web_address_.empty());
+  WriteHosts(web_address_, 9, maker_key_);
+  // A stale descriptor of the same version must not turn the failure into "up to date".
+  std::ofstream(root_ / "app" / "temp" / "morvask.xml")
+      << "<Config><General><Ver>1.0.0</Ver></General></Config>";
+  const pid_t pid = StartProgram("morvask", "up", "click morvask_check.xml 1013\n");
+  EXPECT_EQ(WaitExit(pid), 0);
+  const std::string journal = ReadJournal("up");
+  EXPECT_NE(journal.find("beep: 0xFFFFFFFF\nbox: 提示 | 更新失败，请检查网络或到官网下载！ | 确定"),
+            std::string::npos)
+      << journal;
+  EXPECT_EQ(journal.find("当前已经是最新版本了"), std::string::npos);
+  EXPECT_FALSE(Has("up", "window-shown: Tolvane软件升级"));
+}
+
+// Needs the speech thread's job 2, which starts the updater.
+TEST_F(UpdaterRun, DISABLED_TheClientStartsTheUpdaterWhichReplacesItAndStartsTheNewClient) {
+  fs::copy_file(TOLVANE_EXE, root_ / "pkg" / "tolvane");
+  ASSERT_TRUE(Serve(maker_key_));
+  tolvane::market::Settings settings;
+  settings.TrainText = "收盘前减仓";
+  settings.AlertCounts = 1;
+  settings.AlertEntries[0].Rats = "EURUSD";
+  settings.AlertEntries[0].Price = "1.0850";
+  settings.AlertEntries[0].Plan = "突破";
+  ASSERT_TRUE(tolvane::market::WriteConfig(settings, root_ / "app"));
+  std::ofstream(root_ / "morvask.script") << "wait-journal 60000 window-shown: Tolvane软件升级\n"
+                                             "click morvask_main.xml 1008\n";
+
+  const pid_t first = Start("road", "wait-journal 20000 login.xml\nclick login.xml SettingBtn\n",
+                            {"MORVASK_SCRIPT=" + (root_ / "morvask.script").string()});
+  ASSERT_TRUE(WaitJournal("road", "window-shown: Tolvane软件升级")) << ReadJournal("road");
+  if (const pid_t updater = ProcessOfWindow("#32770", "Tolvane软件升级")) others_.push_back(updater);
+  ASSERT_TRUE(WaitJournal("road", "status: 恭喜！软件安装已完成！")) << ReadJournal("road");
+  EXPECT_GE(WaitExit(first), 0) << "the updater ended the client";
+  // The new client shows its main window again.
+  ASSERT_TRUE(WaitJournal("road", "window-shown: Tolvane [UISkin_main.xml]", "status: 正在启用新软件！"))
+      << ReadJournal("road");
+  if (const pid_t second = ProcessOfWindow("UIMainFrame", "Tolvane")) others_.push_back(second);
+
+  tolvane::market::Settings installed;
+  tolvane::market::ReadConfig(root_ / "app", installed);
+  EXPECT_EQ(installed.Ver, "9.9.9");
+  EXPECT_EQ(installed.AlertCounts, 1) << "the settings the client saved at its close stay";
+  EXPECT_EQ(installed.TrainText, "收盘前减仓");
+  EXPECT_EQ(tolvane_test::read_file(root_ / "app" / "tolvane"),
+            tolvane_test::read_file(root_ / "pkg" / "tolvane"));
+  EXPECT_TRUE(fs::exists(root_ / "config" / "autostart" / "Tolvane_Ostrel.desktop"));
+
+  // The new client reads the descriptor and finds itself up to date: no
+  // second updater.
+  std::this_thread::sleep_for(5s);
+  const std::string journal = ReadJournal("road");
+  EXPECT_EQ(journal.find("window-shown: Tolvane软件升级", journal.find("status: 正在启用新软件！")),
+            std::string::npos)
+      << journal;
+}
+
+}  // namespace

@@ -1,0 +1,29 @@
+#pragma once
+// The package download (the thread of button 1008): the package address
+// with a fresh tick, downloaded to temp/quillet.zip with progress, then
+// checked: the file must carry the maker's signature, published in the
+// descriptor, under the maker's public key from the settings. Only a
+// download that completed and passes the check counts as good; a package
+// that fails the check is removed (the journal says why) and counts as a
+// failed download. Ends with step 0 to the dialog.
+
+#include <atomic>
+#include <filesystem>
+#include <string>
+
+#include "updater/logic/dialog_link.h"
+
+namespace morvask {
+
+// Kept by the dialog and shared with the thread; reused by every retry.
+struct PackageDownloadJob {
+  std::filesystem::path archive;  // where the package goes
+  std::string url;                // the descriptor's Downdload
+  std::string signature;          // the descriptor's PackageSign
+  std::string public_key;         // hosts.ini [Update] PackageKey
+  std::atomic<bool> succeeded{false};
+};
+
+void RunPackageDownload(PackageDownloadJob& job, DialogLink& link);
+
+}  // namespace morvask

@@ -1,0 +1,59 @@
+// The morvask program: the client's updater. Started by the client (or by
+// hand) from the client's folder, without arguments. Its own scripted run
+// comes from MORVASK_SCRIPT: the client's TOLVANE_SCRIPT, inherited with
+// the rest of its environment, belongs to the client.
+#include <chrono>
+#include <cstdlib>
+#include <string>
+#include <thread>
+
+#include "client/shell/folder/exe_folder.h"
+#include "client/shell/folder/host_settings.h"
+#include "platform/desktop/journal.h"
+#include "platform/desktop/message_loop.h"
+#include "platform/desktop/remote/remote_desktop.h"
+#include "platform/desktop/remote/remote_server.h"
+#include "platform/desktop/script.h"
+#include "platform/desktop/x11/x11_backend.h"
+#include "platform/net/net_init.h"
+#include "updater/ui/main_dialog.h"
+
+namespace {
+
+namespace dk = platform::desktop;
+
+// Ends the process without static destructors: detached workers may still
+// be downloading. Answers owed to other processes go out first.
+[[noreturn]] void EndProcess(int code) {
+  dk::wait_for_remote_answers(std::chrono::seconds(1));
+  dk::disable_cross_process();
+  std::_Exit(code);
+}
+
+}  // namespace
+
+int main() {
+  platform::net::initialise();
+  dk::choose_display_backend();
+  std::string error;
+  if (!dk::enable_cross_process(&error)) dk::journal("error", error);
+
+  const std::filesystem::path own_folder = tolvane::FindExeFolder();
+  const tolvane::HostSettings hosts = tolvane::ReadHostSettings(own_folder / tolvane::kHostSettingsFile);
+  morvask::UpdaterSettings settings;
+  settings.own_folder = own_folder;
+  settings.package_key = hosts.package_key;
+  settings.timing.pause = [](std::chrono::milliseconds pause) { std::this_thread::sleep_for(pause); };
+
+  // Lives for the process; the program ends with the dialog.
+  auto* dialog = new morvask::MainDialog(settings, hosts.web_server);
+  if (!dialog->Create()) {
+    dk::journal("error", "the updater's dialog could not be made");
+    EndProcess(1);
+  }
+  if (const char* script = std::getenv("MORVASK_SCRIPT"); script != nullptr && *script != '\0') {
+    dk::start_script_file(script);
+  }
+  dialog->Start();
+  EndProcess(dk::run());
+}
