@@ -10,8 +10,9 @@ PACKAGES=(
   libespeak-ng-dev espeak-ng-data
   libzip-dev zip libsodium-dev libsimpleini-dev libcpp-httplib-dev libssl-dev
   libasound2-dev
-  libcairo2-dev libpango1.0-dev fonts-wqy-microhei liblitehtml-dev
+  libcairo2-dev libpango1.0-dev fonts-wqy-microhei fonts-wqy-zenhei fonts-liberation2 liblitehtml-dev
   libxcb1-dev libxcb-icccm4-dev libxcb-randr0-dev libxcb-xtest0-dev libxkbcommon-x11-dev xvfb
+  libdbus-1-dev dbus-daemon libgif-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-dev llvm
 )

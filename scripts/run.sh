@@ -8,7 +8,7 @@
 # and errors. Ctrl-C stops everything it started.
 #
 #   scripts/run.sh [--member] [--pushes FILE] [--terminal] [--update] [--seconds N]
-#                  [--journal FILE] [--dump] [--snapshots DIR]
+#                  [--journal FILE] [--dump] [--snapshots DIR] [--xvfb] [--manual]
 #
 #   --member     log in as the demo member "alice" (password alice123)
 #                instead of entering as a guest
@@ -29,10 +29,16 @@
 #                once a minute
 #   --snapshots D  write PNG pictures of the login window, the main window,
 #                a price pop-up and the alert-and-settings window into D
+#   --xvfb       draw on a private Xvfb (a headless machine's display) and
+#                write a picture of its screen at the end, into the
+#                --snapshots folder or as ./tolvane-xvfb.png
+#   --manual     no scripted entry: the login is left to the person at the
+#                display
+# With DISPLAY set (and TOLVANE_HEADLESS unset) the windows are drawn there.
 set -euo pipefail
 
 root="$(cd "$(dirname "$0")/.." && pwd)"
-member=0 terminal=0 update=0 seconds=0 journal="" dump=0 snapshots="" pushes=""
+member=0 terminal=0 update=0 seconds=0 journal="" dump=0 snapshots="" pushes="" xvfb=0 manual=0
 while [ $# -gt 0 ]; do
   case "$1" in
     --member) member=1 ;;
@@ -43,6 +49,8 @@ while [ $# -gt 0 ]; do
     --dump) dump=1 ;;
     --snapshots) snapshots="${2:?--snapshots needs a folder}"; shift ;;
     --update) update=1 ;;
+    --xvfb) xvfb=1 ;;
+    --manual) manual=1 ;;
     -h|--help) awk 'NR > 1 && /^#/ { sub(/^# ?/, ""); print; next } NR > 1 { exit }' "$0"; exit 0 ;;
     *) echo "run: unknown option $1 (see --help)" >&2; exit 2 ;;
   esac
@@ -65,7 +73,8 @@ cmake --build "$build" -j"$(nproc)" >/dev/null
 
 view="$build/tools/run-view/run-view"
 for program in "$build/app/tolvane" "$build/app/morvask" "$build/tools/demo-web/demo-web" \
-  "$build/tools/login-server/login-server" "$build/tools/package-signer/package-signer" "$view"; do
+  "$build/tools/login-server/login-server" "$build/tools/package-signer/package-signer" "$view" \
+  "$build/tools/screenshot/screenshot"; do
   if [ ! -x "$program" ]; then
     echo "run: $program was not built" >&2
     exit 1
@@ -93,15 +102,51 @@ app_processes() {
 }
 
 pids=()
+xvfb_pid=""
+screen_file="${snapshots:-$PWD}/tolvane-xvfb.png"
 cleanup() {
   trap - INT TERM EXIT
+  if [ -n "$xvfb_pid" ]; then shoot; fi
+  if [ -s "$screen_file" ]; then echo "run: the screen is in $screen_file" >&2; fi
   for pid in $(app_processes); do kill "$pid" 2>/dev/null || true; done
   for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
   for pid in "${pids[@]}"; do wait "$pid" 2>/dev/null || true; done
+  if [ -n "$xvfb_pid" ]; then
+    kill "$xvfb_pid" 2>/dev/null || true
+    wait "$xvfb_pid" 2>/dev/null || true
+  fi
   rm -rf "$run_dir"
 }
 trap cleanup EXIT
 trap 'exit 130' INT TERM
+
+# A picture of the private display, kept only while the client still runs
+# (the last one before it ends is the end's).
+shoot() {
+  if [ -n "${client:-}" ] && kill -0 "$client" 2>/dev/null &&
+    "$build/tools/screenshot/screenshot" "$screen_file.new" 2>/dev/null && kill -0 "$client" 2>/dev/null; then
+    mv -f "$screen_file.new" "$screen_file"
+  fi
+  rm -f "$screen_file.new"
+}
+
+if [ "$xvfb" = 1 ]; then
+  # A display of our own: Xvfb picks a free number and writes it to us.
+  Xvfb -displayfd 1 -screen 0 1280x1024x24 -nolisten tcp -noreset >"$run_dir/display" 2>"$run_dir/xvfb.log" &
+  xvfb_pid=$!
+  for _ in $(seq 1 100); do
+    if [ -s "$run_dir/display" ]; then break; fi
+    sleep 0.1
+  done
+  if [ ! -s "$run_dir/display" ]; then
+    echo "run: Xvfb did not start" >&2
+    cat "$run_dir/xvfb.log" >&2
+    exit 1
+  fi
+  export DISPLAY=":$(head -1 "$run_dir/display")"
+  unset TOLVANE_HEADLESS
+  echo "run: drawing on the private display $DISPLAY" >&2
+fi
 
 # The peers' own logs (requests served, messages received) are shown with
 # --dump only; otherwise they are kept in the run folder, and shown when a
@@ -171,24 +216,28 @@ period=5
 if [ "$dump" = 1 ]; then period=60; fi
 script="$run_dir/script.txt"
 {
-  echo "wait-journal 20000 login.xml"
-  if [ -n "$snapshots" ]; then echo "snapshot login.xml $snapshots/login.png"; fi
-  if [ "$member" = 1 ]; then
-    echo "type login.xml accountedit alice"
-    echo "type login.xml pwdedit alice123"
-    echo "click login.xml loginBtn"
+  if [ "$manual" = 1 ]; then
+    echo "# the entry is the person's"
   else
-    echo "click login.xml SettingBtn"
-  fi
-  echo "wait-journal 30000 window-shown: Tolvane"
-  echo "sleep 3000"
-  echo "dump UISkin_main.xml"
-  if [ -n "$snapshots" ]; then
-    echo "snapshot UISkin_main.xml $snapshots/main.png"
-    echo "snapshot PopPrice_UI.xml $snapshots/price.png"
-    echo "hotkey alt+s"
-    echo "wait-journal 5000 window-shown: [QuilletAlertUI.xml]"
-    echo "snapshot QuilletAlertUI.xml $snapshots/settings.png"
+    echo "wait-journal 20000 login.xml"
+    if [ -n "$snapshots" ]; then echo "snapshot login.xml $snapshots/login.png"; fi
+    if [ "$member" = 1 ]; then
+      echo "type login.xml accountedit alice"
+      echo "type login.xml pwdedit alice123"
+      echo "click login.xml loginBtn"
+    else
+      echo "click login.xml SettingBtn"
+    fi
+    echo "wait-journal 30000 window-shown: Tolvane"
+    echo "sleep 3000"
+    echo "dump UISkin_main.xml"
+    if [ -n "$snapshots" ]; then
+      echo "snapshot UISkin_main.xml $snapshots/main.png"
+      echo "snapshot PopPrice_UI.xml $snapshots/price.png"
+      echo "hotkey alt+s"
+      echo "wait-journal 5000 window-shown: [QuilletAlertUI.xml]"
+      echo "snapshot QuilletAlertUI.xml $snapshots/settings.png"
+    fi
   fi
   if [ "$seconds" -gt 0 ]; then
     left=$(( seconds > 3 ? seconds - 3 : 0 ))
@@ -237,6 +286,11 @@ else
 fi
 client=$!
 pids+=("$client")
+if [ "$xvfb" = 1 ]; then
+  rm -f "$screen_file"
+  (while kill -0 "$client" 2>/dev/null; do sleep 2; shoot; done) &
+  pids+=($!)
+fi
 status=0
 wait "$client" || status=$?
 if [ "$update" = 1 ]; then

@@ -56,6 +56,8 @@ class DisplayBackend {
  public:
   virtual ~DisplayBackend() = default;
   virtual std::string_view name() const { return "headless"; }
+  // Whether windows are seen by a person.
+  virtual bool shows_windows() const { return false; }
 
   // Top-level windows.
   virtual void window_created(Hwnd /*hwnd*/) {}
@@ -65,6 +67,7 @@ class DisplayBackend {
   virtual void window_title(Hwnd /*hwnd*/, std::string_view /*title*/) {}
   virtual void window_topmost(Hwnd /*hwnd*/, bool /*topmost*/) {}
   virtual void window_activated(Hwnd /*hwnd*/) {}
+  virtual void window_minimized(Hwnd /*hwnd*/, bool /*minimized*/) {}
   // Part of a window's client area to paint again (client coordinates).
   virtual void invalidate(Hwnd /*hwnd*/, const Rect& /*client*/) {}
   // Starts a move of the window by the pointer (a drag on a skin's caption).
@@ -73,9 +76,13 @@ class DisplayBackend {
   // The screen's monitors; empty keeps the runtime's configured screen.
   virtual std::vector<Monitor> screen_monitors();
 
-  // Tray icon and balloons (the runtime journals them).
+  // Tray icon and balloons (the runtime journals them). balloon() answers
+  // whether the desktop's own notifications show it; else the runtime shows
+  // its pop-up near tray_icon_rect() when the display shows windows.
   virtual void tray_changed(const TrayIcon& /*icon*/, bool /*removed*/) {}
-  virtual void balloon(const ShownBalloon& /*shown*/) {}
+  virtual bool balloon(const ShownBalloon& /*shown*/) { return false; }
+  virtual void balloon_closed() {}
+  virtual std::optional<Rect> tray_icon_rect(Hwnd /*owner*/, std::uint32_t /*id*/) { return std::nullopt; }
 
   // Global hot keys: false when another program holds the combination.
   virtual bool grab_hotkey(std::uint32_t /*modifiers*/, std::uint32_t /*key*/) { return true; }
@@ -93,7 +100,8 @@ class DisplayBackend {
   // dispatch_events() when it is readable, on the main thread.
   virtual int event_fd() const { return -1; }
   virtual void dispatch_events() {}
-  // Flushes what was drawn and requested, before the loop sleeps.
+  // Paints what the calling thread's windows need and sends what was
+  // requested; every thread's loop calls it before it sleeps.
   virtual void flush() {}
 };
 

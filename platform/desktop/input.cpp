@@ -70,15 +70,26 @@ bool inject_wheel(Hwnd hwnd, int delta, Point screen) {
   return post(hwnd, WM_MOUSEWHEEL, w, make_point_lparam(screen.x, screen.y));
 }
 
-bool inject_key(Hwnd hwnd, std::uint32_t key, std::uint32_t modifiers) {
+bool inject_key_transition(Hwnd hwnd, std::uint32_t key, bool down, std::uint32_t modifiers,
+                           std::uint32_t ch) {
   Hwnd target = key_target(hwnd);
   if (target == 0) return false;
-  bool alt = (modifiers & MOD_ALT) != 0;
   constexpr std::uint32_t kSysKeyUp = 0x0105;
-  if (!post(target, alt ? WM_SYSKEYDOWN : WM_KEYDOWN, key, alt ? (1LL << 29) : 0)) return false;
+  const bool alt = (modifiers & MOD_ALT) != 0;
+  const LParam flags = alt ? (1LL << 29) : 0;
+  if (key != 0) {
+    std::uint32_t id = down ? (alt ? WM_SYSKEYDOWN : WM_KEYDOWN) : (alt ? kSysKeyUp : WM_KEYUP);
+    if (!post(target, id, key, flags)) return false;
+  }
+  if (down && ch != 0) return post(target, WM_CHAR, ch, 0);
+  return true;
+}
+
+bool inject_key(Hwnd hwnd, std::uint32_t key, std::uint32_t modifiers) {
   std::uint32_t ch = key_char(key);
-  if (ch != 0 && !alt && (modifiers & MOD_CONTROL) == 0) post(target, WM_CHAR, ch, 0);
-  return post(target, alt ? kSysKeyUp : WM_KEYUP, key, alt ? (1LL << 29) : 0);
+  if ((modifiers & (MOD_ALT | MOD_CONTROL)) != 0) ch = 0;
+  return inject_key_transition(hwnd, key, true, modifiers, ch) &&
+         inject_key_transition(hwnd, key, false, modifiers);
 }
 
 bool inject_text(Hwnd hwnd, std::string_view utf8) {

@@ -34,6 +34,12 @@ bool inject_wheel(Hwnd hwnd, int delta, Point screen);
 // WM_KEYDOWN, the WM_CHAR a key produces (return, tab, escape, backspace,
 // space), WM_KEYUP. With MOD_ALT the key messages are WM_SYSKEYDOWN.
 bool inject_key(Hwnd hwnd, std::uint32_t key, std::uint32_t modifiers = 0);
+// One key going down or up, as a keyboard reports it: WM_KEYDOWN (WM_SYSKEYDOWN
+// with Alt) followed by WM_CHAR with the character it types (`ch`, 0: none),
+// or WM_KEYUP (WM_SYSKEYUP). Key 0 (a key without a key code) sends only the
+// character. The display's keyboard and inject_key both come this way.
+bool inject_key_transition(Hwnd hwnd, std::uint32_t key, bool down, std::uint32_t modifiers,
+                           std::uint32_t ch = 0);
 // One WM_CHAR per code point of the UTF-8 text.
 bool inject_text(Hwnd hwnd, std::string_view utf8);
 // A click on a named control of the window, through the kit's ControlHooks

@@ -216,7 +216,7 @@ void wait(ThreadQueue& q, std::unique_lock<std::mutex>& lk, bool only_sent,
     }
     pollfd fds[2] = {{q.wake_fd.get(), POLLIN, 0}, {display_thread ? display.event_fd() : -1, POLLIN, 0}};
     lk.unlock();
-    if (display_thread) display.flush();
+    display.flush();
     int n = ::poll(fds, display_thread ? 2 : 1, timeout);
     if (n > 0 && (fds[1].revents & POLLIN) != 0) display.dispatch_events();
     lk.lock();
@@ -312,6 +312,11 @@ void cancel_thread_timer(std::uint32_t id) {
 using namespace detail;
 
 ThreadId current_thread_id() { return current_queue()->id; }
+
+ThreadId display_thread() {
+  std::lock_guard lk(rt().mu);
+  return rt().main_thread;
+}
 
 bool post(const Message& msg) {
   if (msg.hwnd == 0) return false;

@@ -52,6 +52,9 @@ struct SendResult {
 };
 
 ThreadId current_thread_id();  // creates the calling thread's queue
+// The thread that serves the display: the first thread that created a
+// top-level window (0 before that).
+ThreadId display_thread();
 
 // Window messages.
 bool post(Hwnd hwnd, std::uint32_t id, WParam w = 0, LParam l = 0, Payload payload = {});

@@ -9,6 +9,7 @@
 
 #include "platform/desktop/journal.h"
 #include "platform/desktop/message_loop.h"
+#include "platform/desktop/modal_presenter.h"
 #include "platform/desktop/runtime.h"
 #include "platform/desktop/window.h"
 
@@ -100,6 +101,9 @@ int box_here(Hwnd owner, const std::string& text, const std::string& caption, Bo
     rec->info.buttons = buttons;
     rec->info.thread = current_thread_id();
     if (hold_open(rec)) answer = rec->answer;
+  } else if (!answer) {
+    if (ModalPresenter* shown = shown_modal_presenter())
+      answer = shown->show_box(owner, text, caption, buttons);
   }
   int result = answer ? fit_answer(*answer, buttons) : default_answer(buttons);
   journal("box", caption + " | " + text + " | " + answer_label(result));
@@ -114,7 +118,8 @@ std::uint32_t pick_item(const std::vector<MenuItem>& items, std::uint32_t id, co
   return 0;
 }
 
-std::uint32_t menu_here(Hwnd owner, const std::vector<MenuItem>& items, TrackMenuOptions options) {
+std::uint32_t menu_here(Hwnd owner, const std::vector<MenuItem>& items, Point screen,
+                        TrackMenuOptions options) {
   Modals& m = md();
   std::optional<std::pair<std::uint32_t, std::string>> choice;
   bool hold = false;
@@ -136,6 +141,8 @@ std::uint32_t menu_here(Hwnd owner, const std::vector<MenuItem>& items, TrackMen
     rec->info.items = items;
     rec->info.thread = current_thread_id();
     if (hold_open(rec)) chosen = pick_item(items, static_cast<std::uint32_t>(rec->answer), "");
+  } else if (ModalPresenter* shown = shown_modal_presenter()) {
+    chosen = pick_item(items, shown->show_menu(owner, items, screen), "");
   }
   std::string line;
   std::string chosen_text = "none";
@@ -174,11 +181,11 @@ void beep(std::uint32_t kind) {
   journal("beep", buf);
 }
 
-std::uint32_t track_menu(Hwnd owner, const std::vector<MenuItem>& items, Point /*screen*/,
+std::uint32_t track_menu(Hwnd owner, const std::vector<MenuItem>& items, Point screen,
                          TrackMenuOptions options) {
   if (!is_local_window(owner)) return 0;
   std::uint32_t chosen = 0;
-  detail::on_owner_thread(owner, [&] { chosen = menu_here(owner, items, options); });
+  detail::on_owner_thread(owner, [&] { chosen = menu_here(owner, items, screen, options); });
   return chosen;
 }
 

@@ -17,6 +17,9 @@
 //   set, also posted to the owner as WM_COMMAND (wparam = id). With no queued
 //   choice the menu is dismissed (answers 0). Journaled as
 //   "menu: <item> | <item> | - | <item> -> <chosen item or none>".
+// - On a display that shows windows, a box or menu with no queued answer is
+//   shown as a window by the kit's presenter (modal_presenter.h) and waits
+//   for a person; the journal line is the same.
 // - Tests can hold boxes and menus open (set_hold_modals) and answer them from
 //   another thread while the owner's thread sits in the modal loop.
 #pragma once

@@ -86,6 +86,7 @@ struct Window {
   std::string class_name;
   std::string title;
   std::string skin;
+  PopupKind popup = PopupKind::none;
   std::uint32_t style = 0;
   std::uint32_t ex_style = 0;
   Hwnd parent = 0;

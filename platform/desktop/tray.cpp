@@ -8,6 +8,7 @@
 #include "platform/desktop/display_backend.h"
 #include "platform/desktop/journal.h"
 #include "platform/desktop/message_loop.h"
+#include "platform/desktop/modal_presenter.h"
 #include "platform/desktop/runtime.h"
 #include "platform/desktop/window.h"
 
@@ -30,11 +31,24 @@ std::vector<TrayIcon>::iterator find_icon(Tray& t, Hwnd owner, std::uint32_t id)
                       [&](const TrayIcon& i) { return i.owner == owner && i.id == id; });
 }
 
+// The balloon shown went away (its icon was removed, it was clicked).
+void balloon_gone() {
+  display_backend().balloon_closed();
+  if (ModalPresenter* shown = shown_modal_presenter()) shown->hide_balloon();
+}
+
+void show_balloon(const ShownBalloon& shown) {
+  if (display_backend().balloon(shown)) return;
+  if (ModalPresenter* p = shown_modal_presenter())
+    p->show_balloon(shown, display_backend().tray_icon_rect(shown.owner, shown.id));
+}
+
 }  // namespace
 
 namespace detail {
 void forget_window_tray(Hwnd hwnd) {
   std::vector<TrayIcon> removed;
+  bool had_balloon = false;
   {
     Tray& t = tray();
     std::lock_guard lk(t.mu);
@@ -46,8 +60,12 @@ void forget_window_tray(Hwnd hwnd) {
         ++it;
       }
     }
-    if (t.balloon && t.balloon->owner == hwnd) t.balloon.reset();
+    if (t.balloon && t.balloon->owner == hwnd) {
+      t.balloon.reset();
+      had_balloon = true;
+    }
   }
+  if (had_balloon) balloon_gone();
   for (auto& icon : removed) {
     journal("tray-remove", icon.tip);
     display_backend().tray_changed(icon, true);
@@ -83,13 +101,14 @@ bool tray_modify(Hwnd owner, std::uint32_t id, std::optional<std::string> tip,
   if (tip) display_backend().tray_changed(changed, false);
   if (balloon) {
     journal("balloon", balloon->title + " | " + balloon->text);
-    display_backend().balloon(ShownBalloon{owner, id, *balloon});
+    show_balloon(ShownBalloon{owner, id, *balloon});
   }
   return true;
 }
 
 bool tray_delete(Hwnd owner, std::uint32_t id) {
   TrayIcon removed;
+  bool had_balloon = false;
   {
     Tray& t = tray();
     std::lock_guard lk(t.mu);
@@ -97,8 +116,12 @@ bool tray_delete(Hwnd owner, std::uint32_t id) {
     if (it == t.icons.end()) return false;
     removed = *it;
     t.icons.erase(it);
-    if (t.balloon && t.balloon->owner == owner && t.balloon->id == id) t.balloon.reset();
+    if (t.balloon && t.balloon->owner == owner && t.balloon->id == id) {
+      t.balloon.reset();
+      had_balloon = true;
+    }
   }
+  if (had_balloon) balloon_gone();
   journal("tray-remove", removed.tip);
   display_backend().tray_changed(removed, true);
   return true;
@@ -149,6 +172,7 @@ bool tray_click_balloon() {
     if (it == t.icons.end()) return false;
     callback = it->callback_message;
   }
+  balloon_gone();
   return post(shown.owner, callback, shown.id, NIN_BALLOONUSERCLICK);
 }
 

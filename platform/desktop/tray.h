@@ -8,6 +8,9 @@
 //   disappear with it.
 // - Journal: "tray-add: <tip>", "tray-remove: <tip>", "balloon: <title> | <text>".
 // - Destroying the owner removes its icons (journaled as a removal).
+// - On a display the icon sits in the desktop's notification area (or a
+//   stand-in window) and a balloon is a desktop notification or, without a
+//   notification server, the kit's pop-up above the icon (modal_presenter.h).
 // - Any thread may call these.
 #pragma once
 

@@ -17,6 +17,10 @@ using namespace detail;
 namespace detail {
 
 std::string window_label_locked(const Window& w) {
+  // The runtime's own boxes, menus and balloons ("#..." classes with no skin
+  // file, or the kit's "#box", "#menu", "#balloon") have lines of their own;
+  // a program's skinned dialog of class "#32770" is journaled as any window.
+  if (w.skin.starts_with('#') || (w.skin.empty() && w.class_name.starts_with('#'))) return {};
   std::string label = w.title;
   if (!w.skin.empty()) label += (label.empty() ? "[" : " [") + w.skin + "]";
   if (label.empty()) label = "(" + w.class_name + ")";
@@ -24,7 +28,7 @@ std::string window_label_locked(const Window& w) {
 }
 
 void journal_visibility(const std::string& label, bool shown) {
-  journal(shown ? "window-shown" : "window-hidden", label);
+  if (!label.empty()) journal(shown ? "window-shown" : "window-hidden", label);
 }
 
 }  // namespace detail
@@ -204,6 +208,7 @@ void minimize_here(Hwnd hwnd) {
     w->minimized = true;
     w->style |= WS_MINIMIZE;
   }
+  display_backend().window_minimized(hwnd, true);
   call_handler(hwnd, Message{hwnd, WM_SIZE, SIZE_MINIMIZED, 0, {}});
 }
 
@@ -249,6 +254,7 @@ void restore_here(Hwnd hwnd) {
     }
   }
   if (was_min) {
+    display_backend().window_minimized(hwnd, false);
     send_size(hwnd, was_max ? SIZE_MAXIMIZED : SIZE_RESTORED);
   } else if (was_max) {
     if (!set_rect_here(hwnd, back, SIZE_RESTORED)) send_size(hwnd, SIZE_RESTORED);
@@ -602,6 +608,18 @@ bool set_window_skin(Hwnd hwnd, std::string_view skin_file) {
 
 std::string window_skin(Hwnd hwnd) {
   return read_window(hwnd, std::string(), [&](const Window& w) { return w.skin; });
+}
+
+void invalidate_window(Hwnd hwnd, const Rect& client) {
+  if (!client.empty()) display_backend().invalidate(hwnd, client);
+}
+
+bool set_popup_kind(Hwnd hwnd, PopupKind kind) {
+  return change_window(hwnd, [&](Window& w) { w.popup = kind; });
+}
+
+PopupKind popup_kind(Hwnd hwnd) {
+  return read_window(hwnd, PopupKind::none, [&](const Window& w) { return w.popup; });
 }
 
 Rect window_rect(Hwnd hwnd) {

@@ -32,6 +32,8 @@
 // - Shown/hidden changes of top-level windows are journaled as
 //   "window-shown: <title> [<skin>]" / "window-hidden: ..." (title or skin
 //   omitted when empty; the class name in parentheses when both are empty).
+//   Windows of classes starting with '#' (the runtime's own boxes, menus and
+//   balloons shown on a display) are not journaled: their own lines are.
 #pragma once
 
 #include <cstdint>
@@ -174,6 +176,15 @@ std::vector<ChildWindow> child_windows(Hwnd parent);
 bool set_window_skin(Hwnd hwnd, std::string_view skin_file);
 std::string window_skin(Hwnd hwnd);
 
+// How a display shows a top-level pop-up beyond its styles; set it before
+// the window is first shown. A menu is drawn without the window manager,
+// takes the pointer and the keyboard while shown, and a click outside it
+// takes its focus away (so it closes); a notice (a balloon) is drawn without
+// the window manager and takes nothing. Headless it is only recorded.
+enum class PopupKind { none, menu, notice };
+bool set_popup_kind(Hwnd hwnd, PopupKind kind);
+PopupKind popup_kind(Hwnd hwnd);
+
 // Geometry. window_rect is in screen coordinates; client_rect is
 // (0, 0, client width, client height).
 Rect window_rect(Hwnd hwnd);
@@ -187,6 +198,11 @@ Point screen_to_client(Hwnd hwnd, Point p);
 // Centres the window on the work area of the monitor holding it (its owner's
 // monitor when it has an owner).
 bool center_window(Hwnd hwnd);
+
+// Marks part of a top-level window's client area (client coordinates) to be
+// painted again: the display paints it on the window's thread before that
+// thread's loop next sleeps. Nothing happens headless. Any thread.
+void invalidate_window(Hwnd hwnd, const Rect& client);
 
 // Rounded window region (recorded; nothing is drawn).
 struct WindowRegion {

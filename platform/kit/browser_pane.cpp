@@ -52,6 +52,7 @@ bool BrowserPane::navigate(std::string_view address) {
   address_ = target;
   remote_ = remote;
   ++navigations_;
+  invalidate();
   platform::desktop::journal("navigate", name() + " " + target);
   return true;
 }

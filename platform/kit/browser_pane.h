@@ -13,6 +13,9 @@
 // - A local page inside a folder named "info" holds pages generated from
 //   downloaded feeds: it is flagged as remote content (remote_content()),
 //   like an http(s) page, so a drawing backend gives it no local rights.
+// - Painting: a navigation paints the pane again; whoever draws its page
+//   (the pane-content painter) calls invalidate() when the page's pixels
+//   change later (a page that finished loading).
 #pragma once
 
 #include <string>

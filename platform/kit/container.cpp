@@ -29,6 +29,7 @@ std::unique_ptr<Control> Container::take_child(Control* child) {
   int index = index_of(child);
   if (index < 0) return nullptr;
   child_removing(child, index);
+  child->invalidate();  // what it covered shows again
   std::unique_ptr<Control> owned = std::move(children_[static_cast<std::size_t>(index)]);
   children_.erase(children_.begin() + index);
   owned->set_parent(nullptr);

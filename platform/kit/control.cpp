@@ -20,10 +20,22 @@ std::unique_ptr<Control> Control::detach_from_parent() {
   return c->take(this);
 }
 
-void Control::set_text(std::string_view text) { text_ = std::string(text); }
+void Control::set_text(std::string_view text) {
+  if (text_ == text) return;
+  text_ = std::string(text);
+  invalidate();
+}
+
+void Control::set_rect(const Rect& r) {
+  if (r == rect_) return;
+  invalidate();
+  rect_ = r;
+  invalidate();
+}
 
 void Control::set_visible(bool visible) {
   if (visible_ == visible) return;
+  invalidate();
   visible_ = visible;
   if (!visible && manager_ != nullptr) {
     Control* f = manager_->focus();
@@ -44,7 +56,7 @@ bool Control::visible_in_tree() const {
   return true;
 }
 
-void Control::set_enabled(bool enabled) { enabled_ = enabled; }
+void Control::set_enabled(bool enabled) { change(enabled_, enabled); }
 
 bool Control::focused() const { return manager_ != nullptr && manager_->focus() == this; }
 
@@ -65,6 +77,7 @@ const ImageSpec* Control::image(std::string_view attribute) const {
 
 void Control::set_image(std::string_view attribute, std::string_view spec) {
   images_[std::string(attribute)] = parse_image_value(spec);
+  invalidate();
 }
 
 void Control::set_padding(Rect r) {
@@ -181,6 +194,7 @@ void Control::set_attribute(std::string_view name, std::string_view value) {
   } else if (name.size() > 5 && name.substr(name.size() - 5) == "image") {
     set_image(name, value);
   }
+  invalidate();  // the branches above write fields directly
 }
 
 void Control::apply_attribute_list(std::string_view list) {
@@ -234,7 +248,13 @@ void Control::notify(std::string_view type, platform::desktop::WParam w, platfor
 }
 
 void Control::invalidate_layout() {
-  if (manager_ != nullptr) manager_->need_layout();
+  if (manager_ == nullptr) return;
+  manager_->need_layout();
+  (parent_ != nullptr ? parent_ : this)->invalidate();
+}
+
+void Control::invalidate() {
+  if (manager_ != nullptr) manager_->invalidate(rect_);
 }
 
 }  // namespace platform::kit

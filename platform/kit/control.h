@@ -2,9 +2,12 @@
 //
 // A control lives in a tree: containers own their children, a child knows its
 // parent, and every control of a tree attached to a paint manager knows that
-// manager. Nothing is drawn; the control keeps everything a drawing backend
-// or a test needs (texts, colours, images, fonts, sizes, states) and its
-// rectangle from the last layout, in the window's client coordinates.
+// manager. The control keeps everything painting or a test needs (texts,
+// colours, images, fonts, sizes, states) and its rectangle from the last
+// layout, in the window's client coordinates; paint/ draws it.
+//
+// What a control shows is painted again when it changes: the setters
+// invalidate the control's rectangle, and a layout change the parent's.
 //
 // Attributes are set by name as the skin builder reads them (set_attribute);
 // the same names work from code. A control reports its kind by class_name()
@@ -17,6 +20,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "platform/kit/attribute_value.h"
 #include "platform/kit/notification.h"
@@ -69,19 +73,19 @@ class Control {
   bool menu_enabled() const { return menu_; }
   void set_menu_enabled(bool on) { menu_ = on; }
   bool show_html() const { return show_html_; }
-  void set_show_html(bool on) { show_html_ = on; }
+  void set_show_html(bool on) { change(show_html_, on); }
 
   // Looks.
   Color text_color() const { return text_color_; }
-  void set_text_color(Color c) { text_color_ = c; }
+  void set_text_color(Color c) { change(text_color_, c); }
   Color disabled_text_color() const { return disabled_text_color_; }
-  void set_disabled_text_color(Color c) { disabled_text_color_ = c; }
+  void set_disabled_text_color(Color c) { change(disabled_text_color_, c); }
   Color bk_color() const { return bk_color_[0]; }
   Color bk_color2() const { return bk_color_[1]; }
   Color bk_color3() const { return bk_color_[2]; }
-  void set_bk_color(Color c) { bk_color_[0] = c; }
-  void set_bk_color2(Color c) { bk_color_[1] = c; }
-  void set_bk_color3(Color c) { bk_color_[2] = c; }
+  void set_bk_color(Color c) { change(bk_color_[0], c); }
+  void set_bk_color2(Color c) { change(bk_color_[1], c); }
+  void set_bk_color3(Color c) { change(bk_color_[2], c); }
   // Background image in the attribute form ("file='x.png' source='...'" or "x.png").
   const std::string& bk_image() const;
   void set_bk_image(std::string_view spec) { set_image("bkimage", spec); }
@@ -89,15 +93,15 @@ class Control {
   const ImageSpec* image(std::string_view attribute) const;
   void set_image(std::string_view attribute, std::string_view spec);
   int border_size() const { return border_size_; }
-  void set_border_size(int s) { border_size_ = s; }
+  void set_border_size(int s) { change(border_size_, s); }
   Color border_color() const { return border_color_; }
-  void set_border_color(Color c) { border_color_ = c; }
+  void set_border_color(Color c) { change(border_color_, c); }
   Size border_round() const { return border_round_; }
-  void set_border_round(Size s) { border_round_ = s; }
+  void set_border_round(Size s) { change(border_round_, s); }
   int font() const { return font_; }  // -1 = the window's default font
-  void set_font(int index) { font_ = index; }
+  void set_font(int index) { change(font_, index); }
   Rect text_padding() const { return text_padding_; }
-  void set_text_padding(Rect r) { text_padding_ = r; }
+  void set_text_padding(Rect r) { change(text_padding_, r); }
 
   // Layout inputs.
   Rect padding() const { return padding_; }
@@ -125,7 +129,8 @@ class Control {
 
   // Layout output: the rectangle in client coordinates.
   Rect rect() const { return rect_; }
-  virtual void set_rect(const Rect& r) { rect_ = r; }
+  // A new rectangle paints both the old and the new place again.
+  virtual void set_rect(const Rect& r);
   // Clamps a proposed size by the min/max limits.
   int clamp_width(int w) const;
   int clamp_height(int h) const;
@@ -159,10 +164,22 @@ class Control {
   // Raises a notification through the manager (dropped without one).
   void notify(std::string_view type, platform::desktop::WParam w = 0, platform::desktop::LParam l = 0,
               bool async = false);
-  // Asks the manager to lay the tree out again before the next lookup by point.
+  // Asks the manager to lay the tree out again before the next lookup by point
+  // (and paint; the parent's rectangle is painted again).
   void invalidate_layout();
+  // Asks the window to paint the control's rectangle again (a display paints
+  // only what was invalidated). Setters of what a control shows call it; code
+  // that changes a control's looks some other way calls it too.
+  void invalidate();
 
  protected:
+  // Sets a field that the control's painting reads; a change invalidates.
+  template <class T, class V>
+  void change(T& field, V&& value) {
+    if (field == value) return;
+    field = std::forward<V>(value);
+    invalidate();
+  }
   // Plain controls raise "click" when released over themselves.
   virtual bool clickable() const { return false; }
 

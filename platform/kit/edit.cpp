@@ -43,6 +43,9 @@ void Edit::set_attribute(std::string_view name, std::string_view value) {
 }
 
 bool Edit::on_char(std::uint32_t cp) {
+  // The characters Ctrl+C and Ctrl+V type, as an edit takes them.
+  if (cp == 3) return on_clipboard(platform::desktop::WM_COPY);
+  if (cp == 22) return on_clipboard(platform::desktop::WM_PASTE);
   type_char(cp);
   return true;
 }

@@ -4,7 +4,8 @@
 // typing only: text set by code is kept whole. Typing inserts at the end,
 // backspace removes the last character; each change raises "textchanged".
 // A read-only edit takes no typing. In password mode display_text() shows
-// one '*' per character.
+// one '*' per character. Ctrl+C copies the whole text (not in password
+// mode) and Ctrl+V pastes, as WM_COPY and WM_PASTE do.
 #pragma once
 
 #include <cstddef>
@@ -19,7 +20,7 @@ class Edit : public Label {
   std::size_t max_char() const { return max_char_; }
   void set_max_char(std::size_t bytes) { max_char_ = bytes; }
   bool password() const { return password_; }
-  void set_password(bool on) { password_ = on; }
+  void set_password(bool on) { change(password_, on); }
   bool read_only() const { return read_only_; }
   void set_read_only(bool on) { read_only_ = on; }
   std::string display_text() const;

@@ -26,8 +26,13 @@ bool ItemSelection::select(Container& owner, int index) {
   int previous = current_;
   current_ = index;
   for (int i = 0; i < owner.count(); ++i) {
-    if (auto* li = dynamic_cast<ListItem*>(owner.item(i))) li->set_item_selected(i == index);
+    auto* li = dynamic_cast<ListItem*>(owner.item(i));
+    if (li != nullptr && li->item_selected() != (i == index)) {
+      li->set_item_selected(i == index);
+      owner.item(i)->invalidate();
+    }
   }
+  owner.invalidate();  // a combo shows the selected item's text
   if (index >= 0) owner.notify("itemselect", static_cast<platform::desktop::WParam>(index), previous);
   return true;
 }

@@ -26,6 +26,7 @@ dk::Hwnd MenuWindowBase::open(dk::Hwnd owner, dk::Point drop) {
   dk::Hwnd h = create(owner, "", dk::WS_POPUP | dk::WS_CLIPSIBLINGS | dk::WS_CLIPCHILDREN, dk::WS_EX_TOOLWINDOW,
                       dk::Rect::from_size(drop.x, drop.y, 0, 0));
   if (h == 0) return 0;
+  dk::set_popup_kind(h, dk::PopupKind::menu);
   dk::show_window(h, dk::ShowCommand::show_normal);
   dk::set_focus(h);
   if (owner != 0) dk::send(dk::root_window(owner), dk::WM_NCACTIVATE, 1);

@@ -3,7 +3,8 @@
 // mouse wheel, has no drag area, and places itself inside the work area of
 // its monitor: a menu running off the bottom moves up (to top 0 when it is
 // taller than the work area), one running off the right moves left (to left
-// 0 when wider). A drop point above or left of the work area is kept.
+// 0 when wider). A drop point above or left of the work area is kept. On a
+// display it is a menu pop-up (PopupKind::menu): a click outside closes it.
 // A menu whose skin gives no tree closes at once.
 #pragma once
 

@@ -6,11 +6,13 @@ namespace platform::kit {
 void Option::select(bool selected) {
   if (selected_ == selected) return;
   selected_ = selected;
+  invalidate();
   if (selected_ && !group_.empty()) {
     root()->for_each([this](Control& c) {
       auto* other = dynamic_cast<Option*>(&c);
       if (other != nullptr && other != this && other->selected_ && other->group_ == group_) {
         other->selected_ = false;
+        other->invalidate();
       }
     });
   }
@@ -22,7 +24,7 @@ void Option::set_attribute(std::string_view name, std::string_view value) {
     set_group(value);
   } else if (name == "selected") {
     // The skin's initial state: no notification, groups as the skin says.
-    if (auto b = parse_bool_value(value)) selected_ = *b;
+    if (auto b = parse_bool_value(value)) change(selected_, *b);
   } else {
     Button::set_attribute(name, value);
   }

@@ -8,6 +8,7 @@
 #include "platform/desktop/timer.h"
 #include "platform/desktop/window.h"
 #include "platform/kit/control_hooks.h"
+#include "platform/kit/modal_presenter.h"
 #include "platform/kit/paint/snapshot.h"
 
 namespace platform::kit {
@@ -86,6 +87,7 @@ void PaintManager::init(dk::Hwnd hwnd) {
   }
   install_control_hooks();
   install_window_painter();
+  install_modal_presenter();
   if (!skin_file_.empty()) dk::set_window_skin(hwnd_, skin_file_);
   if (!queue_.empty()) post_async();
 }
@@ -102,6 +104,7 @@ Control* PaintManager::attach(std::unique_ptr<Control> root) {
     }
   }
   layout_dirty_ = true;
+  invalidate_all();
   if (!window_init_sent_) {
     window_init_sent_ = true;
     send_notify(root_.get(), "windowinit", 0, 0, true);
@@ -244,6 +247,7 @@ bool PaintManager::handle(const dk::Message& msg, dk::LResult& result) {
     }
     case dk::WM_SIZE:
       layout_dirty_ = true;
+      invalidate_all();
       return false;
     case dk::WM_GETMINMAXINFO:
       if (auto* info = msg.payload.get<dk::MinMaxInfo>()) {
@@ -253,7 +257,7 @@ bool PaintManager::handle(const dk::Message& msg, dk::LResult& result) {
       return false;
     case dk::WM_MOUSEMOVE:
       last_mouse_ = pt;
-      hot_ = find_control(pt);
+      set_state_control(hot_, find_control(pt));
       return false;
     case dk::WM_LBUTTONDOWN:
     case dk::WM_LBUTTONDBLCLK: {
@@ -261,7 +265,7 @@ bool PaintManager::handle(const dk::Message& msg, dk::LResult& result) {
       if (hwnd_ != 0 && dk::focus_window() != hwnd_) dk::set_focus(hwnd_);
       Control* c = find_control(pt);
       if (c == nullptr || !c->enabled()) return false;
-      capture_ = c;
+      set_state_control(capture_, c);
       if (c->focusable()) set_focus(c);
       if (capture_ == c) c->on_mouse_down(pt);
       return false;
@@ -269,7 +273,7 @@ bool PaintManager::handle(const dk::Message& msg, dk::LResult& result) {
     case dk::WM_LBUTTONUP: {
       last_mouse_ = pt;
       Control* c = capture_;
-      capture_ = nullptr;
+      set_state_control(capture_, nullptr);
       if (c == nullptr || !c->enabled()) return false;
       if (layout_dirty_) update_layout();
       bool inside = c->visible_in_tree() && c->rect().contains(pt);
@@ -315,7 +319,7 @@ void PaintManager::set_focus(Control* control) {
   if (control == focus_) return;
   if (control != nullptr && (control->manager() != this || !control->visible_in_tree())) return;
   Control* old = focus_;
-  focus_ = control;
+  set_state_control(focus_, control);
   if (old != nullptr) send_notify(old, "killfocus");
   if (control != nullptr && focus_ == control) send_notify(control, "setfocus");
 }
@@ -342,6 +346,22 @@ Size PaintManager::client_size() const {
   }
   if (client_size_.cx > 0 || client_size_.cy > 0) return client_size_;
   return skin_.size;
+}
+
+void PaintManager::invalidate(const Rect& client) {
+  if (hwnd_ != 0 && !client.empty()) dk::invalidate_window(hwnd_, client);
+}
+
+void PaintManager::invalidate_all() {
+  Size s = client_size();
+  invalidate(Rect{0, 0, s.cx, s.cy});
+}
+
+void PaintManager::set_state_control(Control*& slot, Control* control) {
+  if (slot == control) return;
+  if (slot != nullptr) invalidate(slot->rect());
+  slot = control;
+  if (control != nullptr) invalidate(control->rect());
 }
 
 void PaintManager::update_layout() {

@@ -21,6 +21,9 @@
 //   timer ids and messages never collide with them.
 // - Without a window (init not called) the manager still works for tests of
 //   the model: queued notifications wait for deliver_queued().
+// - Painting: what changes invalidates its rectangle (controls do it in their
+//   setters, the manager for the hot, pushed and focused control and for a
+//   new tree or size); a display paints only the invalidated parts.
 #pragma once
 
 #include <cstdint>
@@ -103,6 +106,10 @@ class PaintManager {
   Size client_size() const;
   void need_layout() { layout_dirty_ = true; }
   void update_layout();
+  // Part of the client area to paint again (the window's display paints it
+  // before the window's thread next sleeps; nothing headless).
+  void invalidate(const Rect& client);
+  void invalidate_all();
 
   // Kit timers of a control (ids are the control's own; never the window's).
   bool set_timer(Control* control, std::uint32_t id, std::uint32_t period_ms);
@@ -130,6 +137,8 @@ class PaintManager {
   void collect_released();
   void deliver(Notification& n);
   void post_async();
+  // Points the hot, pushed or focus slot at the control, painting both again.
+  void set_state_control(Control*& slot, Control* control);
 
   platform::desktop::Hwnd hwnd_ = 0;
   std::unique_ptr<Control> root_;

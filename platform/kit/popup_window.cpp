@@ -9,7 +9,10 @@ dk::LResult PopupWindow::on_message(const dk::Message& msg) {
     case dk::WM_CREATE: {
       std::uint32_t style = dk::window_style(hwnd());
       dk::set_window_style(hwnd(), (style & ~dk::WS_CAPTION) | dk::WS_CLIPSIBLINGS | dk::WS_CLIPCHILDREN);
-      load_skin(skin_file(), builder_callback());
+      if (std::string text = skin_text(); !text.empty())
+        load_skin_text(skin_file(), text, builder_callback());
+      else
+        load_skin(skin_file(), builder_callback());
       paint_manager().add_notifier(this);
       init_window();
       return 0;

@@ -23,6 +23,9 @@ class PopupWindow : public KitWindow, public NotifyHandler {
 
  protected:
   virtual std::string skin_file() const = 0;
+  // A skin the window makes itself (XML text); when not empty it is loaded
+  // instead of the file, recorded under skin_file()'s name.
+  virtual std::string skin_text() const { return {}; }
   virtual BuilderCallback* builder_callback() { return nullptr; }
   // After the skin is loaded (look up controls here).
   virtual void init_window() {}

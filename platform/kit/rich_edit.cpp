@@ -22,10 +22,12 @@ std::string cr_to_crlf(const std::string& s) {
 void RichEdit::set_text(std::string_view text) {
   doc_.set_text(text);
   first_line_ = 0;
+  invalidate();
 }
 
 TextRange RichEdit::append(std::string_view text, const CharFormatChange& format,
                            std::optional<int> start_indent) {
+  invalidate();
   return doc_.append(text, format, start_indent);
 }
 
@@ -33,7 +35,7 @@ void RichEdit::scroll_to_bottom() {
   std::size_t lines = doc_.line_count();
   std::size_t visible = rect().height() > 0 ? static_cast<std::size_t>(rect().height()) / kLineHeight : 1;
   if (visible == 0) visible = 1;
-  first_line_ = lines > visible ? lines - visible : 0;
+  change(first_line_, lines > visible ? lines - visible : 0);
 }
 
 bool RichEdit::copy() {
@@ -44,7 +46,7 @@ bool RichEdit::copy() {
 
 bool RichEdit::cut() {
   if (read_only_ || !copy()) return false;
-  doc_.replace_selection("", nullptr, true);
+  document().replace_selection("", nullptr, true);
   notify("textchanged");
   return true;
 }
@@ -57,7 +59,7 @@ bool RichEdit::paste() {
     auto cut_at = clip.find_first_of("\r\n");
     if (cut_at != std::string::npos) clip.erase(cut_at);
   }
-  doc_.replace_selection(clip, nullptr, true);
+  document().replace_selection(clip, nullptr, true);
   notify("textchanged");
   return true;
 }
@@ -78,6 +80,7 @@ bool RichEdit::type_char(std::uint32_t cp) {
   if (cp == 3) return copy();   // Ctrl+C
   if (cp == 22) return paste();  // Ctrl+V
   if (cp == 24) return cut();    // Ctrl+X
+  invalidate();
   TextRange sel = doc_.selection();
   if (cp == VK_BACK) {
     if (sel.start == sel.end) {

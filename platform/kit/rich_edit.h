@@ -38,7 +38,11 @@ class RichEdit : public Control {
  public:
   std::string_view class_name() const override { return "RichEditUI"; }
 
-  RichText& document() { return doc_; }
+  // The document to change (the control is painted again).
+  RichText& document() {
+    invalidate();
+    return doc_;
+  }
   const RichText& document() const { return doc_; }
   std::string text() const override { return doc_.text(); }
   void set_text(std::string_view text) override;
@@ -46,14 +50,14 @@ class RichEdit : public Control {
 
   // Selection by character index; end = npos selects to the end; a start
   // past the end puts the caret at the end.
-  void set_selection(std::size_t start, std::size_t end) { doc_.set_selection(start, end); }
+  void set_selection(std::size_t start, std::size_t end) { document().set_selection(start, end); }
   TextRange selection() const { return doc_.selection(); }
   std::string selected_text() const { return doc_.selected_text(); }
-  TextRange replace_selection(std::string_view text) { return doc_.replace_selection(text); }
+  TextRange replace_selection(std::string_view text) { return document().replace_selection(text); }
   TextRange append(std::string_view text, const CharFormatChange& format = {},
                    std::optional<int> start_indent = std::nullopt);
-  void set_selection_format(const CharFormatChange& change) { doc_.apply_format_to_selection(change); }
-  void set_selection_indent(int twips) { doc_.set_paragraph_indent(doc_.selection(), twips); }
+  void set_selection_format(const CharFormatChange& change) { document().apply_format_to_selection(change); }
+  void set_selection_indent(int twips) { document().set_paragraph_indent(doc_.selection(), twips); }
 
   bool read_only() const { return read_only_; }
   void set_read_only(bool on) { read_only_ = on; }
@@ -68,7 +72,7 @@ class RichEdit : public Control {
 
   // First visible line (0 at the top).
   std::size_t first_visible_line() const { return first_line_; }
-  void scroll_to_top() { first_line_ = 0; }
+  void scroll_to_top() { change(first_line_, std::size_t{0}); }
   void scroll_to_bottom();
 
   bool copy();

@@ -15,6 +15,7 @@
 #include "platform/desktop/script.h"
 #include "platform/desktop/x11/x11_backend.h"
 #include "platform/html/pane_pages.h"
+#include "platform/kit/modal_presenter.h"
 #include "platform/kit/skin_folder.h"
 #include "platform/media/journal_sink.h"
 #include "platform/media/wave_player.h"
@@ -39,6 +40,9 @@ namespace {
 
 void RunClient(ClientInstaller install) {
   platform::net::initialise();
+  // The display first: the box of a second start is seen too.
+  dk::choose_display_backend();
+  platform::kit::install_modal_presenter();
   auto lock = dk::NamedLock::acquire("tolvane");
   if (lock.status == dk::NamedLock::Status::failed) std::_Exit(0);
   if (lock.status == dk::NamedLock::Status::taken) {
@@ -48,7 +52,6 @@ void RunClient(ClientInstaller install) {
   // Held until the process ends; the kernel releases it.
   new dk::NamedLock(std::move(lock.lock));
 
-  dk::choose_display_backend();
   const std::filesystem::path folder = FindExeFolder();
   platform::kit::set_skin_folder(folder / "skin" / "blue");
   platform::html::install_pane_pages();

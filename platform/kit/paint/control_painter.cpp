@@ -9,6 +9,7 @@
 #include "platform/kit/list.h"
 #include "platform/kit/option.h"
 #include "platform/kit/paint/image_cache.h"
+#include "platform/kit/paint/rich_edit_painter.h"
 #include "platform/kit/paint/text_painter.h"
 #include "platform/kit/paint_manager.h"
 #include "platform/kit/progress.h"
@@ -152,8 +153,7 @@ void paint_text(cairo_t* cr, Control& c, const PaintManager& m) {
   TextStyle style = text_style(c, m);
   Rect box = text_box(c);
   if (auto* rich = dynamic_cast<RichEdit*>(&c)) {
-    style.multiline = rich->multiline();
-    draw_text(cr, box, rich->text(), style);
+    draw_rich_edit(cr, box, *rich, style, m.focus() == &c);
     return;
   }
   if (auto* edit = dynamic_cast<Edit*>(&c)) {

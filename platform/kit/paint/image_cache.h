@@ -1,5 +1,6 @@
 // Skin images loaded for painting: PNG files of the skin folder read with
-// cairo, kept for the process (skins are few and small). Any thread.
+// cairo and GIF files with giflib, kept for the process (skins are few and
+// small). Any thread.
 #pragma once
 
 #include <cairo.h>
@@ -8,8 +9,8 @@
 
 namespace platform::kit {
 
-// The image surface of the file, nullptr when it can't be read as PNG (a
-// GIF or BMP the skin may name is left unpainted). Owned by the cache.
+// The image surface of the file, nullptr when it can't be read as PNG or GIF
+// (a BMP or JPG is left unpainted; the skins have none). Owned by the cache.
 cairo_surface_t* cached_image(const std::filesystem::path& file);
 
 }  // namespace platform::kit

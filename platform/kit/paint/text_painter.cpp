@@ -2,13 +2,37 @@
 
 #include <pango/pangocairo.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
+
+#include "platform/kit/paint/image_cache.h"
 
 namespace platform::kit {
 namespace {
 
-// Faces the skins name that have no Linux font of that name.
-constexpr const char* kChineseFallback = "WenQuanYi Micro Hei,Noto Sans CJK SC";
+// The Chinese faces when a skin's own face has no glyph.
+constexpr const char* kChineseFallback = "WenQuanYi Micro Hei,WenQuanYi Zen Hei,Noto Sans CJK SC";
+
+// The faces the skins name and the fonts that stand in for them here. 宋体
+// (and 新宋体) draws Latin letters and digits at half the width of a Chinese
+// character, which the skins' narrow cells are sized for (a symbol of six
+// letters in a 43-pixel label, a price of seven characters in 47); the
+// monospaced WenQuanYi Zen Hei Mono does the same at every size. Arial has a metric twin in Liberation Sans.
+struct FaceStandIn {
+  const char* face;
+  const char* families;
+};
+constexpr FaceStandIn kStandIns[] = {
+    {"宋体", "WenQuanYi Zen Hei Mono,Noto Sans Mono CJK SC"},
+    {"新宋体", "WenQuanYi Zen Hei Mono,Noto Sans Mono CJK SC"},
+    {"SimSun", "WenQuanYi Zen Hei Mono,Noto Sans Mono CJK SC"},
+    {"NSimSun", "WenQuanYi Zen Hei Mono,Noto Sans Mono CJK SC"},
+    {"微软雅黑", "WenQuanYi Micro Hei,Noto Sans CJK SC"},
+    {"Microsoft YaHei", "WenQuanYi Micro Hei,Noto Sans CJK SC"},
+    {"黑体", "WenQuanYi Micro Hei,Noto Sans CJK SC"},
+    {"Arial", "Liberation Sans,Arimo,Arial"},
+};
 
 bool is_ascii(std::string_view s) {
   for (unsigned char c : s)
@@ -46,7 +70,8 @@ void set_color(cairo_t* cr, Color c) {
   cairo_set_source_rgba(cr, ((c >> 16) & 0xFF) / 255.0, ((c >> 8) & 0xFF) / 255.0, (c & 0xFF) / 255.0, a);
 }
 
-void show(cairo_t* cr, const Rect& box, PangoLayout* layout, const TextStyle& style) {
+// Draws the laid-out text in the box; answers where its top-left went.
+Point show(cairo_t* cr, const Rect& box, PangoLayout* layout, const TextStyle& style) {
   int w = 0, h = 0;
   pango_layout_get_pixel_size(layout, &w, &h);
   double x = box.left, y = box.top;
@@ -63,13 +88,16 @@ void show(cairo_t* cr, const Rect& box, PangoLayout* layout, const TextStyle& st
   cairo_move_to(cr, x, y);
   pango_cairo_show_layout(cr, layout);
   cairo_restore(cr);
+  return Point{static_cast<int>(x), static_cast<int>(y)};
 }
 
 }  // namespace
 
 std::string font_families(std::string_view face) {
   std::string out;
-  if (!face.empty() && is_ascii(face)) out = std::string(face) + ",";
+  for (const FaceStandIn& s : kStandIns)
+    if (face == s.face) out = std::string(s.families) + ",";
+  if (out.empty() && !face.empty() && is_ascii(face)) out = std::string(face) + ",";
   return out + kChineseFallback + ",sans-serif";
 }
 
@@ -92,38 +120,129 @@ int text_width(cairo_t* cr, std::string_view utf8, const TextStyle& style) {
   return w;
 }
 
+Size measure_text(std::string_view utf8, const TextStyle& style, int width) {
+  cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 1, 1);
+  cairo_t* cr = cairo_create(surface);
+  PangoLayout* layout = make_layout(cr, Rect{0, 0, std::max(1, width), 1 << 20}, style);
+  pango_layout_set_text(layout, utf8.data(), static_cast<int>(utf8.size()));
+  int w = 0, h = 0;
+  pango_layout_get_pixel_size(layout, &w, &h);
+  g_object_unref(layout);
+  cairo_destroy(cr);
+  cairo_surface_destroy(surface);
+  return Size{w, h};
+}
+
+namespace {
+
+// An inline image or gap of markup: a placeholder character in the layout
+// holding its room.
+struct Inline {
+  std::size_t at = 0;  // byte offset in the plain text
+  const MarkupImage* image = nullptr;
+  int width = 0, height = 0;
+  std::size_t index = 0;  // byte offset of the placeholder in the layout's text
+};
+
+constexpr std::string_view kPlaceholder = "\xEF\xBF\xBC";  // U+FFFC
+
+void add_attribute(PangoAttrList* list, PangoAttribute* a, std::size_t begin, std::size_t end) {
+  a->start_index = static_cast<guint>(begin);
+  a->end_index = static_cast<guint>(end);
+  pango_attr_list_insert(list, a);
+}
+
+// The part of the image an inline shows (one frame of a strip).
+Rect frame_of(cairo_surface_t* img, const MarkupImage& m) {
+  const int w = cairo_image_surface_get_width(img), h = cairo_image_surface_get_height(img);
+  const int frames = std::max(1, m.frames);
+  const int fw = w / frames;
+  return Rect::from_size(fw * std::clamp(m.frame, 0, frames - 1), 0, fw, h);
+}
+
+}  // namespace
+
 void draw_markup(cairo_t* cr, const Rect& box, const MarkupText& markup, const TextStyle& style) {
-  if (markup.plain.empty() || box.width() <= 0 || box.height() <= 0) return;
+  if ((markup.plain.empty() && markup.images.empty()) || box.width() <= 0 || box.height() <= 0) return;
+  std::vector<Inline> inlines;
+  for (const MarkupImage& m : markup.images) {
+    cairo_surface_t* img = m.path.empty() ? nullptr : cached_image(m.path);
+    if (img == nullptr) continue;
+    Rect f = frame_of(img, m);
+    inlines.push_back(Inline{m.position, &m, f.width(), f.height()});
+  }
+  for (const MarkupGap& g : markup.gaps)
+    if (g.width > 0) inlines.push_back(Inline{g.position, nullptr, g.width, 1});
+  std::stable_sort(inlines.begin(), inlines.end(),
+                   [](const Inline& a, const Inline& b) { return a.at < b.at; });
+  // The text with a placeholder at each inline, and where each plain byte went.
+  std::string text;
+  std::vector<std::size_t> moved(markup.plain.size() + 1);
+  std::size_t next = 0;
+  for (std::size_t i = 0; i <= markup.plain.size(); ++i) {
+    for (; next < inlines.size() && inlines[next].at <= i; ++next) {
+      inlines[next].index = text.size();
+      text += kPlaceholder;
+    }
+    moved[i] = text.size();
+    if (i < markup.plain.size()) text += markup.plain[i];
+  }
   PangoLayout* layout = make_layout(cr, box, style);
-  pango_layout_set_text(layout, markup.plain.data(), static_cast<int>(markup.plain.size()));
+  pango_layout_set_text(layout, text.data(), static_cast<int>(text.size()));
   PangoAttrList* attrs = pango_attr_list_new();
   for (const MarkupRun& run : markup.runs) {
-    if (run.end <= run.begin) continue;
+    if (run.end <= run.begin || run.end > markup.plain.size()) continue;
+    const std::size_t b = moved[run.begin], e = moved[run.end];
     if (run.style.color) {
       Color c = *run.style.color;
-      PangoAttribute* a = pango_attr_foreground_new(static_cast<guint16>(((c >> 16) & 0xFF) * 257),
-                                                    static_cast<guint16>(((c >> 8) & 0xFF) * 257),
-                                                    static_cast<guint16>((c & 0xFF) * 257));
-      a->start_index = static_cast<guint>(run.begin);
-      a->end_index = static_cast<guint>(run.end);
-      pango_attr_list_insert(attrs, a);
+      add_attribute(attrs,
+                    pango_attr_foreground_new(static_cast<guint16>(((c >> 16) & 0xFF) * 257),
+                                              static_cast<guint16>(((c >> 8) & 0xFF) * 257),
+                                              static_cast<guint16>((c & 0xFF) * 257)),
+                    b, e);
     }
-    if (run.style.bold) {
-      PangoAttribute* b = pango_attr_weight_new(PANGO_WEIGHT_BOLD);
-      b->start_index = static_cast<guint>(run.begin);
-      b->end_index = static_cast<guint>(run.end);
-      pango_attr_list_insert(attrs, b);
-    }
-    if (run.style.link) {
-      PangoAttribute* u = pango_attr_underline_new(PANGO_UNDERLINE_SINGLE);
-      u->start_index = static_cast<guint>(run.begin);
-      u->end_index = static_cast<guint>(run.end);
-      pango_attr_list_insert(attrs, u);
-    }
+    if (run.style.bold) add_attribute(attrs, pango_attr_weight_new(PANGO_WEIGHT_BOLD), b, e);
+    if (run.style.link) add_attribute(attrs, pango_attr_underline_new(PANGO_UNDERLINE_SINGLE), b, e);
+  }
+  for (const Inline& in : inlines) {
+    // The room sits on the baseline.
+    PangoRectangle r{0, -in.height * PANGO_SCALE, in.width * PANGO_SCALE, in.height * PANGO_SCALE};
+    add_attribute(attrs, pango_attr_shape_new(&r, &r), in.index, in.index + kPlaceholder.size());
   }
   pango_layout_set_attributes(layout, attrs);
   pango_attr_list_unref(attrs);
-  show(cr, box, layout, style);
+  const Point origin = show(cr, box, layout, style);
+  cairo_save(cr);
+  cairo_rectangle(cr, box.left, box.top, box.width(), box.height());
+  cairo_clip(cr);
+  for (const Inline& in : inlines) {
+    if (in.image == nullptr) continue;
+    PangoRectangle pos;
+    pango_layout_index_to_pos(layout, static_cast<int>(in.index), &pos);
+    // The image's bottom on the line's baseline.
+    PangoLayoutIter* iter = pango_layout_get_iter(layout);
+    int baseline = 0;
+    do {
+      PangoLayoutLine* line = pango_layout_iter_get_line_readonly(iter);
+      if (static_cast<int>(in.index) >= line->start_index &&
+          static_cast<int>(in.index) < line->start_index + std::max(line->length, 1)) {
+        baseline = pango_layout_iter_get_baseline(iter);
+        break;
+      }
+    } while (pango_layout_iter_next_line(iter));
+    pango_layout_iter_free(iter);
+    cairo_surface_t* img = cached_image(in.image->path);
+    const Rect f = frame_of(img, *in.image);
+    const double x = origin.x + pos.x / static_cast<double>(PANGO_SCALE);
+    const double y = origin.y + baseline / static_cast<double>(PANGO_SCALE) - in.height;
+    cairo_save(cr);
+    cairo_rectangle(cr, x, y, in.width, in.height);
+    cairo_clip(cr);
+    cairo_set_source_surface(cr, img, x - f.left, y - f.top);
+    cairo_paint(cr);
+    cairo_restore(cr);
+  }
+  cairo_restore(cr);
   g_object_unref(layout);
 }
 

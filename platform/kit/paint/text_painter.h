@@ -29,6 +29,9 @@ std::string font_families(std::string_view face);
 void draw_text(cairo_t* cr, const Rect& box, std::string_view utf8, const TextStyle& style);
 // Width in pixels of the text on one line.
 int text_width(cairo_t* cr, std::string_view utf8, const TextStyle& style);
+// The size of the text laid out as the style says (multi-line styles wrap at
+// `width`), without a surface of one's own.
+Size measure_text(std::string_view utf8, const TextStyle& style, int width);
 // Draws markup: runs with their own colour (links underlined).
 void draw_markup(cairo_t* cr, const Rect& box, const MarkupText& markup, const TextStyle& style);
 

@@ -89,6 +89,7 @@ class ClientRun : public ::testing::Test {
     for (char** e = environ; *e != nullptr; ++e) {
       std::string_view v(*e);
       if (v.starts_with("TOLVANE_") || v.starts_with("XDG_CONFIG_HOME=")) continue;
+      if (v.starts_with("DISPLAY=")) continue;  // headless unless the test gives a display
       bool replaced = false;
       for (const std::string& extra : extra_env) {
         const std::size_t eq = extra.find('=');

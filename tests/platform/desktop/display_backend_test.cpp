@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/desktop/display_backend.h"
+#include "platform/desktop/modal_presenter.h"
 #include "test_support.h"
 
 using namespace desktop_test;
@@ -20,6 +21,9 @@ struct PipeBackend : DisplayBackend {
   std::vector<std::string> seen;
   std::atomic<int> dispatched{0};
   bool refuse_grabs = false;
+  bool windows_seen = false;
+  bool notifications = false;
+  std::vector<std::string> balloons;
   std::optional<std::string> foreign_clipboard;
   PipeBackend() { EXPECT_EQ(::pipe(fds), 0); }
   ~PipeBackend() override {
@@ -32,6 +36,13 @@ struct PipeBackend : DisplayBackend {
   void window_destroyed(Hwnd) override { seen.push_back("destroyed"); }
   bool grab_hotkey(std::uint32_t, std::uint32_t) override { return !refuse_grabs; }
   std::optional<std::string> clipboard_get() override { return foreign_clipboard; }
+  bool shows_windows() const override { return windows_seen; }
+  bool balloon(const ShownBalloon& b) override {
+    balloons.push_back(b.balloon.title);
+    return notifications;
+  }
+  void balloon_closed() override { balloons.push_back("closed"); }
+  std::optional<Rect> tray_icon_rect(Hwnd, std::uint32_t) override { return Rect{1890, 1010, 1914, 1034}; }
   int event_fd() const override { return fds[0]; }
   void dispatch_events() override {
     char c;
@@ -106,6 +117,76 @@ TEST(DisplayBackend, TheLoopServesTheDisplayDescriptorWhileIdle) {
   events.join();
   EXPECT_EQ(pipe.backend->dispatched.load(), 2);
   destroy_window(w);
+}
+
+// A person answering boxes and menus shown as windows.
+struct FakePresenter : ModalPresenter {
+  std::vector<std::string> seen;
+  std::optional<int> show_box(Hwnd, std::string_view text, std::string_view, BoxButtons) override {
+    seen.push_back("box " + std::string(text));
+    return IDNO;
+  }
+  std::uint32_t show_menu(Hwnd, const std::vector<MenuItem>& items, Point at) override {
+    seen.push_back("menu at " + std::to_string(at.x) + "," + std::to_string(at.y));
+    return items.back().id;
+  }
+  void show_balloon(const ShownBalloon& b, std::optional<Rect> anchor) override {
+    seen.push_back("balloon " + b.balloon.title + (anchor ? " above " + std::to_string(anchor->top) : ""));
+  }
+  void hide_balloon() override { seen.push_back("balloon hidden"); }
+};
+
+TEST(DisplayBackend, OnASeenDisplayBoxesMenusAndBalloonsAreShownUnlessAnswersAreQueued) {
+  Installed pipe;
+  FakePresenter person;
+  set_modal_presenter(&person);
+  FnHandler h([](const Message& m) { return default_window_proc(m); });
+  Hwnd w = make_window(&h);
+  const std::vector<MenuItem> items = {MenuItem::item(1, "关于"), MenuItem::sep(), MenuItem::item(2, "退出")};
+
+  // Not seen: the headless answers, the person is not asked.
+  EXPECT_EQ(message_box(w, "保存吗？", "提示", BoxButtons::yes_no), IDYES);
+  EXPECT_TRUE(person.seen.empty());
+
+  pipe.backend->windows_seen = true;
+  std::size_t mark = journal_mark();
+  EXPECT_EQ(message_box(w, "保存吗？", "提示", BoxButtons::yes_no), IDNO);
+  EXPECT_EQ(track_menu(w, items, {50, 60}, {true}), 2u);
+  queue_box_answer(IDYES);
+  queue_menu_choice(0, "关于");
+  EXPECT_EQ(message_box(w, "再问", "提示", BoxButtons::yes_no), IDYES) << "a queued answer wins";
+  EXPECT_EQ(track_menu(w, items, {0, 0}, {true}), 1u);
+  EXPECT_EQ(person.seen, (std::vector<std::string>{"box 保存吗？", "menu at 50,60"}));
+  // The journal says the same as headless, with the person's answers.
+  EXPECT_EQ(count_journal("box: 提示 | 保存吗？ | 否", mark), 1);
+  EXPECT_EQ(count_journal("menu: 关于 | - | 退出 -> 退出", mark), 1);
+
+  // Balloons: the desktop's notifications first, else the pop-up above the icon.
+  ASSERT_TRUE(tray_add(TrayIcon{w, 7, "103", WM_USER + 9, "提示"}));
+  person.seen.clear();
+  pipe.backend->notifications = true;
+  tray_modify(w, 7, std::nullopt, Balloon{"通知", "正文", 0});
+  EXPECT_TRUE(person.seen.empty());
+  pipe.backend->notifications = false;
+  tray_modify(w, 7, std::nullopt, Balloon{"弹出", "正文", 0});
+  tray_delete(w, 7);
+  EXPECT_EQ(person.seen, (std::vector<std::string>{"balloon 弹出 above 1010", "balloon hidden"}));
+  EXPECT_EQ(pipe.backend->balloons, (std::vector<std::string>{"通知", "弹出", "closed"}));
+  set_modal_presenter(nullptr);
+  destroy_window(w);
+}
+
+TEST(DisplayBackend, TheRuntimesOwnBoxAndMenuWindowsAreNotJournaled) {
+  FnHandler h([](const Message& m) { return default_window_proc(m); });
+  CreateWindowParams p;
+  p.class_name = "#32768";
+  p.style = WS_POPUP;
+  std::size_t mark = journal_mark();
+  Hwnd w = create_window(p, &h);
+  show_window(w, ShowCommand::show);
+  show_window(w, ShowCommand::hide);
+  destroy_window(w);
+  EXPECT_TRUE(journal_lines(mark).empty());
 }
 
 }  // namespace

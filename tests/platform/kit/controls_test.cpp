@@ -3,6 +3,7 @@
 
 #include <functional>
 
+#include "platform/desktop/clipboard.h"
 #include "platform/desktop/message.h"
 #include "platform/kit/combo.h"
 #include "platform/kit/container.h"
@@ -248,6 +249,18 @@ TEST_F(ControlsTest, EditMaxLengthCountsGbkBytesOnTypingOnly) {
   edit->set_read_only(true);
   type(pm, U"x");
   EXPECT_EQ(edit->text(), "一二三四五六七八九十");
+}
+
+TEST_F(ControlsTest, CtrlVAndCtrlCCharactersPasteAndCopyInAnEdit) {
+  auto* edit = get<Edit>("edit");
+  edit->set_max_char(0);
+  click(pm, "edit");
+  dk::set_clipboard_text("粘贴\r\n下一行");
+  type(pm, U"a\x16");
+  EXPECT_EQ(edit->text(), "a粘贴") << "pasting stops at the line end";
+  dk::set_clipboard_text("");
+  type(pm, U"\x03");
+  EXPECT_EQ(dk::clipboard_text(), "a粘贴");
 }
 
 class DigitsOnly : public MessageFilter {

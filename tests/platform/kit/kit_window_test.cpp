@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "platform/desktop/desktop.h"
+#include "platform/desktop/display_backend.h"
 #include "platform/kit/browser_pane.h"
 #include "platform/kit/combo.h"
 #include "platform/kit/control_hooks.h"
@@ -376,6 +377,80 @@ TEST(MenuPlacement, OnlyBottomAndRightEdgesAreCorrected) {
       {dk::Rect::from_size(950, 60, 1000, 78), shifted, dk::Rect::from_size(100, 60, 1000, 78)},   // wider: area's left
   };
   for (const auto& c : cases) EXPECT_EQ(MenuWindowBase::place_in_work_area(c.wanted, c.work), c.placed);
+}
+
+}  // namespace
+}  // namespace platform::kit
+
+namespace platform::kit {
+namespace {
+
+// A display that records what it is asked to paint again.
+struct RecordingDisplay : dk::DisplayBackend {
+  std::vector<dk::Rect> asked;
+  void invalidate(dk::Hwnd, const dk::Rect& r) override { asked.push_back(r); }
+};
+
+class Repaints : public KitWindowTest {
+ protected:
+  void SetUp() override {
+    KitWindowTest::SetUp();
+    display = new RecordingDisplay;
+    dk::set_display_backend(std::unique_ptr<dk::DisplayBackend>(display));
+    open();
+    window.paint_manager().update_layout();
+    display->asked.clear();
+  }
+  void TearDown() override {
+    KitWindowTest::TearDown();
+    dk::set_display_backend(nullptr);
+  }
+  Rect rect_of(const char* name) { return window.paint_manager().find_control(name)->rect(); }
+  // What was asked since the last look, and forget it.
+  std::vector<dk::Rect> asked() {
+    std::vector<dk::Rect> out;
+    out.swap(display->asked);
+    return out;
+  }
+  RecordingDisplay* display = nullptr;
+};
+
+TEST_F(Repaints, AChangePaintsOnlyTheControlsThatShowIt) {
+  PaintManager& pm = window.paint_manager();
+  auto* note = pm.find<Label>("note");
+  note->set_text("1.10023");
+  note->set_text_color(0xFF1F1490);
+  note->set_font(2);
+  EXPECT_EQ(asked(), (std::vector<dk::Rect>{rect_of("note"), rect_of("note"), rect_of("note")}));
+  note->set_text("1.10023");
+  note->set_text_color(0xFF1F1490);
+  EXPECT_TRUE(asked().empty()) << "nothing changed";
+
+  pm.find<Option>("opt_b")->select(true);
+  EXPECT_EQ(asked(), (std::vector<dk::Rect>{rect_of("opt_b"), rect_of("opt_a")}));
+
+  // The pointer: the control it leaves and the one it enters.
+  dk::Point a = rect_of("closebtn").center(), b = rect_of("title_opt").center();
+  dk::inject_mouse(window.hwnd(), dk::WM_MOUSEMOVE, a);
+  dk::pump();
+  asked();
+  dk::inject_mouse(window.hwnd(), dk::WM_MOUSEMOVE, b);
+  dk::pump();
+  EXPECT_EQ(asked(), (std::vector<dk::Rect>{rect_of("closebtn"), rect_of("title_opt")}));
+}
+
+TEST_F(Repaints, HidingALayoutChildPaintsItsParentWhereTheOthersMove) {
+  PaintManager& pm = window.paint_manager();
+  const Rect row = rect_of("rows"), box = rect_of("box");
+  pm.find_control("rows")->set_visible(false);
+  auto first = asked();
+  ASSERT_FALSE(first.empty());
+  EXPECT_EQ(first.front(), row);
+  EXPECT_EQ(first.back(), rect_of("root")) << "the parent lays out again";
+  pm.update_layout();
+  auto moved = asked();
+  EXPECT_NE(std::find(moved.begin(), moved.end(), box), moved.end()) << "the box's old place";
+  EXPECT_NE(std::find(moved.begin(), moved.end(), rect_of("box")), moved.end()) << "and its new one";
 }
 
 }  // namespace

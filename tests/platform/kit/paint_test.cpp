@@ -1,14 +1,17 @@
 // Pixel tests of the kit's painting: snapshots of small skins, headless.
 #include <cairo.h>
+#include <gif_lib.h>
 #include <gtest/gtest.h>
 
 #include <cstring>
 
 #include "platform/kit/option.h"
+#include "platform/kit/paint/gif_image.h"
 #include "platform/kit/paint/snapshot.h"
 #include "platform/kit/paint/text_painter.h"
 #include "platform/kit/paint_manager.h"
 #include "platform/kit/progress.h"
+#include "platform/kit/rich_edit.h"
 #include "platform/kit/skin_builder.h"
 #include "platform/kit/skin_folder.h"
 #include "test_support.h"
@@ -48,6 +51,29 @@ void write_framed(const std::filesystem::path& file) {
   cairo_destroy(cr);
   ASSERT_EQ(cairo_surface_write_to_png(s, file.c_str()), CAIRO_STATUS_SUCCESS);
   cairo_surface_destroy(s);
+}
+
+// A GIF of `w` x `h`: the left half colour 0 (green), the right half colour
+// 1, which is the transparent one.
+void write_gif(const std::filesystem::path& file, int w, int h) {
+  int error = 0;
+  GifFileType* gif = EGifOpenFileName(file.c_str(), false, &error);
+  ASSERT_NE(gif, nullptr);
+  GifColorType colors[2] = {{0, 255, 0}, {255, 0, 255}};
+  ColorMapObject* map = GifMakeMapObject(2, colors);
+  EGifSetGifVersion(gif, true);
+  ASSERT_EQ(EGifPutScreenDesc(gif, w, h, 1, 0, map), GIF_OK);
+  GraphicsControlBlock gcb{};
+  gcb.TransparentColor = 1;
+  GifByteType ext[4];
+  EGifGCBToExtension(&gcb, ext);
+  ASSERT_EQ(EGifPutExtension(gif, GRAPHICS_EXT_FUNC_CODE, 4, ext), GIF_OK);
+  ASSERT_EQ(EGifPutImageDesc(gif, 0, 0, w, h, false, nullptr), GIF_OK);
+  std::vector<GifPixelType> line(static_cast<std::size_t>(w));
+  for (int x = 0; x < w; ++x) line[static_cast<std::size_t>(x)] = x < w / 2 ? 0 : 1;
+  for (int y = 0; y < h; ++y) ASSERT_EQ(EGifPutLine(gif, line.data(), w), GIF_OK);
+  EGifCloseFile(gif, &error);
+  GifFreeMapObject(map);
 }
 
 class PaintTest : public ::testing::Test {
@@ -177,6 +203,30 @@ TEST_F(PaintTest, ChineseTextIsDrawnWithTheFallbackFont) {
   EXPECT_GT(count_reddish({10, 10, 190, 60}), 40);
 }
 
+TEST(TextWidth, TheBoardsTextsFitTheCellsTheSkinsGiveThem) {
+  // A symbol in the 50-pixel name cell less its 7-pixel padding, a price in
+  // the 50-pixel high and low cells less 3, the bid in its 60-pixel cell also
+  // bold in the highlight's font.
+  struct Case {
+    const char* text;
+    const char* face;
+    int size;
+    bool bold;
+    int room;
+  } cases[] = {{"AUDUSD", "宋体", 12, false, 43},
+               {"XAUUSD", "宋体", 12, false, 43},
+               {"162.423", "宋体", 12, false, 47},
+               {"1.08887", "宋体", 12, false, 47},
+               {"1.08646", "Arial", 13, true, 57}};
+  for (const Case& c : cases) {
+    TextStyle style;
+    style.font.face = c.face;
+    style.font.size = c.size;
+    style.font.bold = c.bold;
+    EXPECT_LE(measure_text(c.text, style, 1000).cx, c.room) << c.text << " in " << c.face;
+  }
+}
+
 TEST_F(PaintTest, MarkupColourTagColoursOnlyItsRun) {
   // Left half plain black, right half a red run.
   build(R"(<Text float="true" pos="0,10,200,60" showhtml="true" textcolor="#FF000000"
@@ -194,6 +244,60 @@ TEST_F(PaintTest, SnapshotOfAWindowlessManagerFailsClearly) {
   std::string error;
   EXPECT_FALSE(write_snapshot(0, dir.path() / "x.png", error));
   EXPECT_NE(error.find("snapshot"), std::string::npos);
+}
+
+TEST_F(PaintTest, MarkupDrawsGifImagesAndGapsInItsLine) {
+  write_gif(dir.path() / "12.gif", 20, 20);
+  build(R"(<Text float="true" pos="10,10,190,50" showhtml="true" textcolor="#FFFF0000"
+             text="&lt;i 12.gif&gt;&lt;x 30&gt;今天"/>)");
+  render();
+  constexpr std::uint32_t kGreenPx = 0xFF00FF00;
+  int green = 0;
+  for (int y = 10; y < 50; ++y)
+    for (int x = 10; x < 20; ++x) green += at(x, y) == kGreenPx;
+  EXPECT_GT(green, 150) << "the image's left half";
+  EXPECT_EQ(count_not({20, 10, 30, 50}, kBack), 0) << "its transparent half shows the background";
+  // The text starts after the image and the 30-pixel gap.
+  EXPECT_EQ(count_reddish({10, 10, 60, 50}), 0);
+  EXPECT_GT(count_reddish({60, 10, 110, 50}), 20);
+}
+
+TEST(GifImage, RefusesWhatIsNoGifOrTooLarge) {
+  EXPECT_EQ(decode_gif(""), nullptr);
+  EXPECT_EQ(decode_gif("GIF89a\x01\x00"), nullptr);
+  // A screen of 65535 x 65535 with nothing behind it.
+  EXPECT_EQ(decode_gif(std::string("GIF89a\xFF\xFF\xFF\xFF\x00\x00\x00;", 14)), nullptr);
+}
+
+TEST_F(PaintTest, RichEditDrawsEachCharacterInItsColourFromItsFirstVisibleLine) {
+  build(R"(<RichEdit name="rich" float="true" pos="0,0,200,100" multiline="true"/>)");
+  auto* rich = pm.find<RichEdit>("rich");
+  rich->append("第一行\r");
+  rich->append("红红红红", CharFormatChange{{}, {}, rgb(255, 0, 0), {}});
+  rich->append("蓝蓝蓝蓝", CharFormatChange{{}, {}, rgb(0, 0, 255), {}});
+  render();
+  auto blueish = [&](const dk::Rect& r) {
+    int n = 0;
+    for (int y = r.top; y < r.bottom; ++y)
+      for (int x = r.left; x < r.right; ++x) {
+        std::uint32_t p = at(x, y);
+        n += (p & 0xFF) > 0x80 && ((p >> 16) & 0xFF) < 0x60 && ((p >> 8) & 0xFF) < 0x60;
+      }
+    return n;
+  };
+  // Line 2: red on the left, blue on the right; line 1 neither.
+  EXPECT_EQ(count_reddish({0, 0, 200, 14}) + blueish({0, 0, 200, 14}), 0);
+  EXPECT_GT(count_reddish({0, 14, 50, 40}), 20);
+  EXPECT_EQ(blueish({0, 14, 45, 40}), 0);
+  EXPECT_GT(blueish({50, 14, 110, 40}), 20);
+  // Scrolled one line down: the coloured line is at the top.
+  rich->scroll_to_bottom();
+  ASSERT_EQ(rich->first_visible_line(), 0u) << "two lines fit";
+  rich->append("\r3\r4\r5\r6\r7\r8");
+  rich->scroll_to_bottom();
+  render();
+  EXPECT_GT(rich->first_visible_line(), 0u);
+  EXPECT_EQ(count_reddish({0, 0, 200, 100}), 0) << "scrolled away";
 }
 
 }  // namespace

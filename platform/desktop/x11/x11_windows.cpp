@@ -1,0 +1,480 @@
+#include "platform/desktop/x11/x11_windows.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+
+#include "platform/desktop/input.h"
+#include "platform/desktop/message_loop.h"
+#include "platform/desktop/window.h"
+
+namespace platform::desktop::x11 {
+namespace {
+
+// What the skins need of _MOTIF_WM_HINTS: no frame from the window manager.
+struct MotifHints {
+  std::uint32_t flags = 2;  // decorations given
+  std::uint32_t functions = 0;
+  std::uint32_t decorations = 0;
+  std::int32_t input_mode = 0;
+  std::uint32_t status = 0;
+};
+
+constexpr std::uint32_t kWindowEvents = XCB_EVENT_MASK_EXPOSURE | XCB_EVENT_MASK_BUTTON_PRESS |
+                                        XCB_EVENT_MASK_BUTTON_RELEASE | XCB_EVENT_MASK_POINTER_MOTION |
+                                        XCB_EVENT_MASK_KEY_PRESS | XCB_EVENT_MASK_KEY_RELEASE |
+                                        XCB_EVENT_MASK_LEAVE_WINDOW | XCB_EVENT_MASK_STRUCTURE_NOTIFY;
+
+constexpr xcb_timestamp_t kDoubleClickMs = 500;
+constexpr int kDoubleClickSlop = 4;
+constexpr std::size_t kMaxDirtyRects = 16;
+
+std::uint16_t clamp16(int v) { return static_cast<std::uint16_t>(std::clamp(v, 1, 32767)); }
+
+bool overlaps_or_touches(const Rect& a, const Rect& b) {
+  return a.left <= b.right && b.left <= a.right && a.top <= b.bottom && b.top <= a.bottom;
+}
+Rect bounding(const Rect& a, const Rect& b) {
+  return {std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
+          std::max(a.bottom, b.bottom)};
+}
+
+bool wants_double_clicks(Hwnd hwnd) {
+  auto cls = find_class(window_class_name(hwnd));
+  return cls && (cls->class_style & CS_DBLCLKS) != 0;
+}
+
+}  // namespace
+
+Hwnd Windows::hwnd_of(xcb_window_t window) const {
+  std::lock_guard lk(mu_);
+  auto it = by_window_.find(window);
+  return it == by_window_.end() ? 0 : it->second;
+}
+
+xcb_window_t Windows::window_of(Hwnd hwnd) const {
+  std::lock_guard lk(mu_);
+  auto it = shown_.find(hwnd);
+  return it == shown_.end() ? 0 : it->second.window;
+}
+
+xcb_window_t Windows::ensure_locked(Hwnd hwnd) {
+  if (auto it = shown_.find(hwnd); it != shown_.end()) return it->second.window;
+  const Atoms& a = x_.atoms();
+  xcb_connection_t* c = x_.get();
+  Rect r = window_rect(hwnd);
+  const PopupKind kind = popup_kind(hwnd);
+  xcb_window_t w = xcb_generate_id(c);
+  // Menus and notices are placed and stacked by us, not the window manager.
+  std::uint32_t values[3] = {x_.screen()->white_pixel, kind != PopupKind::none ? 1u : 0u, kWindowEvents};
+  xcb_create_window(c, XCB_COPY_FROM_PARENT, w, x_.root(), static_cast<std::int16_t>(r.left),
+                    static_cast<std::int16_t>(r.top), clamp16(r.width()), clamp16(r.height()), 0,
+                    XCB_WINDOW_CLASS_INPUT_OUTPUT, x_.screen()->root_visual,
+                    XCB_CW_BACK_PIXEL | XCB_CW_OVERRIDE_REDIRECT | XCB_CW_EVENT_MASK, values);
+  std::string title = window_title(hwnd);
+  x_.set_text(w, a.net_wm_name, a.utf8_string, title);
+  x_.set_text(w, XCB_ATOM_WM_NAME, XCB_ATOM_STRING, title);
+  // The skin names the window among the program's own (ICCCM's role).
+  x_.set_text(w, a.wm_window_role, XCB_ATOM_STRING, window_skin(hwnd));
+  static const char kClass[] = "tolvane\0tolvane";
+  xcb_change_property(c, XCB_PROP_MODE_REPLACE, w, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING, 8, sizeof kClass,
+                      kClass);
+  MotifHints hints;
+  xcb_change_property(c, XCB_PROP_MODE_REPLACE, w, a.motif_wm_hints, a.motif_wm_hints, 32, 5, &hints);
+  x_.set_cardinals(w, a.wm_protocols, XCB_ATOM_ATOM, {a.wm_delete_window});
+  x_.set_cardinals(w, a.net_wm_pid, XCB_ATOM_CARDINAL, {static_cast<std::uint32_t>(::getpid())});
+  // WM_HINTS: takes input, starts normal.
+  std::uint32_t wm_hints[9] = {1u | 2u, 1, 1, 0, 0, 0, 0, 0, 0};
+  xcb_change_property(c, XCB_PROP_MODE_REPLACE, w, XCB_ATOM_WM_HINTS, XCB_ATOM_WM_HINTS, 32, 9, wm_hints);
+  // WM_NORMAL_HINTS: the position is the program's own.
+  std::uint32_t size_hints[18] = {1u | 4u};
+  xcb_change_property(c, XCB_PROP_MODE_REPLACE, w, XCB_ATOM_WM_NORMAL_HINTS, XCB_ATOM_WM_SIZE_HINTS, 32, 18,
+                      size_hints);
+  x_.set_cardinals(w, a.net_wm_window_type, XCB_ATOM_ATOM,
+                   {kind == PopupKind::menu     ? a.net_wm_window_type_popup_menu
+                    : kind == PopupKind::notice ? a.net_wm_window_type_notification
+                                                : a.net_wm_window_type_normal});
+  std::vector<std::uint32_t> state;
+  const std::uint32_t ex = window_ex_style(hwnd);
+  if ((ex & WS_EX_TOPMOST) != 0) state.push_back(a.net_wm_state_above);
+  if ((ex & WS_EX_TOOLWINDOW) != 0) state.push_back(a.net_wm_state_skip_taskbar);
+  if (!state.empty()) x_.set_cardinals(w, a.net_wm_state, XCB_ATOM_ATOM, state);
+  if (Hwnd owner = owner_window(hwnd); owner != 0 && owner != hwnd && parent_window(owner) == 0) {
+    if (xcb_window_t ow = ensure_locked(owner); ow != 0)
+      x_.set_cardinals(w, XCB_ATOM_WM_TRANSIENT_FOR, XCB_ATOM_WINDOW, {ow});
+  }
+  Shown& s = shown_[hwnd];
+  s.window = w;
+  s.kind = kind;
+  s.thread = window_thread(hwnd);
+  s.geometry = r;
+  by_window_[w] = hwnd;
+  return w;
+}
+
+void Windows::set_visible(Hwnd hwnd, bool visible) {
+  std::lock_guard lk(mu_);
+  if (visible) {
+    xcb_window_t w = ensure_locked(hwnd);
+    xcb_map_window(x_.get(), w);
+  } else if (auto it = shown_.find(hwnd); it != shown_.end()) {
+    xcb_unmap_window(x_.get(), it->second.window);
+  }
+}
+
+void Windows::destroy(Hwnd hwnd) {
+  std::lock_guard lk(mu_);
+  auto it = shown_.find(hwnd);
+  if (it == shown_.end()) return;
+  xcb_destroy_window(x_.get(), it->second.window);
+  by_window_.erase(it->second.window);
+  shown_.erase(it);
+}
+
+void Windows::move(Hwnd hwnd, const Rect& r) {
+  std::lock_guard lk(mu_);
+  auto it = shown_.find(hwnd);
+  if (it == shown_.end()) return;
+  Shown& s = it->second;
+  const bool resized = s.geometry.width() != r.width() || s.geometry.height() != r.height();
+  if (s.geometry == r) return;  // the screen told us first (a drag, the window manager)
+  s.geometry = r;
+  std::uint32_t v[4] = {static_cast<std::uint32_t>(r.left), static_cast<std::uint32_t>(r.top),
+                        clamp16(r.width()), clamp16(r.height())};
+  xcb_configure_window(
+      x_.get(), s.window,
+      XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y | XCB_CONFIG_WINDOW_WIDTH | XCB_CONFIG_WINDOW_HEIGHT, v);
+  if (resized) add_dirty_locked(s, Rect{0, 0, r.width(), r.height()});
+}
+
+void Windows::set_title(Hwnd hwnd, std::string_view title) {
+  xcb_window_t w = window_of(hwnd);
+  if (w == 0) return;
+  x_.set_text(w, x_.atoms().net_wm_name, x_.atoms().utf8_string, title);
+  x_.set_text(w, XCB_ATOM_WM_NAME, XCB_ATOM_STRING, title);
+}
+
+void Windows::set_topmost(Hwnd hwnd, bool topmost) {
+  xcb_window_t w = window_of(hwnd);
+  if (w == 0) return;
+  const Atoms& a = x_.atoms();
+  // _NET_WM_STATE request to the window manager (1 = add, 0 = remove), and the
+  // property for a window that is not mapped yet.
+  x_.send_client_message(x_.root(), w, a.net_wm_state, {topmost ? 1u : 0u, a.net_wm_state_above, 0, 1});
+  std::vector<std::uint32_t> state = x_.get_cardinals(w, a.net_wm_state, XCB_ATOM_ATOM);
+  std::erase(state, a.net_wm_state_above);
+  if (topmost) state.push_back(a.net_wm_state_above);
+  x_.set_cardinals(w, a.net_wm_state, XCB_ATOM_ATOM, state);
+}
+
+void Windows::set_minimized(Hwnd hwnd, bool minimized) {
+  xcb_window_t w = window_of(hwnd);
+  if (w == 0 || !is_visible(hwnd)) return;
+  if (minimized) {
+    // ICCCM iconify request (3 = IconicState); without a window manager the
+    // window just goes off the screen until restored.
+    x_.send_client_message(x_.root(), w, x_.atoms().wm_change_state, {3});
+    xcb_unmap_window(x_.get(), w);
+  } else {
+    xcb_map_window(x_.get(), w);
+  }
+}
+
+void Windows::activate(Hwnd hwnd) {
+  std::lock_guard lk(mu_);
+  auto it = shown_.find(hwnd);
+  if (it == shown_.end() || !it->second.mapped) return;
+  xcb_window_t w = it->second.window;
+  const std::uint32_t above = XCB_STACK_MODE_ABOVE;
+  xcb_configure_window(x_.get(), w, XCB_CONFIG_WINDOW_STACK_MODE, &above);
+  xcb_set_input_focus(x_.get(), XCB_INPUT_FOCUS_PARENT, w, x_.last_time());
+}
+
+void Windows::add_dirty_locked(Shown& s, const Rect& client) {
+  Rect r = intersect(client, Rect{0, 0, s.geometry.width(), s.geometry.height()});
+  if (r.empty()) return;
+  for (Rect& d : s.dirty) {
+    if (overlaps_or_touches(d, r)) {
+      d = bounding(d, r);
+      return;
+    }
+  }
+  s.dirty.push_back(r);
+  if (s.dirty.size() > kMaxDirtyRects) {
+    Rect all = s.dirty.front();
+    for (const Rect& d : s.dirty) all = bounding(all, d);
+    s.dirty.assign(1, all);
+  }
+}
+
+void Windows::invalidate(Hwnd hwnd, const Rect& client) {
+  ThreadId owner = 0;
+  {
+    std::lock_guard lk(mu_);
+    auto it = shown_.find(hwnd);
+    if (it == shown_.end()) return;
+    add_dirty_locked(it->second, client);
+    owner = it->second.thread;
+  }
+  if (owner != current_thread_id()) wake_thread(owner);
+}
+
+bool Windows::paint_pending(ThreadId thread) {
+  // A paint may lay the window out, which asks for more: a few rounds.
+  bool painted = false;
+  for (int round = 0; round < 3; ++round) {
+    std::vector<std::pair<Hwnd, std::vector<Rect>>> work;
+    {
+      std::lock_guard lk(mu_);
+      for (auto& [hwnd, s] : shown_) {
+        if (s.thread != thread || !s.mapped || s.dirty.empty()) continue;
+        work.emplace_back(hwnd, std::move(s.dirty));
+        s.dirty.clear();
+      }
+    }
+    if (work.empty()) break;
+    painted = true;
+    for (auto& [hwnd, rects] : work) {
+      Shown* s = nullptr;
+      {
+        std::lock_guard lk(mu_);
+        auto it = shown_.find(hwnd);
+        if (it != shown_.end()) s = &it->second;
+      }
+      // Only this thread removes its windows, so `s` stays valid here.
+      if (s != nullptr)
+        for (const Rect& r : rects) paint(hwnd, *s, r);
+    }
+  }
+  return painted;
+}
+
+void Windows::paint(Hwnd hwnd, Shown& s, const Rect& dirty) {
+  WindowPainter* painter = window_painter();
+  if (painter == nullptr) return;
+  PixelBuffer& px = *s.pixels;
+  if (!painter->paint(hwnd, dirty, px)) return;
+  Rect r = intersect(dirty, Rect{0, 0, px.width, px.height});
+  if (r.empty()) return;
+  xcb_connection_t* c = x_.get();
+  if (gc_ == 0) {
+    gc_ = xcb_generate_id(c);
+    xcb_create_gc(c, gc_, x_.root(), 0, nullptr);
+  }
+  const Point origin = client_to_screen(hwnd, Point{0, 0});
+  const Rect wr = window_rect(hwnd);
+  const int ox = origin.x - wr.left, oy = origin.y - wr.top;
+  // The dirty part only, in bands under the server's request limit.
+  const int row_bytes = r.width() * 4;
+  const int max_bytes = static_cast<int>(xcb_get_maximum_request_length(c)) * 4 - 64;
+  const int rows = std::max(1, max_bytes / row_bytes);
+  std::vector<std::uint8_t> band;
+  for (int y = r.top; y < r.bottom; y += rows) {
+    const int h = std::min(rows, r.bottom - y);
+    band.resize(static_cast<std::size_t>(row_bytes) * h);
+    for (int k = 0; k < h; ++k)
+      std::memcpy(band.data() + static_cast<std::size_t>(k) * row_bytes,
+                  px.data.data() + static_cast<std::size_t>(y + k) * px.stride + r.left * 4, row_bytes);
+    xcb_put_image(c, XCB_IMAGE_FORMAT_Z_PIXMAP, s.window, gc_, static_cast<std::uint16_t>(r.width()),
+                  static_cast<std::uint16_t>(h), static_cast<std::int16_t>(r.left + ox),
+                  static_cast<std::int16_t>(y + oy), 0, x_.screen()->root_depth,
+                  static_cast<std::uint32_t>(band.size()), band.data());
+  }
+}
+
+bool Windows::dismiss_menu(Hwnd hwnd, const xcb_button_press_event_t* b) {
+  {
+    std::lock_guard lk(mu_);
+    auto it = shown_.find(hwnd);
+    if (it == shown_.end() || it->second.kind != PopupKind::menu) return false;
+    const Rect inside{0, 0, it->second.geometry.width(), it->second.geometry.height()};
+    if (inside.contains(Point{b->event_x, b->event_y})) return false;
+  }
+  xcb_ungrab_pointer(x_.get(), b->time);
+  xcb_ungrab_keyboard(x_.get(), b->time);
+  run_on_ui(hwnd, [hwnd] {
+    if (focus_window() == hwnd)
+      set_focus(0);
+    else
+      post(hwnd, WM_CLOSE);
+  });
+  return true;
+}
+
+bool Windows::begin_caption_drag(Hwnd hwnd, const xcb_button_press_event_t* b) {
+  // The skin's caption answers the hit test, on the window's own thread.
+  SendResult hit = send(hwnd, WM_NCHITTEST, 0, make_point_lparam(b->root_x, b->root_y), {},
+                        std::chrono::milliseconds(200));
+  if (!hit.ok() || hit.value != HTCAPTION) return false;
+  run_on_ui(hwnd, [hwnd] { set_foreground_window(hwnd); });
+  if (x_.wm_supports(x_.atoms().net_wm_moveresize)) {
+    // The window manager moves it (8: move, with the left button, asked by a program).
+    xcb_ungrab_pointer(x_.get(), b->time);
+    x_.send_client_message(
+        x_.root(), b->event, x_.atoms().net_wm_moveresize,
+        {static_cast<std::uint32_t>(b->root_x), static_cast<std::uint32_t>(b->root_y), 8, 1, 1});
+    return true;
+  }
+  std::lock_guard lk(mu_);
+  auto it = shown_.find(hwnd);
+  if (it == shown_.end()) return false;
+  drag_ = Drag{hwnd, Point{b->root_x, b->root_y}, it->second.geometry};
+  return true;
+}
+
+void Windows::pointer(const xcb_button_press_event_t* b, bool press) {
+  x_.note_time(b->time);
+  Hwnd hwnd = hwnd_of(b->event);
+  if (hwnd == 0) return;
+  const Point p{b->event_x, b->event_y};
+  if (press && dismiss_menu(hwnd, b)) return;
+  if (b->detail == 4 || b->detail == 5) {
+    if (press) inject_wheel(hwnd, b->detail == 4 ? 120 : -120, Point{b->root_x, b->root_y});
+    return;
+  }
+  if (b->detail != 1 && b->detail != 3) return;
+  const bool left = b->detail == 1;
+  if (!press) {
+    if (left && drag_.hwnd != 0) {
+      drag_ = {};
+      return;
+    }
+    inject_mouse(hwnd, left ? WM_LBUTTONUP : WM_RBUTTONUP, p);
+    return;
+  }
+  // The keyboard follows the click (a menu holds it already).
+  if (popup_kind(hwnd) == PopupKind::none) {
+    xcb_set_input_focus(x_.get(), XCB_INPUT_FOCUS_PARENT, b->event, b->time);
+    if (left && begin_caption_drag(hwnd, b)) return;
+  }
+  std::uint32_t message = left ? WM_LBUTTONDOWN : WM_RBUTTONDOWN;
+  if (left) {
+    const bool twice = last_press_.window == b->event && b->time - last_press_.time <= kDoubleClickMs &&
+                       std::abs(p.x - last_press_.x) <= kDoubleClickSlop &&
+                       std::abs(p.y - last_press_.y) <= kDoubleClickSlop;
+    if (twice && wants_double_clicks(hwnd)) {
+      message = WM_LBUTTONDBLCLK;
+      last_press_ = {};
+    } else {
+      last_press_ = {b->event, b->time, p.x, p.y};
+    }
+  }
+  inject_mouse(hwnd, message, p);
+}
+
+void Windows::motion(const xcb_motion_notify_event_t* m) {
+  Hwnd hwnd = hwnd_of(m->event);
+  if (hwnd == 0) return;
+  if (drag_.hwnd == hwnd) {
+    const Rect to = drag_.from.offset(m->root_x - drag_.start.x, m->root_y - drag_.start.y);
+    run_on_ui(hwnd, [hwnd, to] { move_window(hwnd, to); });
+    return;
+  }
+  inject_mouse(hwnd, WM_MOUSEMOVE, Point{m->event_x, m->event_y});
+}
+
+void Windows::mapped(Hwnd hwnd, bool now_mapped) {
+  PopupKind kind = PopupKind::none;
+  xcb_window_t w = 0;
+  {
+    std::lock_guard lk(mu_);
+    auto it = shown_.find(hwnd);
+    if (it == shown_.end()) return;
+    Shown& s = it->second;
+    s.mapped = now_mapped;
+    kind = s.kind;
+    w = s.window;
+    if (now_mapped) add_dirty_locked(s, Rect{0, 0, s.geometry.width(), s.geometry.height()});
+  }
+  if (!now_mapped) return;
+  if (kind == PopupKind::menu) {
+    // A shown menu has the pointer and the keyboard until it goes.
+    const std::uint16_t events =
+        XCB_EVENT_MASK_BUTTON_PRESS | XCB_EVENT_MASK_BUTTON_RELEASE | XCB_EVENT_MASK_POINTER_MOTION;
+    std::free(
+        xcb_grab_pointer_reply(x_.get(),
+                               xcb_grab_pointer(x_.get(), 0, w, events, XCB_GRAB_MODE_ASYNC,
+                                                XCB_GRAB_MODE_ASYNC, XCB_NONE, XCB_NONE, XCB_CURRENT_TIME),
+                               nullptr));
+    std::free(xcb_grab_keyboard_reply(
+        x_.get(),
+        xcb_grab_keyboard(x_.get(), 0, w, XCB_CURRENT_TIME, XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC),
+        nullptr));
+  } else if (kind == PopupKind::none && foreground_window() == hwnd) {
+    activate(hwnd);
+  }
+  invalidate(hwnd, Rect{});  // wakes the window's thread to paint
+}
+
+void Windows::handle(const xcb_generic_event_t* e) {
+  switch (e->response_type & 0x7F) {
+    case XCB_EXPOSE: {
+      auto* ex = reinterpret_cast<const xcb_expose_event_t*>(e);
+      Hwnd hwnd = hwnd_of(ex->window);
+      if (hwnd != 0) invalidate(hwnd, Rect::from_size(ex->x, ex->y, ex->width, ex->height));
+      break;
+    }
+    case XCB_BUTTON_PRESS:
+    case XCB_BUTTON_RELEASE:
+      pointer(reinterpret_cast<const xcb_button_press_event_t*>(e),
+              (e->response_type & 0x7F) == XCB_BUTTON_PRESS);
+      break;
+    case XCB_MOTION_NOTIFY:
+      motion(reinterpret_cast<const xcb_motion_notify_event_t*>(e));
+      break;
+    case XCB_LEAVE_NOTIFY: {
+      // The pointer left: nothing of the window is under it any more.
+      auto* l = reinterpret_cast<const xcb_leave_notify_event_t*>(e);
+      if (Hwnd hwnd = hwnd_of(l->event); hwnd != 0 && l->mode == XCB_NOTIFY_MODE_NORMAL)
+        inject_mouse(hwnd, WM_MOUSEMOVE, Point{-1, -1});
+      break;
+    }
+    case XCB_MAP_NOTIFY:
+    case XCB_UNMAP_NOTIFY: {
+      const bool now_mapped = (e->response_type & 0x7F) == XCB_MAP_NOTIFY;
+      xcb_window_t w = now_mapped ? reinterpret_cast<const xcb_map_notify_event_t*>(e)->window
+                                  : reinterpret_cast<const xcb_unmap_notify_event_t*>(e)->window;
+      if (Hwnd hwnd = hwnd_of(w)) mapped(hwnd, now_mapped);
+      break;
+    }
+    case XCB_CONFIGURE_NOTIFY: {
+      auto* cn = reinterpret_cast<const xcb_configure_notify_event_t*>(e);
+      Hwnd hwnd = hwnd_of(cn->window);
+      if (hwnd == 0) break;
+      // Where the window is on the screen, whoever placed it (a window
+      // manager's frame makes the event's own position relative).
+      auto cookie = xcb_translate_coordinates(x_.get(), cn->window, x_.root(), 0, 0);
+      xcb_translate_coordinates_reply_t* t = xcb_translate_coordinates_reply(x_.get(), cookie, nullptr);
+      if (t == nullptr) break;
+      Rect r = Rect::from_size(t->dst_x, t->dst_y, cn->width, cn->height);
+      std::free(t);
+      {
+        std::lock_guard lk(mu_);
+        auto it = shown_.find(hwnd);
+        if (it == shown_.end() || it->second.geometry == r) break;
+        if (it->second.geometry.width() != r.width() || it->second.geometry.height() != r.height())
+          add_dirty_locked(it->second, Rect{0, 0, r.width(), r.height()});
+        it->second.geometry = r;
+      }
+      run_on_ui(hwnd, [hwnd, r] {
+        if (window_rect(hwnd) != r) move_window(hwnd, r);
+      });
+      break;
+    }
+    case XCB_CLIENT_MESSAGE: {
+      auto* cm = reinterpret_cast<const xcb_client_message_event_t*>(e);
+      if (cm->type == x_.atoms().wm_protocols && cm->data.data32[0] == x_.atoms().wm_delete_window) {
+        // The window manager's close, as a click on a frame's close box.
+        if (Hwnd hwnd = hwnd_of(cm->window)) post(hwnd, WM_SYSCOMMAND, SC_CLOSE);
+      }
+      break;
+    }
+    default:
+      break;
+  }
+}
+
+}  // namespace platform::desktop::x11

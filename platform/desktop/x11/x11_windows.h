@@ -1,0 +1,88 @@
+// The runtime's top-level windows as X windows: made on first show without
+// the window manager's frame, kept in step with the runtime's state, painted
+// from the kit's pixels on the window's own thread, and their pointer events
+// turned into injected input.
+#pragma once
+
+#include <xcb/xcb.h>
+
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string_view>
+#include <vector>
+
+#include "platform/desktop/display_backend.h"
+#include "platform/desktop/window.h"
+#include "platform/desktop/x11/x11_connection.h"
+
+namespace platform::desktop::x11 {
+
+class Windows {
+ public:
+  explicit Windows(Connection& x) : x_(x) {}
+
+  Hwnd hwnd_of(xcb_window_t window) const;
+  xcb_window_t window_of(Hwnd hwnd) const;  // 0 when it has none
+
+  void set_visible(Hwnd hwnd, bool visible);
+  void destroy(Hwnd hwnd);
+  void move(Hwnd hwnd, const Rect& screen);
+  void set_title(Hwnd hwnd, std::string_view title);
+  void set_topmost(Hwnd hwnd, bool topmost);
+  void set_minimized(Hwnd hwnd, bool minimized);
+  // Gives the window the keyboard and raises it (through the window manager
+  // when one runs).
+  void activate(Hwnd hwnd);
+  // Part of the client area to paint again; the window's thread paints it
+  // before its loop next sleeps.
+  void invalidate(Hwnd hwnd, const Rect& client);
+  // Paints what the calling thread's shown windows need; answers whether it
+  // painted anything.
+  bool paint_pending(ThreadId thread);
+
+  // Events of the windows (expose, pointer, configure, map, close requests).
+  void handle(const xcb_generic_event_t* e);
+
+ private:
+  struct Shown {
+    xcb_window_t window = 0;
+    ThreadId thread = 0;
+    PopupKind kind = PopupKind::none;
+    Rect geometry;  // last known on the screen
+    bool mapped = false;
+    std::vector<Rect> dirty;  // client coordinates
+    std::unique_ptr<PixelBuffer> pixels = std::make_unique<PixelBuffer>();
+  };
+  // A caption drag the backend carries out itself (no window manager).
+  struct Drag {
+    Hwnd hwnd = 0;
+    Point start;  // pointer, screen
+    Rect from;    // window, screen
+  };
+  struct Press {
+    xcb_window_t window = 0;
+    xcb_timestamp_t time = 0;
+    int x = 0, y = 0;
+  };
+
+  xcb_window_t ensure_locked(Hwnd hwnd);
+  void add_dirty_locked(Shown& s, const Rect& client);
+  void paint(Hwnd hwnd, Shown& s, const Rect& client);
+  void pointer(const xcb_button_press_event_t* b, bool press);
+  void motion(const xcb_motion_notify_event_t* m);
+  // A press on a menu outside it: the menu loses the focus (and closes).
+  bool dismiss_menu(Hwnd hwnd, const xcb_button_press_event_t* b);
+  bool begin_caption_drag(Hwnd hwnd, const xcb_button_press_event_t* b);
+  void mapped(Hwnd hwnd, bool now_mapped);
+
+  Connection& x_;
+  mutable std::mutex mu_;
+  std::map<Hwnd, Shown> shown_;
+  std::map<xcb_window_t, Hwnd> by_window_;
+  xcb_gcontext_t gc_ = 0;
+  Press last_press_;
+  Drag drag_;
+};
+
+}  // namespace platform::desktop::x11

@@ -1,0 +1,67 @@
+#include "platform/kit/generated_skin.h"
+
+#include "platform/kit/paint/text_painter.h"
+
+namespace platform::kit {
+
+namespace {
+constexpr const char* kFace = "宋体";
+constexpr int kFontSize = 12;
+}  // namespace
+
+std::string xml_attribute(std::string_view text) {
+  std::string out;
+  for (char c : text) {
+    switch (c) {
+      case '&':
+        out += "&amp;";
+        break;
+      case '<':
+        out += "&lt;";
+        break;
+      case '>':
+        out += "&gt;";
+        break;
+      case '"':
+        out += "&quot;";
+        break;
+      case '\'':
+        out += "&apos;";
+        break;
+      case '\n':
+        out += "&#10;";
+        break;
+      case '\r':
+        out += "&#13;";
+        break;
+      case '\t':
+        out += "&#9;";
+        break;
+      default:
+        out += c;
+        break;
+    }
+  }
+  return out;
+}
+
+std::string generated_window_open(Size size, std::string_view extra_attributes) {
+  std::string out = "<?xml version=\"1.0\" encoding=\"UTF-8\"?><Window size=\"" + std::to_string(size.cx) +
+                    "," + std::to_string(size.cy) + "\"";
+  if (!extra_attributes.empty()) out += " " + std::string(extra_attributes);
+  out += "><Font id=\"0\" name=\"" + std::string(kFace) + "\" size=\"" + std::to_string(kFontSize) +
+         "\" default=\"true\"/><Font id=\"1\" name=\"" + kFace + "\" size=\"" + std::to_string(kFontSize) +
+         "\" bold=\"true\"/>";
+  return out;
+}
+
+Size generated_text_size(std::string_view text, int width, bool multiline, bool bold) {
+  TextStyle style;
+  style.font.face = kFace;
+  style.font.size = kFontSize;
+  style.font.bold = bold;
+  style.multiline = multiline;
+  return measure_text(text, style, width);
+}
+
+}  // namespace platform::kit

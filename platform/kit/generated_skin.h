@@ -1,0 +1,21 @@
+// Pieces of the skins the kit writes itself (message boxes, menus and
+// balloons shown on a display): escaped attribute text, the window's opening
+// with the default fonts, and the size a text takes in them.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "platform/kit/attribute_value.h"
+
+namespace platform::kit {
+
+// Text for an XML attribute value: markup characters and line breaks escaped.
+std::string xml_attribute(std::string_view text);
+// "<Window size=...>" with font 0 (the default) and font 1 (bold), both the
+// skins' usual face at 12 px; the caller closes it with "</Window>".
+std::string generated_window_open(Size size, std::string_view extra_attributes = {});
+// The size of the text in font 0 (bold: font 1); multi-line texts wrap at `width`.
+Size generated_text_size(std::string_view text, int width, bool multiline, bool bold = false);
+
+}  // namespace platform::kit

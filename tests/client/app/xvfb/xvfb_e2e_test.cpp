@@ -1,0 +1,205 @@
+// End to end on a display: the real tolvane program on a private Xvfb, with
+// the local web peer. A person clicks and types through XTest and looks at
+// the screen: the login window, the guest entry, the main window and the
+// tray's stand-in, the main window's picture against the kit's snapshot of
+// it, Alt+S and the tray menu.
+#include <cairo.h>
+#include <xkbcommon/xkbcommon-keysyms.h>
+
+#include "platform/kit/paint_manager.h"
+#include "platform/kit/skin_builder.h"
+#include "platform/kit/skin_folder.h"
+#include "tests/client/app/client_run.h"
+#include "tests/support/x_person.h"
+#include "tests/support/xvfb.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+namespace dk = platform::desktop;
+using namespace std::chrono_literals;
+using tolvane::testing::ClientRun;
+using tolvane_test::XPerson;
+
+class XvfbRun : public ClientRun {
+ protected:
+  void SetUp() override {
+    ClientRun::SetUp();
+    if (xvfb_.display().empty()) GTEST_SKIP() << "Xvfb is not available";
+    xvfb_.use();
+    person_ = std::make_unique<XPerson>();
+    ASSERT_TRUE(person_->ok());
+  }
+
+  // The shown client window whose role is the skin file; 0 when none comes.
+  xcb_window_t window_of_skin(const std::string& skin, std::chrono::milliseconds limit = 60s) {
+    return XPerson::wait_for(
+        [&]() -> xcb_window_t {
+          for (xcb_window_t w : person_->client_windows())
+            if (person_->text_property(w, "WM_WINDOW_ROLE") == skin) return w;
+          return 0;
+        },
+        limit);
+  }
+
+  // Where the kit lays out a control of a skin of the program folder, in
+  // the window's client coordinates.
+  dk::Rect control_rect(const std::string& skin, const std::string& name) {
+    platform::kit::set_skin_folder(root_ / "app" / "skin" / "blue");
+    platform::kit::PaintManager pm;
+    platform::kit::SkinBuilder builder;
+    auto tree = builder.build(skin, nullptr, &pm);
+    if (!tree) return {};
+    pm.attach(std::move(tree));
+    pm.set_client_size(pm.init_size());
+    pm.update_layout();
+    auto* c = pm.find_control(name);
+    return c != nullptr ? c->rect() : dk::Rect{};
+  }
+
+  tolvane_test::PrivateXvfb xvfb_;
+  std::unique_ptr<XPerson> person_;
+};
+
+// The picture of a PNG file as 0x00RRGGBB pixels.
+std::vector<std::uint32_t> read_png(const fs::path& file, int& width, int& height) {
+  cairo_surface_t* s = cairo_image_surface_create_from_png(file.c_str());
+  std::vector<std::uint32_t> out;
+  if (cairo_surface_status(s) == CAIRO_STATUS_SUCCESS) {
+    width = cairo_image_surface_get_width(s);
+    height = cairo_image_surface_get_height(s);
+    const int stride = cairo_image_surface_get_stride(s);
+    const unsigned char* data = cairo_image_surface_get_data(s);
+    for (int y = 0; y < height; ++y)
+      for (int x = 0; x < width; ++x) {
+        std::uint32_t p;
+        std::memcpy(&p, data + y * stride + x * 4, 4);
+        out.push_back(p & 0xFFFFFF);
+      }
+  }
+  cairo_surface_destroy(s);
+  return out;
+}
+
+// Pixels of `a` and `b` that differ by more than a few steps in a colour,
+// leaving out the parts of the window other windows cover.
+int differing(const std::vector<std::uint32_t>& a, const std::vector<std::uint32_t>& b, int width,
+              const std::vector<dk::Rect>& covered) {
+  int n = 0;
+  for (std::size_t i = 0; i < a.size() && i < b.size(); ++i) {
+    dk::Point p{static_cast<int>(i % width), static_cast<int>(i / width)};
+    bool hidden = false;
+    for (const dk::Rect& r : covered) hidden = hidden || r.contains(p);
+    if (hidden) continue;
+    for (int shift : {0, 8, 16}) {
+      int d = static_cast<int>((a[i] >> shift) & 0xFF) - static_cast<int>((b[i] >> shift) & 0xFF);
+      if (d > 8 || d < -8) {
+        ++n;
+        break;
+      }
+    }
+  }
+  return n;
+}
+
+TEST_F(XvfbRun, APersonEntersLooksAtTheMainWindowPressesAltSAndUsesTheTrayMenu) {
+  ASSERT_TRUE(UseWebPeer());
+  const fs::path snapshot = root_ / "main.png";
+  pid_t pid = Start("run",
+                    "wait-journal 90000 window-shown: Tolvane\n"
+                    "sleep 3000\n"
+                    "snapshot UISkin_main.xml " +
+                        snapshot.string() +
+                        "\n"
+                        "wait-journal 90000 menu: \n"
+                        "quit\n",
+                    {"DISPLAY=" + xvfb_.display()});
+
+  // The login window, as an X window of the program, with the runtime's title.
+  xcb_window_t login = window_of_skin("login.xml");
+  ASSERT_NE(login, 0u) << ReadJournal("run");
+  auto g = person_->geometry(login);
+  ASSERT_TRUE(g);
+  EXPECT_EQ(g->width, 308);
+  EXPECT_EQ(g->height, 228);
+  EXPECT_EQ(person_->text_property(login, "_NET_WM_NAME"), "");
+  EXPECT_EQ(person_->text_property(login, "WM_CLASS"), std::string("tolvane\0tolvane\0", 16));
+
+  // A real click on the guest button, once the quotes let it enter.
+  ASSERT_TRUE(WaitJournal("run", "window-shown: [login.xml]"));
+  std::this_thread::sleep_for(1500ms);
+  const dk::Rect guest = control_rect("login.xml", "SettingBtn");
+  ASSERT_FALSE(guest.empty());
+  bool entered = false;
+  for (int tries = 0; tries < 20 && !entered; ++tries) {
+    person_->click(g->x + guest.center().x, g->y + guest.center().y);
+    entered = WaitJournal("run", "window-shown: Tolvane", "window-shown: [login.xml]", 3s);
+  }
+  ASSERT_TRUE(entered) << ReadJournal("run");
+
+  // The main window and the tray's stand-in (there is no tray on this display).
+  xcb_window_t main = window_of_skin("UISkin_main.xml");
+  ASSERT_NE(main, 0u);
+  EXPECT_EQ(person_->text_property(main, "_NET_WM_NAME"), "Tolvane");
+  xcb_window_t stand_in = XPerson::wait_for(
+      [&]() -> xcb_window_t {
+        for (xcb_window_t w : person_->client_windows())
+          if (person_->text_property(w, "_NET_WM_NAME").rfind("Tolvane,", 0) == 0) return w;
+        return 0;
+      },
+      30s);
+  ASSERT_NE(stand_in, 0u);
+  auto tray = person_->geometry(stand_in);
+  ASSERT_TRUE(tray);
+  EXPECT_GT(tray->x + tray->width, 1280 - 40);
+  EXPECT_GT(tray->y + tray->height, 1024 - 40);
+
+  // The screen shows the main window as the kit paints it.
+  ASSERT_TRUE(WaitJournal("run", "script: snapshot UISkin_main.xml"));
+  auto mg = person_->geometry(main);
+  ASSERT_TRUE(mg);
+  std::vector<dk::Rect> covered;  // other windows of ours over it
+  for (xcb_window_t w : person_->client_windows())
+    if (auto o = person_->geometry(w); w != main && o)
+      covered.push_back(dk::Rect::from_size(o->x - mg->x, o->y - mg->y, o->width, o->height));
+  int width = 0, height = 0;
+  std::vector<std::uint32_t> expected;
+  for (int i = 0; i < 50 && expected.empty(); ++i) {
+    expected = read_png(snapshot, width, height);
+    if (expected.empty()) std::this_thread::sleep_for(100ms);
+  }
+  ASSERT_EQ(width, mg->width);
+  ASSERT_EQ(height, mg->height);
+  int off = 0;
+  for (int tries = 0; tries < 20; ++tries) {  // a quote may have changed meanwhile: look again
+    std::vector<std::uint32_t> seen = person_->image(main, width, height);
+    for (auto& p : seen) p &= 0xFFFFFF;
+    off = differing(seen, expected, width, covered);
+    if (off <= width * height / 100) break;
+    std::this_thread::sleep_for(200ms);
+  }
+  EXPECT_LE(off, width * height / 100) << "of " << width * height << " pixels";
+
+  // Alt+S on the keyboard brings the alert-and-settings window.
+  person_->chord({XKB_KEY_Alt_L, XKB_KEY_s});
+  EXPECT_TRUE(WaitJournal("run", "window-shown: [QuilletAlertUI.xml]")) << ReadJournal("run");
+  EXPECT_NE(window_of_skin("QuilletAlertUI.xml"), 0u);
+
+  // A right click on the tray's stand-in opens its menu; a click outside closes it.
+  person_->click(tray->x + tray->width / 2, tray->y + tray->height / 2, 3);
+  xcb_window_t menu = window_of_skin("#menu", 20s);
+  ASSERT_NE(menu, 0u) << ReadJournal("run");
+  EXPECT_TRUE(person_->geometry(menu)->override_redirect);
+  person_->click(5, 5);
+  EXPECT_TRUE(WaitJournal("run", "menu: 关于软件 | 使用帮助 | - | 退出软件 -> none")) << ReadJournal("run");
+  EXPECT_TRUE(XPerson::wait_for(
+      [&]() -> xcb_window_t {
+        for (xcb_window_t w : person_->client_windows())
+          if (w == menu) return 0;
+        return 1;
+      },
+      10s));
+  EXPECT_EQ(WaitExit(pid), 0);
+}
+
+}  // namespace

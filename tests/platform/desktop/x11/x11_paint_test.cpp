@@ -1,0 +1,117 @@
+// Painting on X11: each window is painted on its own thread, only where it
+// was invalidated, and what was painted is what the screen shows.
+#include <atomic>
+#include <future>
+#include <mutex>
+#include <thread>
+
+#include "x11_test_support.h"
+
+namespace {
+
+using namespace x11_test;
+
+// Paints every window in one colour and notes what it was asked for.
+struct SolidPainter : WindowPainter {
+  std::atomic<std::uint32_t> color{0xFF2B6CB4};
+  std::mutex mu;
+  std::vector<std::pair<ThreadId, Rect>> asked;
+  bool paint(Hwnd hwnd, const Rect& dirty, PixelBuffer& out) override {
+    Rect c = client_rect(hwnd);
+    if (out.width != c.width() || out.height != c.height()) {
+      out.width = c.width();
+      out.height = c.height();
+      out.stride = out.width * 4;
+      out.data.assign(static_cast<std::size_t>(out.stride) * out.height, 0);
+    }
+    for (int y = dirty.top; y < dirty.bottom; ++y)
+      for (int x = dirty.left; x < dirty.right; ++x) {
+        std::uint32_t v = color;
+        std::memcpy(out.data.data() + static_cast<std::size_t>(y) * out.stride + x * 4, &v, 4);
+      }
+    std::lock_guard lk(mu);
+    asked.emplace_back(current_thread_id(), dirty);
+    return true;
+  }
+  std::vector<std::pair<ThreadId, Rect>> take() {
+    std::lock_guard lk(mu);
+    std::vector<std::pair<ThreadId, Rect>> out;
+    out.swap(asked);
+    return out;
+  }
+};
+
+class X11Paint : public X11Test {
+ protected:
+  void SetUp() override {
+    X11Test::SetUp();
+    if (IsSkipped()) return;
+    set_window_painter(&painter);
+  }
+  void TearDown() override {
+    X11Test::TearDown();
+    set_window_painter(nullptr);
+  }
+  // The screen's pixel (0x00RRGGBB) at a point of the X window.
+  std::uint32_t pixel(xcb_window_t w, int x, int y) {
+    auto all = person_->image(w, x + 1, y + 1);
+    return all.empty() ? 0xDEADBEEF : all.back() & 0xFFFFFF;
+  }
+  SolidPainter painter;
+};
+
+TEST_F(X11Paint, AWindowOfAnotherThreadIsPaintedThereAndOnlyWhereInvalidated) {
+  std::promise<std::pair<Hwnd, ThreadId>> made;
+  std::thread ui([&] {
+    FnHandler h([](const Message& m) { return default_window_proc(m); });
+    CreateWindowParams p;
+    p.class_name = "X11PaintWnd";
+    p.title = "别的线程";
+    p.style = WS_POPUP;
+    p.rect = Rect::from_size(300, 300, 160, 100);
+    Hwnd w = create_window(p, &h);
+    show_window(w, ShowCommand::show_normal);
+    made.set_value({w, current_thread_id()});
+    run();
+    destroy_window(w);
+  });
+  auto [w, thread] = made.get_future().get();
+  make_shown([](const Message& m) { return default_window_proc(m); });  // this thread serves the display
+  xcb_window_t xw = shown_x_window("别的线程");
+  ASSERT_NE(xw, 0u);
+  EXPECT_TRUE(serve([&] { return pixel(xw, 80, 50) == 0x2B6CB4; })) << std::hex << pixel(xw, 80, 50);
+  // Until the first exposures are over.
+  bool theirs = false;
+  for (int i = 0; i < 20; ++i) {
+    serve([] { return false; }, std::chrono::milliseconds(200));
+    auto painted = painter.take();
+    for (auto& [t, r] : painted)
+      if (r.width() == 160) theirs = t == thread;
+    if (painted.empty()) break;
+  }
+  EXPECT_TRUE(theirs) << "painted on the window's own thread";
+
+  painter.color = 0xFFC11496;
+  run_on_ui(w, [w] { invalidate_window(w, Rect{10, 10, 30, 20}); });
+  EXPECT_TRUE(serve([&] { return pixel(xw, 15, 15) == 0xC11496; }));
+  EXPECT_EQ(pixel(xw, 80, 50), 0x2B6CB4u) << "the rest was not painted again";
+  std::vector<Rect> again;
+  for (auto& [t, r] : painter.take())
+    if (t == thread) again.push_back(r);
+  EXPECT_EQ(again, (std::vector<Rect>{{10, 10, 30, 20}}));
+  post_thread(thread, WM_QUIT);
+  ui.join();
+}
+
+TEST_F(X11Paint, AnIdleDisplayPaintsNothing) {
+  make_shown([](const Message& m) { return default_window_proc(m); });
+  ASSERT_NE(shown_x_window("测试窗口"), 0u);
+  for (int i = 0; i < 20; ++i) {
+    serve([] { return false; }, std::chrono::milliseconds(200));
+    if (painter.take().empty()) break;
+  }
+  serve([] { return false; }, std::chrono::milliseconds(300));  // the 10 ms timer keeps waking the loop
+  EXPECT_TRUE(painter.take().empty());
+}
+
+}  // namespace

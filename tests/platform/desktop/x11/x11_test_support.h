@@ -1,0 +1,95 @@
+// The fixture of the X11 backend tests: a private Xvfb, the backend installed
+// for the process (each test runs in a process of its own), a person at the
+// display, and a loop that serves until a condition holds.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <chrono>
+#include <functional>
+
+#include "platform/desktop/desktop.h"
+#include "platform/desktop/display_backend.h"
+#include "platform/desktop/x11/x11_backend.h"
+#include "tests/support/x_person.h"
+#include "tests/support/xvfb.h"
+
+namespace x11_test {
+
+using namespace platform::desktop;
+
+class FnHandler : public WindowHandler {
+ public:
+  explicit FnHandler(std::function<LResult(const Message&)> fn) : fn_(std::move(fn)) {}
+  LResult handle_message(const Message& msg) override { return fn_(msg); }
+
+ private:
+  std::function<LResult(const Message&)> fn_;
+};
+
+class X11Test : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (xvfb_.display().empty()) GTEST_SKIP() << "Xvfb is not available";
+    xvfb_.use();
+    std::string error;
+    auto backend = connect_x11(error);
+    ASSERT_TRUE(backend) << error;
+    set_display_backend(std::move(backend));
+    person_ = std::make_unique<tolvane_test::XPerson>();
+    ASSERT_TRUE(person_->ok());
+  }
+
+  void TearDown() override {
+    for (Hwnd h : windows_) destroy_window(h);
+    pump();
+  }
+
+  // A shown top-level window of this thread (the display's thread) whose
+  // messages go to `fn`; a 10 ms timer keeps the loop turning for serve().
+  Hwnd make_shown(std::function<LResult(const Message&)> fn, Rect rect = Rect::from_size(100, 100, 200, 120),
+                  std::string title = "测试窗口", std::uint32_t ex_style = 0) {
+    handlers_.push_back(std::make_unique<FnHandler>(std::move(fn)));
+    CreateWindowParams p;
+    p.class_name = "X11TestWnd";
+    p.title = std::move(title);
+    p.style = WS_POPUP;
+    p.ex_style = ex_style;
+    p.rect = rect;
+    Hwnd h = create_window(p, handlers_.back().get());
+    windows_.push_back(h);
+    set_timer(h, 0x7001, 10);
+    show_window(h, ShowCommand::show_normal);
+    return h;
+  }
+
+  // Serves this thread's loop until pred() holds (asked once a turn); false
+  // after the limit.
+  bool serve(const std::function<bool()>& pred, std::chrono::milliseconds limit = std::chrono::seconds(10)) {
+    auto until = std::chrono::steady_clock::now() + limit;
+    bool held = false;
+    run_until([&] { return (held = pred()) || std::chrono::steady_clock::now() > until; });
+    return held;
+  }
+
+  // The shown X window of that title now; 0 when none.
+  xcb_window_t shown_x_window_now(const std::string& title) {
+    for (xcb_window_t w : person_->client_windows())
+      if (person_->text_property(w, "_NET_WM_NAME") == title) return w;
+    return 0;
+  }
+  // The same, serving the loop until it is there; 0 when it does not come.
+  xcb_window_t shown_x_window(const std::string& title) {
+    xcb_window_t found = 0;
+    serve([&] { return (found = shown_x_window_now(title)) != 0; });
+    return found;
+  }
+
+  tolvane_test::PrivateXvfb xvfb_;
+  std::unique_ptr<tolvane_test::XPerson> person_;
+  std::vector<std::unique_ptr<FnHandler>> handlers_;
+  std::vector<Hwnd> windows_;
+};
+
+}  // namespace x11_test
