@@ -28,7 +28,8 @@
 #                the main window's control tree after the first quotes and
 #                once a minute
 #   --snapshots D  write PNG pictures of the login window, the main window,
-#                a price pop-up and the alert-and-settings window into D
+#                a price pop-up, each tab of the alert-and-settings window
+#                and the data-release notifier into D
 #   --xvfb       draw on a private Xvfb (a headless machine's display) and
 #                write a picture of its screen at the end, into the
 #                --snapshots folder or as ./tolvane-xvfb.png
@@ -237,6 +238,12 @@ script="$run_dir/script.txt"
       echo "hotkey alt+s"
       echo "wait-journal 5000 window-shown: [QuilletAlertUI.xml]"
       echo "snapshot QuilletAlertUI.xml $snapshots/settings.png"
+      for tab in VoicePrice TradeAlert SystemSetup TradeTraing; do
+        echo "click QuilletAlertUI.xml $tab"
+        echo "snapshot QuilletAlertUI.xml $snapshots/settings-$tab.png"
+      done
+      echo "click QuilletAlertUI.xml ImportantData"
+      echo "snapshot outputdata.xml $snapshots/notifier.png"
     fi
   fi
   if [ "$seconds" -gt 0 ]; then

@@ -186,7 +186,8 @@ void Windows::activate(Hwnd hwnd) {
 }
 
 void Windows::add_dirty_locked(Shown& s, const Rect& client) {
-  add_dirty_rect(s.dirty, intersect(client, Rect{0, 0, s.geometry.width(), s.geometry.height()}), kMaxDirtyRects);
+  const Rect window{0, 0, s.geometry.width(), s.geometry.height()};
+  add_dirty_rect(s.dirty, intersect(client, window), kMaxDirtyRects);
 }
 
 void Windows::invalidate(Hwnd hwnd, const Rect& client) {
