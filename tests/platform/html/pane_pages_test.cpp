@@ -22,7 +22,7 @@ constexpr std::uint32_t kBack = 0xFFF0F0F0, kRed = 0xFFFF0000, kBlue = 0xFF0000F
 class PanePagesTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    platform::html::install_pane_pages();
+    platform::html::install_pane_pages(dir.path());
     std::string xml =
         "<?xml version=\"1.0\" encoding=\"utf-8\"?><Window size=\"200,120\">"
         "<VerticalLayout bkcolor=\"#FFF0F0F0\"><WebBrowser name=\"page\" "
