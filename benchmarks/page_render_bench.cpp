@@ -46,7 +46,8 @@ std::string head_news_text() {
   for (std::size_t i = 0; i < head.size(); ++i) {
     head[i].title = "美元指数走弱 欧元兑美元升至一周高位 第" + std::to_string(i + 1) + "条";
     head[i].link = "https://news.example/article/" + std::to_string(i) + ".html";
-    head[i].description = "市场等待本周公布的非农就业数据，交易员削减对美联储加息的押注，黄金守稳2350美元上方。";
+    head[i].description =
+        "市场等待本周公布的非农就业数据，交易员削减对美联储加息的押注，黄金守稳2350美元上方。";
   }
   return platform::html::page_to_utf8(tolvane::market::HeadNewsPageBytes(head));
 }

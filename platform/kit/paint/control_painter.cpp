@@ -73,7 +73,6 @@ void blit(cairo_t* cr, cairo_surface_t* img, double sx, double sy, double sw, do
 
 }  // namespace
 
-
 // Draws an image attribute into the rectangle: its source part, the corners
 // kept at their size and the edges and middle stretched (nine-slice).
 bool draw_image(cairo_t* cr, const ImageSpec& spec, const Rect& dest) {

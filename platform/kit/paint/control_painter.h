@@ -10,7 +10,6 @@
 
 #include <cairo.h>
 
-#include <functional>
 
 #include "platform/kit/attribute_value.h"
 
@@ -21,6 +20,5 @@ class PaintManager;
 // Paints the manager's tree (laid out first) into cr, whose origin is the
 // window's client origin; only the part inside `dirty` changes.
 void paint_window(cairo_t* cr, PaintManager& manager, const Rect& dirty);
-
 
 }  // namespace platform::kit
