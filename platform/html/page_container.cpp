@@ -220,11 +220,13 @@ void PageContainer::draw_borders(litehtml::uint_ptr hdc, const litehtml::borders
     cairo_rectangle(cr, x, y, w, h);
     cairo_fill(cr);
   };
+  // In doubles: a page's sizes can be large enough to overflow int sums.
+  const double x = p.x, y = p.y, w = p.width, h = p.height;
   cairo_save(cr);
-  side(b.top, p.x, p.y, p.width, b.top.width);
-  side(b.bottom, p.x, p.bottom() - b.bottom.width, p.width, b.bottom.width);
-  side(b.left, p.x, p.y, b.left.width, p.height);
-  side(b.right, p.right() - b.right.width, p.y, b.right.width, p.height);
+  side(b.top, x, y, w, b.top.width);
+  side(b.bottom, x, y + h - b.bottom.width, w, b.bottom.width);
+  side(b.left, x, y, b.left.width, h);
+  side(b.right, x + w - b.right.width, y, b.right.width, h);
   cairo_restore(cr);
 }
 
