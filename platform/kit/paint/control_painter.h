@@ -10,7 +10,6 @@
 
 #include <cairo.h>
 
-
 #include "platform/kit/attribute_value.h"
 
 namespace platform::kit {
