@@ -7,8 +7,11 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/html/page_links.h"
+#include "platform/html/web_address.h"
 #include "platform/kit/paint/image_cache.h"
 #include "platform/kit/paint/text_painter.h"
+#include "platform/text/link_check.h"
 
 namespace platform::html {
 namespace fs = std::filesystem;
@@ -32,17 +35,17 @@ PangoLayout* layout_for(cairo_t* cr, const char* text, const Font& font) {
   return layout;
 }
 
-bool is_within(const fs::path& file, const fs::path& root) {
-  auto f = file.lexically_normal(), r = root.lexically_normal();
-  auto [ri, fi] = std::mismatch(r.begin(), r.end(), f.begin(), f.end());
-  return ri == r.end() || (std::next(ri) == r.end() && ri->empty());
-}
-
 }  // namespace
 
 PageContainer::PageContainer(fs::path base, fs::path root)
     : base_(fs::weakly_canonical(base)),
       root_(fs::weakly_canonical(root)),
+      measure_surface_(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 1, 1)),
+      measure_(cairo_create(measure_surface_)) {}
+
+PageContainer::PageContainer(std::string web_address, WebResources& resources)
+    : web_address_(std::move(web_address)),
+      web_(&resources),
       measure_surface_(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 1, 1)),
       measure_(cairo_create(measure_surface_)) {}
 
@@ -52,6 +55,7 @@ PageContainer::~PageContainer() {
 }
 
 fs::path PageContainer::local_resource(const std::string& src) const {
+  if (web_ != nullptr) return {};
   std::string s = src;
   std::replace(s.begin(), s.end(), '\\', '/');
   if (s.starts_with("file://")) s = s.substr(7);
@@ -60,7 +64,7 @@ fs::path PageContainer::local_resource(const std::string& src) const {
   fs::path p = fs::path(s).is_absolute() ? fs::path(s) : base_ / s;
   std::error_code ec;
   p = fs::weakly_canonical(p, ec);
-  if (ec || !is_within(p, root_)) return {};
+  if (ec || !lies_within(p, root_)) return {};
   return p;
 }
 
@@ -151,8 +155,16 @@ void PageContainer::draw_list_marker(litehtml::uint_ptr hdc, const litehtml::lis
 }
 
 cairo_surface_t* PageContainer::image(const char* src) {
+  if (web_ != nullptr) {
+    std::string url = resolve_web_address(web_address_, src ? src : "");
+    return platform::text::is_web_link(url) ? web_->image(url) : nullptr;
+  }
   fs::path file = local_resource(src ? src : "");
   return file.empty() ? nullptr : platform::kit::cached_image(file);
+}
+
+void PageContainer::load_image(const char* src, const char*, bool) {
+  if (web_ != nullptr) image(src);
 }
 
 void PageContainer::get_image_size(const char* src, const char*, litehtml::size& sz) {
@@ -208,11 +220,13 @@ void PageContainer::draw_borders(litehtml::uint_ptr hdc, const litehtml::borders
     cairo_rectangle(cr, x, y, w, h);
     cairo_fill(cr);
   };
+  // In doubles: a page's sizes can be large enough to overflow int sums.
+  const double x = p.x, y = p.y, w = p.width, h = p.height;
   cairo_save(cr);
-  side(b.top, p.x, p.y, p.width, b.top.width);
-  side(b.bottom, p.x, p.bottom() - b.bottom.width, p.width, b.bottom.width);
-  side(b.left, p.x, p.y, b.left.width, p.height);
-  side(b.right, p.right() - b.right.width, p.y, b.right.width, p.height);
+  side(b.top, x, y, w, b.top.width);
+  side(b.bottom, x, y + h - b.bottom.width, w, b.bottom.width);
+  side(b.left, x, y, b.left.width, h);
+  side(b.right, x + w - b.right.width, y, b.right.width, h);
   cairo_restore(cr);
 }
 
@@ -229,7 +243,17 @@ void PageContainer::transform_text(litehtml::tstring& text, litehtml::text_trans
   if (tt == litehtml::text_transform_capitalize) text[0] = up(text[0]);
 }
 
-void PageContainer::import_css(litehtml::tstring& text, const litehtml::tstring& url, litehtml::tstring&) {
+void PageContainer::import_css(litehtml::tstring& text, const litehtml::tstring& url,
+                               litehtml::tstring& baseurl) {
+  if (web_ != nullptr) {
+    // Sheets imported by a sheet resolve against that sheet's address.
+    std::string base = baseurl.empty() ? web_address_ : resolve_web_address(web_address_, baseurl);
+    std::string address = resolve_web_address(base, url);
+    if (!platform::text::is_web_link(address)) return;
+    if (const std::string* sheet = web_->style(address)) text = *sheet;
+    baseurl = address;
+    return;
+  }
   fs::path file = local_resource(url);
   if (file.empty()) return;
   std::ifstream in(file, std::ios::binary);

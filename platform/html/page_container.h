@@ -1,8 +1,10 @@
 // The document container litehtml lays a page out with: fonts and texts
 // through pango (the kit's font families with the Chinese fallback),
-// backgrounds, borders, images and list markers through cairo. Images and
-// style sheets are read only from local files inside `resource_root`; other
-// addresses are left unloaded. A link click goes to the link handler.
+// backgrounds, borders, images and list markers through cairo. A local page
+// reads images and style sheets only from local files inside its
+// `resource_root`; a web page takes them only from its WebResources, by
+// their http(s) address (no local files at all). A link click goes to the
+// link handler.
 #pragma once
 
 #include <cairo.h>
@@ -12,6 +14,8 @@
 #include <functional>
 #include <string>
 
+#include "platform/html/web_resources.h"
+
 namespace platform::html {
 
 class PageContainer : public litehtml::document_container {
@@ -19,6 +23,8 @@ class PageContainer : public litehtml::document_container {
   // `base` is the page's folder, `resource_root` the folder local resources
   // must lie inside.
   PageContainer(std::filesystem::path base, std::filesystem::path resource_root);
+  // A web page at `web_address` with its resources.
+  PageContainer(std::string web_address, WebResources& resources);
   ~PageContainer();
 
   void set_viewport(int width, int height) { width_ = width, height_ = height; }
@@ -36,7 +42,7 @@ class PageContainer : public litehtml::document_container {
   int get_default_font_size() const override { return 14; }
   const char* get_default_font_name() const override { return "sans-serif"; }
   void draw_list_marker(litehtml::uint_ptr hdc, const litehtml::list_marker& marker) override;
-  void load_image(const char*, const char*, bool) override {}
+  void load_image(const char* src, const char* baseurl, bool) override;
   void get_image_size(const char* src, const char* baseurl, litehtml::size& sz) override;
   void draw_background(litehtml::uint_ptr hdc, const litehtml::background_paint& bg) override;
   void draw_borders(litehtml::uint_ptr hdc, const litehtml::borders& borders,
@@ -63,6 +69,8 @@ class PageContainer : public litehtml::document_container {
   cairo_surface_t* image(const char* src);
 
   std::filesystem::path base_, root_;
+  std::string web_address_;
+  WebResources* web_ = nullptr;
   int width_ = 0, height_ = 0;
   std::function<void(const std::string&)> on_link_;
   cairo_surface_t* measure_surface_;

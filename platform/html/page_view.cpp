@@ -20,6 +20,10 @@ PageView::PageView(const std::string& utf8, const std::filesystem::path& base,
     : container_(base, resource_root),
       doc_(litehtml::document::createFromUTF8(utf8.c_str(), &container_, &page_context())) {}
 
+PageView::PageView(const std::string& utf8, const std::string& web_address, WebResources& resources)
+    : container_(web_address, resources),
+      doc_(litehtml::document::createFromUTF8(utf8.c_str(), &container_, &page_context())) {}
+
 void PageView::layout(int width, int height) {
   container_.set_viewport(width, height);
   if (!doc_ || width == width_) return;
@@ -27,16 +31,29 @@ void PageView::layout(int width, int height) {
   doc_->render(width);
 }
 
-void PageView::paint(cairo_t* cr, int x, int y, int w, int h) {
+void PageView::paint(cairo_t* cr, int x, int y, int w, int h, int scroll_y) {
   if (!doc_) return;
   cairo_save(cr);
   cairo_rectangle(cr, x, y, w, h);
   cairo_clip(cr);
   litehtml::position clip(x, y, w, h);
-  doc_->draw(reinterpret_cast<litehtml::uint_ptr>(cr), x, y, &clip);
+  doc_->draw(reinterpret_cast<litehtml::uint_ptr>(cr), x, y - scroll_y, &clip);
   cairo_restore(cr);
 }
 
 int PageView::content_height() const { return doc_ ? doc_->height() : 0; }
+
+std::optional<std::string> PageView::click(int x, int y) {
+  if (!doc_) return std::nullopt;
+  std::optional<std::string> followed;
+  container_.set_link_handler([&](const std::string& url) { followed = url; });
+  litehtml::position::vector redraw;
+  doc_->on_mouse_over(x, y, x, y, redraw);
+  doc_->on_lbutton_down(x, y, x, y, redraw);
+  doc_->on_lbutton_up(x, y, x, y, redraw);
+  doc_->on_mouse_leave(redraw);
+  container_.set_link_handler(nullptr);
+  return followed;
+}
 
 }  // namespace platform::html

@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/html/page_container.h"
@@ -15,16 +16,22 @@ namespace platform::html {
 
 class PageView {
  public:
-  // `utf8` is the page's text; resources resolve against `base` and must
-  // lie inside `resource_root`.
+  // A local page: `utf8` is its text; resources resolve against `base` and
+  // must lie inside `resource_root`.
   PageView(const std::string& utf8, const std::filesystem::path& base,
            const std::filesystem::path& resource_root);
+  // A web page at `web_address`, its resources taken from `resources`.
+  PageView(const std::string& utf8, const std::string& web_address, WebResources& resources);
 
   // Lays the page out for the width (again only when the width changed).
   void layout(int width, int height);
-  // Paints the page with its top-left corner at (x, y), clipped to w x h.
-  void paint(cairo_t* cr, int x, int y, int w, int h);
+  // Paints the page into the w x h box at (x, y), its top `scroll_y` pixels
+  // scrolled away.
+  void paint(cairo_t* cr, int x, int y, int w, int h, int scroll_y = 0);
   int content_height() const;
+  // The link address (as the page writes it) a click at the page point
+  // follows; nullopt when the point holds no link.
+  std::optional<std::string> click(int x, int y);
   PageContainer& container() { return container_; }
 
  private:

@@ -1,13 +1,12 @@
 #include "platform/html/pane_pages.h"
 
-#include <filesystem>
-#include <map>
 #include <memory>
 
+#include "platform/html/page_links.h"
 #include "platform/html/page_source.h"
 #include "platform/html/page_view.h"
+#include "platform/html/web_page.h"
 #include "platform/kit/browser_pane.h"
-#include "platform/kit/paint/control_painter.h"
 #include "platform/text/link_check.h"
 
 namespace platform::html {
@@ -15,11 +14,10 @@ namespace fs = std::filesystem;
 
 namespace {
 
-struct ShownPage {
-  std::string address;
-  int navigation = -1;
-  std::unique_ptr<PageView> view;
-};
+fs::path& program_folder() {
+  static auto* folder = new fs::path;
+  return *folder;
+}
 
 // The folder named "info" the page lies in, or the page's own folder.
 fs::path resource_root(const fs::path& page, bool remote) {
@@ -30,35 +28,46 @@ fs::path resource_root(const fs::path& page, bool remote) {
   return folder;
 }
 
-std::unique_ptr<PageView> open_page(const platform::kit::BrowserPane& pane) {
-  if (platform::text::is_web_link(pane.address())) return nullptr;
-  fs::path file = fs::absolute(pane.address());
-  auto text = read_local_page(file);
-  if (!text) return nullptr;
-  return std::make_unique<PageView>(*text, file.parent_path(), resource_root(file, pane.remote_content()));
-}
-
-void paint_pane(cairo_t* cr, platform::kit::BrowserPane& pane, const platform::kit::Rect& box) {
-  static std::map<const platform::kit::BrowserPane*, ShownPage> shown;
-  ShownPage& page = shown[&pane];
-  if (page.navigation != pane.navigation_count() || page.address != pane.address()) {
-    page.address = pane.address();
-    page.navigation = pane.navigation_count();
-    page.view = pane.address().empty() ? nullptr : open_page(pane);
+// A local page, read once when the pane navigates to it.
+class LocalPage : public platform::kit::PaneContent {
+ public:
+  LocalPage(const fs::path& file, bool remote_content) {
+    origin_.folder = file.parent_path();
+    const fs::path root = resource_root(file, remote_content);
+    origin_.link_root = remote_content || program_folder().empty() ? root : program_folder();
+    if (auto text = read_local_page(file)) view_ = std::make_unique<PageView>(*text, origin_.folder, root);
   }
-  if (!page.view || box.width() <= 0 || box.height() <= 0) return;
-  page.view->layout(box.width(), box.height());
-  page.view->paint(cr, box.left, box.top, box.width(), box.height());
+  int layout(int width, int height) override {
+    if (!view_) return 0;
+    view_->layout(width, height);
+    return view_->content_height();
+  }
+  int revision() const override { return 0; }
+  void paint(cairo_t* cr, const platform::kit::Rect& box, int scroll_y) override {
+    if (view_) view_->paint(cr, box.left, box.top, box.width(), box.height(), scroll_y);
+  }
+  platform::kit::PaneLink click(platform::kit::Point page) override {
+    auto href = view_ ? view_->click(page.x, page.y) : std::nullopt;
+    return href ? link_from_page(origin_, *href) : platform::kit::PaneLink{};
+  }
+
+ private:
+  PageOrigin origin_;
+  std::unique_ptr<PageView> view_;
+};
+
+std::unique_ptr<platform::kit::PaneContent> make_content(platform::kit::BrowserPane& pane) {
+  if (pane.address().empty()) return nullptr;
+  if (platform::text::is_web_link(pane.address())) return std::make_unique<WebPage>(pane, pane.address());
+  return std::make_unique<LocalPage>(fs::absolute(pane.address()), pane.remote_content());
 }
 
 }  // namespace
 
-void install_pane_pages() {
-  static bool installed = [] {
-    platform::kit::set_pane_content_painter(paint_pane);
-    return true;
-  }();
-  (void)installed;
+void install_pane_pages(const fs::path& folder) {
+  std::error_code ec;
+  program_folder() = folder.empty() ? fs::path() : fs::weakly_canonical(fs::absolute(folder), ec);
+  platform::kit::set_pane_content_factory(make_content);
 }
 
 }  // namespace platform::html

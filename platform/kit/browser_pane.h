@@ -1,6 +1,7 @@
 // Browser pane ("WebBrowserUI"; skin tags ActiveX, WebBrowser, Browser): the
-// host of an embedded web page. Headless: navigating records the address and
-// journals it ("navigate: <pane name> <address>"); nothing is fetched.
+// host of an embedded web page. Navigating records the address and journals
+// it ("navigate: <pane name> <address>"); the page itself comes from the
+// pane-content factory a page renderer registers (none: the pane stays blank).
 //
 // - has_browser(): whether the pane answers with a browser; a skin can say
 //   browser="false" (a pane whose component is missing). Code must handle
@@ -13,11 +14,22 @@
 // - A local page inside a folder named "info" holds pages generated from
 //   downloaded feeds: it is flagged as remote content (remote_content()),
 //   like an http(s) page, so a drawing backend gives it no local rights.
-// - Painting: a navigation paints the pane again; whoever draws its page
-//   (the pane-content painter) calls invalidate() when the page's pixels
-//   change later (a page that finished loading).
+// - The page: each navigation drops the previous content (a fetch still
+//   running is abandoned) and asks the factory for the new one. Content that
+//   changes later (a page that finished loading) calls invalidate().
+// - Scrolling: a page taller than the pane scrolls with the wheel and with a
+//   scroll bar at the pane's right edge (press above or below the thumb to
+//   move by a page, drag the thumb).
+// - Links: a click on the page asks the content what the point links to and
+//   carries it out: a web link opens in the user's browser (shell open), a
+//   local page navigates the pane, a refused link is journaled like a
+//   refused navigation.
 #pragma once
 
+#include <cairo.h>
+
+#include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -26,8 +38,39 @@
 
 namespace platform::kit {
 
+class BrowserPane;
+
+// What a click on a page asks for.
+struct PaneLink {
+  enum class Kind { none, open_in_browser, navigate, refuse };
+  Kind kind = Kind::none;
+  std::string target;
+};
+
+// A page shown in a pane, made by the registered factory. UI thread only.
+class PaneContent {
+ public:
+  virtual ~PaneContent() = default;
+  // Lays the page out for the width (again only when it changed or the page
+  // did); answers the page's height.
+  virtual int layout(int width, int height) = 0;
+  // Counts changes of the page (a page or its resources arriving).
+  virtual int revision() const = 0;
+  // Paints the page into `box`, its top `scroll_y` pixels scrolled away.
+  virtual void paint(cairo_t* cr, const Rect& box, int scroll_y) = 0;
+  // A click at a point of the page (page coordinates).
+  virtual PaneLink click(Point page) = 0;
+};
+
+using PaneContentFactory = std::function<std::unique_ptr<PaneContent>(BrowserPane& pane)>;
+// Registers the factory (UI threads use it from then on).
+void set_pane_content_factory(PaneContentFactory factory);
+
 class BrowserPane : public Control {
  public:
+  static constexpr int kScrollBarWidth = 12;
+  static constexpr int kWheelStep = 48;  // pixels per wheel notch
+
   std::string_view class_name() const override { return "WebBrowserUI"; }
   bool has_browser() const { return has_browser_; }
   void set_has_browser(bool on) { has_browser_ = on; }
@@ -42,13 +85,44 @@ class BrowserPane : public Control {
   const std::string& address() const { return address_; }
   bool remote_content() const { return remote_; }
   int navigation_count() const { return navigations_; }
+  PaneContent* content() const { return content_.get(); }
   void set_attribute(std::string_view name, std::string_view value) override;
 
+  // Scrolling and its bar (laid out for the pane's rectangle now).
+  int scroll_y() const { return scroll_y_; }
+  void scroll_to(int y);
+  void scroll_by(int dy) { scroll_to(scroll_y_ + dy); }
+  int page_height();
+  // The part of the pane the page shows in (without the bar).
+  Rect page_box();
+  // The bar and its thumb; empty when the page fits.
+  Rect scroll_bar();
+  Rect scroll_thumb();
+  // Paints the page and the bar.
+  void paint_page(cairo_t* cr);
+
+  void on_mouse_down(Point p) override;
+  void on_mouse_move(Point p) override;
+  void on_mouse_up(Point p, bool inside) override;
+  bool on_mouse_wheel(Point p, int delta) override;
+
  private:
+  void update_page_layout();
+  void follow(const PaneLink& link);
+  bool refuse(std::string_view address);
+
   bool has_browser_ = true;
   std::string address_;
   bool remote_ = false;
   int navigations_ = 0;
+  std::unique_ptr<PaneContent> content_;
+  int scroll_y_ = 0;
+  // The last layout: the rectangle's width, the content's revision, the
+  // page height and whether the bar is shown.
+  int laid_width_ = -1, laid_height_ = -1, laid_revision_ = -1, page_height_ = 0;
+  bool bar_ = false;
+  enum class Press { none, page, thumb, track } press_ = Press::none;
+  int drag_from_ = 0, drag_scroll_ = 0;
 };
 
 }  // namespace platform::kit

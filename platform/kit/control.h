@@ -152,6 +152,11 @@ class Control {
   // Input from the paint manager (client coordinates).
   virtual void on_mouse_down(Point) {}
   virtual void on_mouse_up(Point p, bool inside);
+  // The pointer moving while this control holds the pressed button.
+  virtual void on_mouse_move(Point) {}
+  // A wheel turn over the control (delta 120 a notch, positive away from the
+  // user); false passes it on to the parent.
+  virtual bool on_mouse_wheel(Point, int /*delta*/) { return false; }
   virtual void on_right_click(Point p);
   virtual bool on_key_down(std::uint32_t /*key*/) { return false; }
   virtual bool on_char(std::uint32_t /*code_point*/) { return false; }

@@ -258,7 +258,21 @@ bool PaintManager::handle(const dk::Message& msg, dk::LResult& result) {
     case dk::WM_MOUSEMOVE:
       last_mouse_ = pt;
       set_state_control(hot_, find_control(pt));
+      if (capture_ != nullptr && capture_->enabled()) capture_->on_mouse_move(pt);
       return false;
+    case dk::WM_MOUSEWHEEL: {
+      // The wheel carries a screen point; windowless managers take it as a
+      // client point.
+      Point at = hwnd_ != 0 ? dk::screen_to_client(hwnd_, pt) : pt;
+      const int delta = static_cast<std::int16_t>(static_cast<std::uint16_t>(msg.wparam >> 16));
+      for (Control* c = find_control(at); c != nullptr; c = c->parent()) {
+        if (c->enabled() && c->on_mouse_wheel(at, delta)) {
+          result = 0;
+          return true;
+        }
+      }
+      return false;
+    }
     case dk::WM_LBUTTONDOWN:
     case dk::WM_LBUTTONDBLCLK: {
       last_mouse_ = pt;

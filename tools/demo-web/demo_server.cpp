@@ -58,6 +58,19 @@ const std::map<std::string, std::string>& page_files() {
   return *pages;
 }
 
+// Style sheets and images of the pages, served from pages/ as they are.
+struct Asset {
+  const char* file;
+  const char* content_type;
+};
+const std::map<std::string, Asset>& asset_files() {
+  static const auto* assets = new std::map<std::string, Asset>{
+      {"/soft/style.css", {"style.css", "text/css; charset=utf-8"}},
+      {"/soft/logo.png", {"logo.png", "image/png"}},
+  };
+  return *assets;
+}
+
 std::string read_file(const std::filesystem::path& file) {
   std::ifstream in(file, std::ios::binary);
   if (!in) throw std::runtime_error(file.string() + ": cannot read page");
@@ -122,6 +135,7 @@ struct DemoServer::Impl {
   int port = 0;
   CalendarAnchor calendar_anchor;  // by default the minute of the Beijing day the server started
   std::map<std::string, std::string> pages;
+  std::map<std::string, Reply> assets;
   std::string package;            // empty: none
   std::string package_signature;  // empty: the package is not signed
 
@@ -135,6 +149,8 @@ struct DemoServer::Impl {
   Impl(DemoData d, ServerOptions o, std::ostream& l)
       : data(std::move(d)), options(std::move(o)), log(l), quotes(data.symbols, 20261216) {
     for (const auto& [path, file] : page_files()) pages[path] = read_file(data.folder / "pages" / file);
+    for (const auto& [path, asset] : asset_files())
+      assets[path] = {200, asset.content_type, read_file(data.folder / "pages" / asset.file)};
     if (!options.package.empty()) package = build_package_zip(options.package);
     if (!options.sign_key.empty()) package_signature = sign(package, options.sign_key);
     const auto now = platform::time::beijing_now();
@@ -198,6 +214,7 @@ struct DemoServer::Impl {
     }
     if (path == "/feed") return {200, utf8_xml, build_rss_feed(site_feed, data.flash_news, now, host(req))};
     if (const auto page = pages.find(path); page != pages.end()) return {200, utf8_html, page->second};
+    if (const auto asset = assets.find(path); asset != assets.end()) return asset->second;
     return article(path);
   }
 

@@ -54,7 +54,7 @@ void RunClient(ClientInstaller install) {
 
   const std::filesystem::path folder = FindExeFolder();
   platform::kit::set_skin_folder(folder / "skin" / "blue");
-  platform::html::install_pane_pages();
+  platform::html::install_pane_pages(folder);
   std::string error;
   if (!EnsureWorkFolders(folder, &error)) dk::journal("error", error);
   platform::media::set_journal_sink(

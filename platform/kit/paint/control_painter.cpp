@@ -24,11 +24,6 @@ namespace {
 constexpr Color kSelectedRow = 0xFFCCE4F7;
 constexpr Color kCaretColor = 0xFF000000;
 
-PaneContentPainter& pane_painter() {
-  static auto* p = new PaneContentPainter;
-  return *p;
-}
-
 void set_source(cairo_t* cr, Color c) {
   cairo_set_source_rgba(cr, ((c >> 16) & 0xFF) / 255.0, ((c >> 8) & 0xFF) / 255.0, (c & 0xFF) / 255.0,
                         ((c >> 24) & 0xFF) / 255.0);
@@ -78,8 +73,6 @@ void blit(cairo_t* cr, cairo_surface_t* img, double sx, double sy, double sw, do
 }
 
 }  // namespace
-
-void set_pane_content_painter(PaneContentPainter painter) { pane_painter() = std::move(painter); }
 
 // "dest='l,t,r,b'" of an image attribute: the part of the control's
 // rectangle it is drawn into (offsets from its top-left corner).
@@ -254,7 +247,7 @@ void paint_control(cairo_t* cr, Control& c, PaintManager& m, const Rect& dirty) 
   }
 
   if (auto* pane = dynamic_cast<BrowserPane*>(&c)) {
-    if (pane_painter()) pane_painter()(cr, *pane, r);
+    pane->paint_page(cr);
   } else {
     paint_text(cr, c, m);
   }

@@ -4,27 +4,20 @@
 // fonts, markup, edits with their caret, lists, combos and borders; children
 // clipped to their parent. Hidden controls paint nothing.
 //
-// Browser panes paint their background only and then call the pane-content
-// hook, which a page renderer registers to draw the page into the pane's
-// rectangle.
+// Browser panes paint their background and then their page and scroll bar
+// (BrowserPane::paint_page; the page comes from the content factory).
 #pragma once
 
 #include <cairo.h>
-
-#include <functional>
 
 #include "platform/kit/attribute_value.h"
 
 namespace platform::kit {
 
 class PaintManager;
-class BrowserPane;
 
 // Paints the manager's tree (laid out first) into cr, whose origin is the
 // window's client origin; only the part inside `dirty` changes.
 void paint_window(cairo_t* cr, PaintManager& manager, const Rect& dirty);
-
-using PaneContentPainter = std::function<void(cairo_t* cr, BrowserPane& pane, const Rect& box)>;
-void set_pane_content_painter(PaneContentPainter painter);
 
 }  // namespace platform::kit

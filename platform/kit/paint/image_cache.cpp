@@ -14,10 +14,15 @@ namespace {
 
 constexpr std::size_t kMaxImageBytes = 16u << 20;
 
-// A skin image by its content: PNG through cairo, GIF through giflib.
 cairo_surface_t* load_image(const std::filesystem::path& file) {
   std::ifstream in(file, std::ios::binary);
   std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  return decode_image(bytes);
+}
+
+}  // namespace
+
+cairo_surface_t* decode_image(std::string_view bytes) {
   if (bytes.size() > kMaxImageBytes) return nullptr;
   if (bytes.rfind("GIF8", 0) == 0) return decode_gif(bytes);
   std::string_view rest(bytes);
@@ -36,8 +41,6 @@ cairo_surface_t* load_image(const std::filesystem::path& file) {
   }
   return s;
 }
-
-}  // namespace
 
 cairo_surface_t* cached_image(const std::filesystem::path& file) {
   static std::mutex* mu = new std::mutex;

@@ -6,11 +6,15 @@
 #include <cairo.h>
 
 #include <filesystem>
+#include <string_view>
 
 namespace platform::kit {
 
 // The image surface of the file, nullptr when it can't be read as PNG or GIF
 // (a BMP or JPG is left unpainted; the skins have none). Owned by the cache.
 cairo_surface_t* cached_image(const std::filesystem::path& file);
+// PNG or GIF bytes decoded into a new surface the caller destroys; nullptr
+// when they are neither (or larger than a skin image may be).
+cairo_surface_t* decode_image(std::string_view bytes);
 
 }  // namespace platform::kit

@@ -1,69 +1,12 @@
 // Browser panes painted with their local page: pixels of headless snapshots.
-#include <cairo.h>
-#include <gtest/gtest.h>
-
-#include <cstring>
-
-#include "platform/html/pane_pages.h"
-#include "platform/kit/browser_pane.h"
-#include "platform/kit/paint/snapshot.h"
-#include "platform/kit/paint_manager.h"
-#include "platform/kit/skin_builder.h"
+#include "platform/desktop/journal.h"
 #include "platform/text/gbk.h"
-#include "tests/platform/kit/test_support.h"
+#include "tests/platform/html/pane_fixture.h"
 
 namespace {
 
-using namespace platform::kit;
-namespace dk = platform::desktop;
-
-constexpr std::uint32_t kBack = 0xFFF0F0F0, kRed = 0xFFFF0000, kBlue = 0xFF0000FF;
-
-class PanePagesTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    platform::html::install_pane_pages();
-    std::string xml =
-        "<?xml version=\"1.0\" encoding=\"utf-8\"?><Window size=\"200,120\">"
-        "<VerticalLayout bkcolor=\"#FFF0F0F0\"><WebBrowser name=\"page\" "
-        "padding=\"0,20,0,0\"/></VerticalLayout>"
-        "</Window>";
-    SkinBuilder builder;
-    auto root = builder.build_from_text(xml, nullptr, &pm);
-    ASSERT_TRUE(root) << builder.error();
-    pm.attach(std::move(root));
-    pm.set_client_size({200, 120});
-    pane = pm.find<BrowserPane>("page");
-    ASSERT_NE(pane, nullptr);
-  }
-  void show(const std::filesystem::path& file) {
-    ASSERT_TRUE(pane->navigate(file.string()));
-    ASSERT_TRUE(render_pixels(pm, pixels));
-  }
-  std::uint32_t at(int x, int y) const {
-    std::uint32_t v;
-    std::memcpy(&v, pixels.data.data() + static_cast<std::size_t>(y) * pixels.stride + x * 4, 4);
-    return v;
-  }
-  int count(const dk::Rect& r, std::uint32_t color) const {
-    int n = 0;
-    for (int y = r.top; y < r.bottom; ++y)
-      for (int x = r.left; x < r.right; ++x) n += at(x, y) == color;
-    return n;
-  }
-  // Pixels of the pane's area that are neither white nor the window's back.
-  int inked(const dk::Rect& r) const {
-    int n = 0;
-    for (int y = r.top; y < r.bottom; ++y)
-      for (int x = r.left; x < r.right; ++x) n += at(x, y) != 0xFFFFFFFF && at(x, y) != kBack;
-    return n;
-  }
-
-  kit_test::TempDir dir;
-  PaintManager pm;
-  BrowserPane* pane = nullptr;
-  dk::PixelBuffer pixels;
-};
+using namespace html_test;
+using PanePagesTest = PaneFixture;
 
 TEST_F(PanePagesTest, LocalPageBoxesArePaintedInsideThePane) {
   show(dir.write("box.html",
@@ -90,18 +33,9 @@ TEST_F(PanePagesTest, TextOfUtf8AndGbkPagesIsDrawn) {
 }
 
 TEST_F(PanePagesTest, ImagesLoadFromThePagesFolderOnly) {
-  auto png = [&](const std::filesystem::path& file) {
-    cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 20, 20);
-    cairo_t* cr = cairo_create(s);
-    cairo_set_source_rgb(cr, 1, 0, 0);
-    cairo_paint(cr);
-    cairo_destroy(cr);
-    ASSERT_EQ(cairo_surface_write_to_png(s, file.c_str()), CAIRO_STATUS_SUCCESS);
-    cairo_surface_destroy(s);
-  };
   std::filesystem::create_directories(dir.path() / "info");
-  png(dir.path() / "info" / "inside.png");
-  png(dir.path() / "outside.png");
+  dir.write("info/inside.png", png_bytes(1, 0, 0));
+  dir.write("outside.png", png_bytes(1, 0, 0));
   show(dir.write("info/news.html", "<body style='margin:0'><img src='inside.png'></body>"));
   const Rect box = pane->rect();
   EXPECT_EQ(count(box, kRed), 400);
@@ -112,6 +46,108 @@ TEST_F(PanePagesTest, ImagesLoadFromThePagesFolderOnly) {
 TEST_F(PanePagesTest, MissingPageLeavesThePaneBlank) {
   show(dir.path() / "none.html");
   EXPECT_EQ(inked(pane->rect()), 0);
+}
+
+// Links as blocks of 16 pixel rows, one under the other, at the pane's top.
+TEST_F(PanePagesTest, LinkClicksOpenTheBrowserNavigateOrAreRefused) {
+  ::setenv("TOLVANE_NO_OPENER", "1", 1);
+  std::filesystem::create_directories(dir.path() / "info");
+  dir.write("other.html", "<p>other</p>");
+  dir.write("info/story.html", "<p>story</p>");
+  const std::string links[] = {"https://example.com/a", "other.html", "javascript:alert(1)",
+                               "file:///etc/passwd",    "#top",       "info/story.html"};
+  std::string page = "<body style='margin:0'>";
+  for (const auto& href : links) page += "<a href='" + href + "' style='display:block;height:16px'>x</a>";
+  const auto file = dir.write("links.html", page + "</body>");
+  struct Case {
+    int row;
+    std::string line;  // the journal line the click writes; empty: none
+  };
+  const Case cases[] = {
+      {0, "link: https://example.com/a"},
+      {1, "navigate: page " + std::filesystem::weakly_canonical(dir.path() / "other.html").string()},
+      {2, "navigate-refused: page javascript:alert(1)"},
+      {3, "navigate-refused: page file:///etc/passwd"},
+      {4, ""},
+      {5, "navigate: page " + std::filesystem::weakly_canonical(dir.path() / "info/story.html").string()},
+  };
+  for (const auto& c : cases) {
+    show(file);
+    const std::size_t mark = dk::journal_mark();
+    click({pane->rect().left + 5, pane->rect().top + c.row * 16 + 8});
+    const auto lines = dk::journal_lines(mark);
+    if (c.line.empty()) {
+      EXPECT_TRUE(lines.empty()) << c.row << ": " << (lines.empty() ? "" : lines[0]);
+    } else {
+      ASSERT_EQ(lines.size(), 1u) << c.row;
+      EXPECT_EQ(lines[0], c.line);
+    }
+  }
+  ::unsetenv("TOLVANE_NO_OPENER");
+}
+
+TEST_F(PanePagesTest, PagesOfFeedsLinkInsideTheirFolderOnly) {
+  std::filesystem::create_directories(dir.path() / "info");
+  dir.write("setup.html", "<p>setup</p>");
+  dir.write("info/next.html", "<p>next</p>");
+  show(dir.write("info/news.html",
+                 "<body style='margin:0'><a href='../setup.html' style='display:block;height:20px'>x</a>"
+                 "<a href='next.html' style='display:block;height:20px'>y</a></body>"));
+  std::size_t mark = dk::journal_mark();
+  click({pane->rect().left + 5, pane->rect().top + 10});
+  EXPECT_EQ(dk::journal_lines(mark), std::vector<std::string>{"navigate-refused: page ../setup.html"});
+  click({pane->rect().left + 5, pane->rect().top + 30});
+  EXPECT_EQ(pane->address(), std::filesystem::weakly_canonical(dir.path() / "info/next.html").string());
+}
+
+TEST_F(PanePagesTest, TallPagesScrollWithTheWheelAndTheBar) {
+  // 100 pixels of red, then blue down to 1000 pixels.
+  show(dir.write(
+      "tall.html",
+      "<body style='margin:0;background:#0000ff'><div style='height:100px;background:#ff0000'></div>"
+      "<div style='height:900px'></div></body>"));
+  const Rect box = pane->rect();  // 200 x 100
+  ASSERT_EQ(pane->page_height(), 1000);
+  const Rect bar = pane->scroll_bar();
+  EXPECT_EQ(bar.left, box.right - BrowserPane::kScrollBarWidth);
+  EXPECT_EQ(at(box.left + 5, box.top + 50), kRed);
+  EXPECT_EQ(inked({bar.left, bar.top, bar.right, bar.top + 5}) > 0, true);  // the thumb at the top
+
+  dk::LResult r = 0;
+  const auto wheel = [&](int delta) {
+    pm.message_handler({0,
+                        dk::WM_MOUSEWHEEL,
+                        static_cast<dk::WParam>(static_cast<std::uint16_t>(delta)) << 16,
+                        dk::make_point_lparam(box.left + 5, box.top + 5),
+                        {}},
+                       r);
+  };
+  wheel(-120);
+  EXPECT_EQ(pane->scroll_y(), BrowserPane::kWheelStep);
+  render();
+  EXPECT_EQ(at(box.left + 5, box.top + 100 - BrowserPane::kWheelStep - 1), kRed);
+  EXPECT_EQ(at(box.left + 5, box.top + 100 - BrowserPane::kWheelStep + 1), kBlue);
+  wheel(120 * 5);
+  EXPECT_EQ(pane->scroll_y(), 0);
+
+  // A press below the thumb moves a page down; the end stops at the page's end.
+  click({bar.left + 5, bar.bottom - 2});
+  EXPECT_EQ(pane->scroll_y(), box.height());
+  for (int i = 0; i < 20; ++i) click({bar.left + 5, bar.bottom - 2});
+  EXPECT_EQ(pane->scroll_y(), 1000 - box.height());
+  // Dragging the thumb back to the top.
+  const Rect thumb = pane->scroll_thumb();
+  pm.message_handler({0, dk::WM_LBUTTONDOWN, 0, dk::make_point_lparam(bar.left + 5, thumb.top + 2), {}}, r);
+  pm.message_handler({0, dk::WM_MOUSEMOVE, 0, dk::make_point_lparam(bar.left + 5, thumb.top + 2 - 200), {}},
+                     r);
+  pm.message_handler({0, dk::WM_LBUTTONUP, 0, dk::make_point_lparam(bar.left + 5, bar.top), {}}, r);
+  EXPECT_EQ(pane->scroll_y(), 0);
+
+  // A page that fits has no bar and ignores the wheel.
+  show(dir.write("short.html", "<p>short</p>"));
+  EXPECT_TRUE(pane->scroll_bar().empty());
+  wheel(-120);
+  EXPECT_EQ(pane->scroll_y(), 0);
 }
 
 }  // namespace

@@ -118,7 +118,8 @@ TEST_F(DemoWebServer, ServesEveryAddressTheClientFetchesOrOpens) {
       {"/soft/website.html", "text/html"}, {"/soft/setup_ad.html", "text/html"}, {"/soft/setup_lfad.html", "text/html"},
       {"/soft/alertbox.html", "text/html"}, {"/soft/right.html", "text/html"}, {"/soft/cal.html", "text/html"},
       {"/soft/calendar.xml", "text/xml"}, {"/archives/2501.html", "text/html"}, {"/archives/2498.html", "text/html"},
-      {"/pnzd/member/register.php?lang=cn", "text/html"}, {"/quilletdownload.html", "text/html"}, {"/", "text/html"}};
+      {"/pnzd/member/register.php?lang=cn", "text/html"}, {"/quilletdownload.html", "text/html"}, {"/", "text/html"},
+      {"/soft/style.css", "text/css"}, {"/soft/logo.png", "image/png"}};
   for (const auto& [path, type] : paths) {
     const auto f = get(port(), path);
     EXPECT_EQ(f.status, 200) << path;

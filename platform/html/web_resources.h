@@ -1,0 +1,43 @@
+// The style sheets and images of a web page, by absolute address: what has
+// arrived, what failed, and what the page asked for that is still missing
+// (to be fetched). Images are kept decoded. UI thread only.
+#pragma once
+
+#include <cairo.h>
+
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace platform::html {
+
+class WebResources {
+ public:
+  WebResources() = default;
+  ~WebResources();
+  WebResources(const WebResources&) = delete;
+  WebResources& operator=(const WebResources&) = delete;
+
+  // The resource when it arrived; otherwise nullptr, and a first ask
+  // records the address as wanted.
+  cairo_surface_t* image(const std::string& url);
+  const std::string* style(const std::string& url);
+  // Stores what a fetch brought (nullopt: it failed; an image that can't be
+  // decoded counts as failed).
+  void put(const std::string& url, const std::optional<std::string>& body);
+  // The addresses asked for and not yet handed out, at most `limit` (the
+  // rest are dropped as failed).
+  std::vector<std::string> take_wanted(std::size_t limit);
+
+ private:
+  struct Entry {
+    bool image = false, arrived = false, handed_out = false;
+    cairo_surface_t* surface = nullptr;
+    std::string text;
+  };
+  Entry* ask(const std::string& url, bool image);
+  std::map<std::string, Entry> entries_;
+};
+
+}  // namespace platform::html
