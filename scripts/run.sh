@@ -28,7 +28,9 @@
 #                the main window's control tree after the first quotes and
 #                once a minute
 #   --snapshots D  write PNG pictures of the login window, the main window,
-#                a price pop-up and the alert-and-settings window into D
+#                a price pop-up, each tab of the alert-and-settings window,
+#                the training text's menu, the data-release notifier, the
+#                system menu and the message pop-up into D
 #   --xvfb       draw on a private Xvfb (a headless machine's display) and
 #                write a picture of its screen at the end, into the
 #                --snapshots folder or as ./tolvane-xvfb.png
@@ -237,6 +239,21 @@ script="$run_dir/script.txt"
       echo "hotkey alt+s"
       echo "wait-journal 5000 window-shown: [QuilletAlertUI.xml]"
       echo "snapshot QuilletAlertUI.xml $snapshots/settings.png"
+      for tab in VoicePrice TradeAlert SystemSetup TradeTraing; do
+        echo "click QuilletAlertUI.xml $tab"
+        echo "snapshot QuilletAlertUI.xml $snapshots/settings-$tab.png"
+      done
+      echo "right-click QuilletAlertUI.xml TrainText"
+      echo "wait-journal 5000 window-shown: [menu.xml]"
+      echo "snapshot menu.xml $snapshots/menu.png"
+      echo "key menu.xml escape"
+      echo "click QuilletAlertUI.xml ImportantData"
+      echo "snapshot outputdata.xml $snapshots/notifier.png"
+      echo "click UISkin_main.xml Set_btn"
+      echo "wait-journal 5000 window-shown: [sysmenu.xml]"
+      echo "snapshot sysmenu.xml $snapshots/sysmenu.png"
+      echo "key sysmenu.xml escape"
+      echo "snapshot messagebox.xml $snapshots/messagebox.png"
     fi
   fi
   if [ "$seconds" -gt 0 ]; then

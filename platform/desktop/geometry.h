@@ -3,6 +3,8 @@
 #pragma once
 
 #include <algorithm>
+#include <cstddef>
+#include <vector>
 
 namespace platform::desktop {
 
@@ -40,6 +42,32 @@ inline Rect intersect(const Rect& a, const Rect& b) {
          std::min(a.bottom, b.bottom)};
   if (r.empty()) return {};
   return r;
+}
+
+inline bool overlaps_or_touches(const Rect& a, const Rect& b) {
+  return a.left <= b.right && b.left <= a.right && a.top <= b.bottom && b.top <= a.bottom;
+}
+inline Rect bounding(const Rect& a, const Rect& b) {
+  return {std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
+          std::max(a.bottom, b.bottom)};
+}
+
+// Adds `r` to the parts of a window still to paint: merged into a part it
+// overlaps or touches, else kept apart; past `most` parts, one bounding part.
+inline void add_dirty_rect(std::vector<Rect>& dirty, const Rect& r, std::size_t most) {
+  if (r.empty()) return;
+  for (Rect& d : dirty) {
+    if (overlaps_or_touches(d, r)) {
+      d = bounding(d, r);
+      return;
+    }
+  }
+  dirty.push_back(r);
+  if (dirty.size() > most) {
+    Rect all = dirty.front();
+    for (const Rect& d : dirty) all = bounding(all, d);
+    dirty.assign(1, all);
+  }
 }
 
 }  // namespace platform::desktop

@@ -1,5 +1,6 @@
 #include "platform/kit/option.h"
 
+#include "platform/kit/attribute_value.h"
 
 namespace platform::kit {
 
@@ -22,6 +23,9 @@ void Option::select(bool selected) {
 void Option::set_attribute(std::string_view name, std::string_view value) {
   if (name == "group") {
     set_group(value);
+  } else if (name == "selectedbkcolor" || name == "selectedtextcolor") {
+    if (auto c = parse_color_value(value))
+      change(name == "selectedbkcolor" ? selected_bk_color_ : selected_text_color_, *c);
   } else if (name == "selected") {
     // The skin's initial state: no notification, groups as the skin says.
     if (auto b = parse_bool_value(value)) change(selected_, *b);
@@ -35,8 +39,10 @@ void Option::on_mouse_up(Point, bool inside) {
   notify("click");
   // The handler may have removed the option; a removed one is kept alive by
   // the manager until the handling ends, so the toggle is safe.
-  if (!group_.empty()) select(true);
-  else select(!selected_);
+  if (!group_.empty())
+    select(true);
+  else
+    select(!selected_);
 }
 
 }  // namespace platform::kit

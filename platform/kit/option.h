@@ -6,6 +6,8 @@
 // same group in the same tree. Selecting from code raises no "click"; a
 // change of state raises "selectchanged" on the option that became selected
 // (or cleared, for an option without a group).
+// - A selected option is painted with its selectedbkcolor and
+//   selectedtextcolor when the skin gives them (tabs show which is chosen).
 #pragma once
 
 #include <string>
@@ -24,10 +26,15 @@ class Option : public Button {
   void set_group(std::string_view group) { group_ = std::string(group); }
   void set_attribute(std::string_view name, std::string_view value) override;
   void on_mouse_up(Point p, bool inside) override;
+  // 0: none (the normal colours stay).
+  Color selected_bk_color() const { return selected_bk_color_; }
+  Color selected_text_color() const { return selected_text_color_; }
 
  private:
   std::string group_;
   bool selected_ = false;
+  Color selected_bk_color_ = 0;
+  Color selected_text_color_ = 0;
 };
 
 class CheckBox : public Option {

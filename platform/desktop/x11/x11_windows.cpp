@@ -34,14 +34,6 @@ constexpr std::size_t kMaxDirtyRects = 16;
 
 std::uint16_t clamp16(int v) { return static_cast<std::uint16_t>(std::clamp(v, 1, 32767)); }
 
-bool overlaps_or_touches(const Rect& a, const Rect& b) {
-  return a.left <= b.right && b.left <= a.right && a.top <= b.bottom && b.top <= a.bottom;
-}
-Rect bounding(const Rect& a, const Rect& b) {
-  return {std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
-          std::max(a.bottom, b.bottom)};
-}
-
 bool wants_double_clicks(Hwnd hwnd) {
   auto cls = find_class(window_class_name(hwnd));
   return cls && (cls->class_style & CS_DBLCLKS) != 0;
@@ -194,20 +186,8 @@ void Windows::activate(Hwnd hwnd) {
 }
 
 void Windows::add_dirty_locked(Shown& s, const Rect& client) {
-  Rect r = intersect(client, Rect{0, 0, s.geometry.width(), s.geometry.height()});
-  if (r.empty()) return;
-  for (Rect& d : s.dirty) {
-    if (overlaps_or_touches(d, r)) {
-      d = bounding(d, r);
-      return;
-    }
-  }
-  s.dirty.push_back(r);
-  if (s.dirty.size() > kMaxDirtyRects) {
-    Rect all = s.dirty.front();
-    for (const Rect& d : s.dirty) all = bounding(all, d);
-    s.dirty.assign(1, all);
-  }
+  const Rect window{0, 0, s.geometry.width(), s.geometry.height()};
+  add_dirty_rect(s.dirty, intersect(client, window), kMaxDirtyRects);
 }
 
 void Windows::invalidate(Hwnd hwnd, const Rect& client) {

@@ -1,6 +1,7 @@
 #include "platform/kit/paint/control_painter.h"
 
 #include <cmath>
+#include <optional>
 
 #include "platform/kit/browser_pane.h"
 #include "platform/kit/combo.h"
@@ -73,10 +74,24 @@ void blit(cairo_t* cr, cairo_surface_t* img, double sx, double sy, double sw, do
 
 }  // namespace
 
-// Draws an image attribute into the rectangle: its source part, the corners
-// kept at their size and the edges and middle stretched (nine-slice).
-bool draw_image(cairo_t* cr, const ImageSpec& spec, const Rect& dest) {
+// "dest='l,t,r,b'" of an image attribute: the part of the control's
+// rectangle it is drawn into (offsets from its top-left corner).
+std::optional<Rect> image_dest(const ImageSpec& spec) {
+  auto at = spec.raw.find("dest='");
+  if (at == std::string::npos) return std::nullopt;
+  auto end = spec.raw.find('\'', at + 6);
+  if (end == std::string::npos) return std::nullopt;
+  return parse_rect_value(std::string_view(spec.raw).substr(at + 6, end - at - 6));
+}
+
+// Draws an image attribute into the rectangle (or into its dest part): its
+// source part, the corners kept at their size and the edges and middle
+// stretched (nine-slice).
+bool draw_image(cairo_t* cr, const ImageSpec& spec, const Rect& box) {
   if (spec.empty()) return false;
+  const std::optional<Rect> part = image_dest(spec);
+  const Rect dest = part ? intersect(part->offset(box.left, box.top), box) : box;
+  if (dest.empty()) return false;
   cairo_surface_t* img = cached_image(skin_folder() / spec.file);
   if (img == nullptr) return false;
   Rect src = spec.source.value_or(
@@ -130,6 +145,9 @@ TextStyle text_style(const Control& c, const PaintManager& m) {
   }
   if (font != nullptr) style.font = *font;
   Color color = c.enabled() || !has_color(c.disabled_text_color()) ? c.text_color() : c.disabled_text_color();
+  if (auto* o = dynamic_cast<const Option*>(&c); o != nullptr && o->selected() && c.enabled() &&
+                                                 has_color(o->selected_text_color()))
+    color = o->selected_text_color();
   style.color = has_color(color) ? color : 0xFF000000;
   std::string_view kind = c.class_name();
   if (kind == "ButtonUI" || kind == "OptionUI" || kind == "CheckBoxUI") style.align = TextAlign::center;
@@ -210,6 +228,10 @@ void paint_control(cairo_t* cr, Control& c, PaintManager& m, const Rect& dirty) 
     } else {
       set_source(cr, c.bk_color());
     }
+    cairo_paint(cr);
+  }
+  if (auto* o = dynamic_cast<Option*>(&c); o != nullptr && o->selected() && has_color(o->selected_bk_color())) {
+    set_source(cr, o->selected_bk_color());
     cairo_paint(cr);
   }
   if (auto* item = dynamic_cast<ListItem*>(&c); item != nullptr && item->item_selected()) {

@@ -180,6 +180,25 @@ TEST_F(PaintTest, SelectedOptionDrawsItsSelectedImage) {
   EXPECT_EQ(at(20, 20), kGreen);
 }
 
+// A check box with text: its image only in its dest part, the text beside
+// it; a tab shows its selected colours only while selected.
+TEST_F(PaintTest, CheckBoxImageStaysInItsDestAndATabShowsItsSelectedColours) {
+  write_bands(dir.path() / "opt.png", 10, 10, {kRed, kGreen});
+  build(R"(<Option name="c" float="true" pos="10,10,110,30" normalimage="file='opt.png' source='0,0,10,10' dest='0,5,10,15'"
+             selectedimage="file='opt.png' source='10,0,20,10' dest='0,5,10,15'"/>
+           <Option name="t" group="tabs" float="true" pos="10,50,110,80" selectedbkcolor="#FF0000FF"/>)");
+  render();
+  EXPECT_EQ(at(15, 20), kRed);
+  EXPECT_EQ(at(15, 12), kBack);                                // above the dest part
+  EXPECT_EQ(count_not(dk::Rect{25, 10, 110, 30}, kBack), 0);  // beside it: no text, no image
+  EXPECT_EQ(at(60, 65), kBack);
+  pm.find<Option>("c")->select(true);
+  pm.find<Option>("t")->select(true);
+  render();
+  EXPECT_EQ(at(15, 20), kGreen);
+  EXPECT_EQ(at(60, 65), kBlue);
+}
+
 TEST_F(PaintTest, NineSliceKeepsItsCornersAtAnySize) {
   write_framed(dir.path() / "frame.png");
   for (int w : {40, 150}) {
