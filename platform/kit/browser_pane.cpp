@@ -20,16 +20,6 @@ PaneContentFactory& content_factory() {
   return *f;
 }
 
-constexpr int kMinThumb = 16;
-constexpr Color kTrack = 0xFFF0F0F0, kThumb = 0xFFC1C1C1;
-
-void fill(cairo_t* cr, const Rect& r, Color c) {
-  cairo_set_source_rgba(cr, ((c >> 16) & 0xFF) / 255.0, ((c >> 8) & 0xFF) / 255.0, (c & 0xFF) / 255.0,
-                        ((c >> 24) & 0xFF) / 255.0);
-  cairo_rectangle(cr, r.left, r.top, r.width(), r.height());
-  cairo_fill(cr);
-}
-
 }  // namespace
 
 void set_pane_content_factory(PaneContentFactory factory) { content_factory() = std::move(factory); }
@@ -80,9 +70,10 @@ bool BrowserPane::navigate(std::string_view address) {
   // The old page goes first: its fetches stop before the new ones start.
   content_.reset();
   if (content_factory()) content_ = content_factory()(*this);
-  scroll_y_ = 0;
+  bar_.scroll_to(0);
+  bar_.release();
   laid_width_ = -1;
-  press_ = Press::none;
+  page_pressed_ = false;
   invalidate();
   platform::desktop::journal("navigate", name() + " " + target);
   return true;
@@ -112,16 +103,17 @@ void BrowserPane::update_page_layout() {
   laid_width_ = r.width();
   laid_height_ = r.height();
   laid_revision_ = revision;
-  page_height_ = 0;
-  bar_ = false;
+  int page = 0;
+  Rect bar{};
   if (content_ && r.width() > 0 && r.height() > 0) {
-    page_height_ = content_->layout(r.width(), r.height());
-    if (page_height_ > r.height() && r.width() > kScrollBarWidth) {
-      bar_ = true;
-      page_height_ = content_->layout(r.width() - kScrollBarWidth, r.height());
+    page = content_->layout(r.width(), r.height());
+    if (page > r.height() && r.width() > kScrollBarWidth) {
+      bar = {r.right - kScrollBarWidth, r.top, r.right, r.bottom};
+      page = content_->layout(r.width() - kScrollBarWidth, r.height());
     }
   }
-  scroll_y_ = std::clamp(scroll_y_, 0, std::max(0, page_height_ - r.height()));
+  page_height_ = page;
+  bar_.set(bar, page, r.height());
 }
 
 int BrowserPane::page_height() {
@@ -132,90 +124,61 @@ int BrowserPane::page_height() {
 Rect BrowserPane::page_box() {
   update_page_layout();
   Rect r = rect();
-  if (bar_) r.right -= kScrollBarWidth;
+  if (bar_.shown()) r.right -= kScrollBarWidth;
   return r;
 }
 
 Rect BrowserPane::scroll_bar() {
   update_page_layout();
-  if (!bar_) return {};
-  Rect r = rect();
-  return {r.right - kScrollBarWidth, r.top, r.right, r.bottom};
+  return bar_.bar();
 }
 
 Rect BrowserPane::scroll_thumb() {
-  Rect bar = scroll_bar();
-  if (bar.height() <= 0 || page_height_ <= 0) return {};
-  const int track = bar.height();
-  const int thumb =
-      std::clamp(static_cast<int>(static_cast<long long>(track) * track / page_height_), kMinThumb, track);
-  const int range = std::max(1, page_height_ - track);
-  const int top = bar.top + static_cast<int>(static_cast<long long>(track - thumb) * scroll_y_ / range);
-  return {bar.left + 2, top, bar.right - 2, top + thumb};
+  update_page_layout();
+  return bar_.thumb();
 }
 
 void BrowserPane::scroll_to(int y) {
   update_page_layout();
-  const int limit = std::max(0, page_height_ - rect().height());
-  y = std::clamp(y, 0, limit);
-  if (y == scroll_y_) return;
-  scroll_y_ = y;
-  invalidate();
+  if (bar_.scroll_to(y)) invalidate();
 }
 
 void BrowserPane::paint_page(cairo_t* cr) {
   if (!content_) return;
   const Rect box = page_box();
   if (box.width() <= 0 || box.height() <= 0) return;
-  content_->paint(cr, box, scroll_y_);
-  if (bar_) {
-    fill(cr, scroll_bar(), kTrack);
-    fill(cr, scroll_thumb(), kThumb);
-  }
+  content_->paint(cr, box, bar_.offset());
+  bar_.paint(cr);
 }
 
 void BrowserPane::on_mouse_down(Point p) {
-  press_ = Press::none;
+  page_pressed_ = false;
   if (!content_) return;
-  const Rect bar = scroll_bar();
-  if (bar.contains(p)) {
-    const Rect thumb = scroll_thumb();
-    if (p.y < thumb.top) {
-      scroll_by(-bar.height());
-    } else if (p.y >= thumb.bottom) {
-      scroll_by(bar.height());
-    } else {
-      press_ = Press::thumb;
-      drag_from_ = p.y;
-      drag_scroll_ = scroll_y_;
-      return;
-    }
-    press_ = Press::track;
-  } else if (page_box().contains(p)) {
-    press_ = Press::page;
+  update_page_layout();
+  const int before = bar_.offset();
+  if (bar_.press(p)) {
+    if (bar_.offset() != before) invalidate();
+  } else {
+    page_pressed_ = page_box().contains(p);
   }
 }
 
 void BrowserPane::on_mouse_move(Point p) {
-  if (press_ != Press::thumb) return;
-  const Rect bar = scroll_bar(), thumb = scroll_thumb();
-  const int room = bar.height() - thumb.height();
-  if (room <= 0) return;
-  const int range = page_height_ - rect().height();
-  scroll_to(drag_scroll_ + static_cast<int>(static_cast<long long>(p.y - drag_from_) * range / room));
+  update_page_layout();
+  if (bar_.drag(p)) invalidate();
 }
 
 void BrowserPane::on_mouse_up(Point p, bool inside) {
-  const Press press = std::exchange(press_, Press::none);
-  if (press != Press::page || !inside || !content_) return;
+  bar_.release();
+  if (!std::exchange(page_pressed_, false) || !inside || !content_) return;
   const Rect box = page_box();
   if (!box.contains(p)) return;
-  follow(content_->click({p.x - box.left, p.y - box.top + scroll_y_}));
+  follow(content_->click({p.x - box.left, p.y - box.top + bar_.offset()}));
 }
 
 bool BrowserPane::on_mouse_wheel(Point, int delta) {
   if (!content_ || page_height() <= rect().height()) return false;
-  scroll_by(-delta * kWheelStep / 120);
+  if (bar_.wheel(delta)) invalidate();
   return true;
 }
 

@@ -35,6 +35,7 @@
 
 #include "platform/desktop/message.h"
 #include "platform/kit/control.h"
+#include "platform/kit/scroll_bar.h"
 
 namespace platform::kit {
 
@@ -68,8 +69,8 @@ void set_pane_content_factory(PaneContentFactory factory);
 
 class BrowserPane : public Control {
  public:
-  static constexpr int kScrollBarWidth = 12;
-  static constexpr int kWheelStep = 48;  // pixels per wheel notch
+  static constexpr int kScrollBarWidth = ScrollBar::kWidth;
+  static constexpr int kWheelStep = ScrollBar::kWheelStep;  // pixels per wheel notch
 
   std::string_view class_name() const override { return "WebBrowserUI"; }
   bool has_browser() const { return has_browser_; }
@@ -89,9 +90,9 @@ class BrowserPane : public Control {
   void set_attribute(std::string_view name, std::string_view value) override;
 
   // Scrolling and its bar (laid out for the pane's rectangle now).
-  int scroll_y() const { return scroll_y_; }
+  int scroll_y() const { return bar_.offset(); }
   void scroll_to(int y);
-  void scroll_by(int dy) { scroll_to(scroll_y_ + dy); }
+  void scroll_by(int dy) { scroll_to(scroll_y() + dy); }
   int page_height();
   // The part of the pane the page shows in (without the bar).
   Rect page_box();
@@ -116,13 +117,11 @@ class BrowserPane : public Control {
   bool remote_ = false;
   int navigations_ = 0;
   std::unique_ptr<PaneContent> content_;
-  int scroll_y_ = 0;
-  // The last layout: the rectangle's width, the content's revision, the
-  // page height and whether the bar is shown.
+  // The last layout: the rectangle's size, the content's revision and the
+  // page height; the bar keeps the offset.
   int laid_width_ = -1, laid_height_ = -1, laid_revision_ = -1, page_height_ = 0;
-  bool bar_ = false;
-  enum class Press { none, page, thumb, track } press_ = Press::none;
-  int drag_from_ = 0, drag_scroll_ = 0;
+  ScrollBar bar_;
+  bool page_pressed_ = false;  // pressed on the page (a click may follow a link)
 };
 
 }  // namespace platform::kit

@@ -166,25 +166,78 @@ std::vector<int> share_axis(const std::vector<Control*>& items, int space, int g
 }  // namespace
 
 void VerticalLayout::layout_children(const Rect& inner) {
-  std::vector<Control*> flow;
+  flow_.clear();
   for (auto& c : children()) {
     if (!c->visible()) continue;
     if (c->is_float()) place_float(*c);
-    else flow.push_back(c.get());
+    else flow_.push_back(c.get());
   }
-  auto heights = share_axis(
-      flow, inner.height(), child_padding(), [](Control& c) { return c.fixed_height(); },
+  heights_ = share_axis(
+      flow_, inner.height(), child_padding(), [](Control& c) { return c.fixed_height(); },
       [](Control& c, int h) { return c.clamp_height(h); },
       [](Control& c) { return c.padding().top + c.padding().bottom; });
-  int y = inner.top;
-  for (std::size_t i = 0; i < flow.size(); ++i) {
-    Control& c = *flow[i];
+  content_height_ = 0;
+  for (std::size_t i = 0; i < flow_.size(); ++i) {
+    content_height_ += heights_[i] + flow_[i]->padding().top + flow_[i]->padding().bottom;
+    if (i > 0) content_height_ += child_padding();
+  }
+  view_ = inner;
+  Rect bar{};
+  if (scrolls() && content_height_ > inner.height() && inner.width() > ScrollBar::kWidth) {
+    bar = {inner.right - ScrollBar::kWidth, inner.top, inner.right, inner.bottom};
+    view_.right = bar.left;
+  }
+  bar_.set(bar, content_height_, inner.height());
+  place_rows();
+}
+
+void VerticalLayout::place_rows() {
+  int y = view_.top - bar_.offset();
+  for (std::size_t i = 0; i < flow_.size(); ++i) {
+    Control& c = *flow_[i];
     Rect pad = c.padding();
     y += pad.top;
-    int w = c.fixed_width() > 0 ? c.fixed_width() : inner.width() - pad.left - pad.right;
-    c.set_rect(Rect::from_size(inner.left + pad.left, y, c.clamp_width(w), heights[i]));
-    y += heights[i] + pad.bottom + child_padding();
+    int w = c.fixed_width() > 0 ? c.fixed_width() : view_.width() - pad.left - pad.right;
+    c.set_rect(Rect::from_size(view_.left + pad.left, y, c.clamp_width(w), heights_[i]));
+    y += heights_[i] + pad.bottom + child_padding();
   }
+}
+
+void VerticalLayout::scroll_to(int y) {
+  if (bar_.scroll_to(y)) moved();
+}
+
+void VerticalLayout::moved() {
+  // The rows move inside the view: only the layout's rectangle paints again.
+  invalidate();
+  place_rows();
+}
+
+void VerticalLayout::on_mouse_down(Point p) {
+  const int before = bar_.offset();
+  if (bar_.press(p) && bar_.offset() != before) moved();
+}
+
+void VerticalLayout::on_mouse_move(Point p) {
+  if (bar_.drag(p)) moved();
+}
+
+void VerticalLayout::on_mouse_up(Point p, bool inside) {
+  if (!bar_.release()) Container::on_mouse_up(p, inside);
+}
+
+bool VerticalLayout::on_mouse_wheel(Point, int delta) {
+  if (!bar_.shown()) return false;
+  if (bar_.wheel(delta)) moved();
+  return true;
+}
+
+Control* VerticalLayout::find_at(Point p) {
+  // Rows scrolled under the inset or the bar are not hit there.
+  if (bar_.shown() && visible() && rect().contains(p) && !view_.contains(p)) {
+    return mouse_enabled() ? this : nullptr;
+  }
+  return Container::find_at(p);
 }
 
 void HorizontalLayout::layout_children(const Rect& inner) {

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/kit/control.h"
+#include "platform/kit/scroll_bar.h"
 
 namespace platform::kit {
 
@@ -73,12 +74,45 @@ class Container : public Control {
   bool vscrollbar_ = false;
 };
 
+// A vertical layout that scrolls (scrolls(): vscrollbar="true", and every
+// list) and whose rows are taller than its inner rectangle shows a scroll
+// bar at the inner rectangle's right edge and moves the rows by its offset;
+// the wheel over it and the bar scroll it. Rows scrolled out are clipped.
 class VerticalLayout : public Container {
  public:
   std::string_view class_name() const override { return "VerticalLayoutUI"; }
+  virtual bool scrolls() const { return vscrollbar(); }
+
+  int scroll_y() const { return bar_.offset(); }
+  // Scrolls (clamped) and moves the rows.
+  void scroll_to(int y);
+  // The height the rows need; the bar and its thumb (empty when the rows fit).
+  int content_height() const { return content_height_; }
+  Rect scroll_bar() const { return bar_.bar(); }
+  Rect scroll_thumb() const { return bar_.thumb(); }
+  // Where the rows show: the inner rectangle less the bar.
+  Rect view() const { return view_; }
+  void paint_scroll_bar(cairo_t* cr) const { bar_.paint(cr); }
+
+  void on_mouse_down(Point p) override;
+  void on_mouse_move(Point p) override;
+  void on_mouse_up(Point p, bool inside) override;
+  bool on_mouse_wheel(Point p, int delta) override;
+  Control* find_at(Point p) override;
 
  protected:
   void layout_children(const Rect& inner) override;
+  Rect shown_part_of_child(const Rect& r) const override { return bar_.shown() ? intersect(r, view_) : r; }
+
+ private:
+  void place_rows();
+  void moved();
+
+  ScrollBar bar_;
+  Rect view_{};
+  int content_height_ = 0;
+  std::vector<Control*> flow_;
+  std::vector<int> heights_;
 };
 
 class HorizontalLayout : public Container {

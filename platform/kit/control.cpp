@@ -254,7 +254,10 @@ void Control::invalidate_layout() {
 }
 
 void Control::invalidate() {
-  if (manager_ != nullptr) manager_->invalidate(rect_);
+  if (manager_ == nullptr) return;
+  Rect r = rect_;
+  for (const Control* a = parent_; a != nullptr && !r.empty(); a = a->parent_) r = a->shown_part_of_child(r);
+  manager_->invalidate(r);
 }
 
 }  // namespace platform::kit

@@ -185,6 +185,9 @@ class Control {
     field = std::forward<V>(value);
     invalidate();
   }
+  // The part of a child's rectangle this control lets show (a scrolled
+  // layout shows only its view).
+  virtual Rect shown_part_of_child(const Rect& r) const { return r; }
   // Plain controls raise "click" when released over themselves.
   virtual bool clickable() const { return false; }
 

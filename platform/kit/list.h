@@ -7,7 +7,7 @@
 // it and raises "itemselect". Selecting from code raises "itemselect" too,
 // synchronously, and only when the selection changes; a hidden or disabled
 // element can't be selected. With the focus, the up and down keys move the
-// selection.
+// selection. Rows taller than the list scroll (VerticalLayout).
 #pragma once
 
 #include "platform/kit/container.h"
@@ -72,6 +72,7 @@ class ItemSelection {
 class List : public VerticalLayout, public ListOwner {
  public:
   std::string_view class_name() const override { return "ListUI"; }
+  bool scrolls() const override { return true; }
   bool select_item(int index) override { return selection_.select(*this, index); }
   int current_selection() const override { return selection_.current(); }
   int item_index(const Control* item) const override { return index_of(item); }

@@ -10,6 +10,7 @@
 #include "platform/kit/control_hooks.h"
 #include "platform/kit/modal_presenter.h"
 #include "platform/kit/paint/snapshot.h"
+#include "platform/kit/tooltip_window.h"
 
 namespace platform::kit {
 
@@ -59,6 +60,7 @@ PaintManager::PaintManager() = default;
 
 PaintManager::~PaintManager() {
   destroying_ = true;
+  hide_tooltip();
   if (hwnd_ != 0) {
     {
       std::lock_guard lock(registry_mutex());
@@ -239,6 +241,11 @@ bool PaintManager::handle(const dk::Message& msg, dk::LResult& result) {
       result = 0;
       return true;
     case dk::WM_TIMER: {
+      if (msg.wparam == kKitTooltipTimer) {
+        show_tooltip();
+        result = 0;
+        return true;
+      }
       if (msg.wparam < kKitTimerBase) return false;
       auto it = timers_.find(static_cast<std::uint32_t>(msg.wparam));
       if (it != timers_.end()) it->second.control->on_timer(it->second.id);
@@ -258,7 +265,14 @@ bool PaintManager::handle(const dk::Message& msg, dk::LResult& result) {
     case dk::WM_MOUSEMOVE:
       last_mouse_ = pt;
       set_state_control(hot_, find_control(pt));
+      track_tooltip();
       if (capture_ != nullptr && capture_->enabled()) capture_->on_mouse_move(pt);
+      return false;
+    case dk::WM_SHOWWINDOW:
+      if (msg.wparam == 0) hide_tooltip();
+      return false;
+    case dk::WM_DESTROY:
+      hide_tooltip();
       return false;
     case dk::WM_MOUSEWHEEL: {
       // The wheel carries a screen point; windowless managers take it as a
@@ -276,6 +290,7 @@ bool PaintManager::handle(const dk::Message& msg, dk::LResult& result) {
     case dk::WM_LBUTTONDOWN:
     case dk::WM_LBUTTONDBLCLK: {
       last_mouse_ = pt;
+      hide_tooltip();
       if (hwnd_ != 0 && dk::focus_window() != hwnd_) dk::set_focus(hwnd_);
       Control* c = find_control(pt);
       if (c == nullptr || !c->enabled()) return false;
@@ -296,6 +311,7 @@ bool PaintManager::handle(const dk::Message& msg, dk::LResult& result) {
     }
     case dk::WM_RBUTTONDOWN:
       last_mouse_ = pt;
+      hide_tooltip();
       return false;
     case dk::WM_RBUTTONUP: {
       last_mouse_ = pt;
@@ -378,6 +394,28 @@ void PaintManager::set_state_control(Control*& slot, Control* control) {
   if (control != nullptr) invalidate(control->rect());
 }
 
+void PaintManager::track_tooltip() {
+  if (hot_ != tip_for_) hide_tooltip();
+  if (hot_ == nullptr || hot_->tooltip().empty() || capture_ != nullptr || hwnd_ == 0 || tip_shown_) return;
+  tip_for_ = hot_;
+  dk::set_timer(hwnd_, kKitTooltipTimer, kTooltipDelayMs);  // restarts while the pointer moves
+}
+
+void PaintManager::show_tooltip() {
+  if (hwnd_ != 0) dk::kill_timer(hwnd_, kKitTooltipTimer);
+  if (tip_for_ == nullptr || tip_for_ != hot_ || tip_shown_) return;
+  if (!dk::is_visible(hwnd_) || !tip_for_->visible_in_tree()) return;
+  tip_shown_ = TooltipWindow::show(tip_for_->tooltip(), dk::client_to_screen(hwnd_, last_mouse_)) != 0;
+}
+
+void PaintManager::hide_tooltip() {
+  if (tip_for_ == nullptr) return;
+  if (hwnd_ != 0) dk::kill_timer(hwnd_, kKitTooltipTimer);
+  if (tip_shown_) TooltipWindow::hide();
+  tip_for_ = nullptr;
+  tip_shown_ = false;
+}
+
 void PaintManager::update_layout() {
   layout_dirty_ = false;
   if (!root_) return;
@@ -420,6 +458,7 @@ void PaintManager::release(std::unique_ptr<Control> control) {
 }
 
 void PaintManager::forget_subtree(Control* control) {
+  if (in_subtree(tip_for_, control)) hide_tooltip();
   if (in_subtree(focus_, control)) focus_ = nullptr;
   if (in_subtree(capture_, control)) capture_ = nullptr;
   if (in_subtree(hot_, control)) hot_ = nullptr;
@@ -453,6 +492,7 @@ void PaintManager::collect_released() {
 
 void PaintManager::control_destroyed(Control* control) {
   if (destroying_) return;
+  if (tip_for_ == control) hide_tooltip();
   if (focus_ == control) focus_ = nullptr;
   if (capture_ == control) capture_ = nullptr;
   if (hot_ == control) hot_ = nullptr;

@@ -21,6 +21,10 @@
 //   timer ids and messages never collide with them.
 // - Without a window (init not called) the manager still works for tests of
 //   the model: queued notifications wait for deliver_queued().
+// - Tooltips: a control with a tooltip text shows it in the tooltip pop-up
+//   once the pointer has rested on it for kTooltipDelayMs (a kit timer); it
+//   goes when the pointer leaves the control, on a press, and when the
+//   window hides or goes.
 // - Painting: what changes invalidates its rectangle (controls do it in their
 //   setters, the manager for the hot, pushed and focused control and for a
 //   new tree or size); a display paints only the invalidated parts.
@@ -44,6 +48,8 @@ namespace platform::kit {
 inline constexpr std::uint32_t kKitAsyncMessage = 0xBF01;
 inline constexpr std::uint32_t kKitCleanupMessage = 0xBF02;
 inline constexpr std::uint32_t kKitTimerBase = 0xF0000000u;
+inline constexpr std::uint32_t kKitTooltipTimer = kKitTimerBase - 1;
+inline constexpr std::uint32_t kTooltipDelayMs = 500;
 
 class PaintManager {
  public:
@@ -139,6 +145,10 @@ class PaintManager {
   void post_async();
   // Points the hot, pushed or focus slot at the control, painting both again.
   void set_state_control(Control*& slot, Control* control);
+  // The pointer moved: (re)starts the tooltip's delay for the hot control.
+  void track_tooltip();
+  void show_tooltip();
+  void hide_tooltip();
 
   platform::desktop::Hwnd hwnd_ = 0;
   std::unique_ptr<Control> root_;
@@ -153,6 +163,8 @@ class PaintManager {
   Control* focus_ = nullptr;
   Control* capture_ = nullptr;
   Control* hot_ = nullptr;
+  Control* tip_for_ = nullptr;  // the control whose tooltip waits or shows
+  bool tip_shown_ = false;
   Point last_mouse_{};
   WindowSkin skin_;
   std::string skin_file_;

@@ -253,7 +253,19 @@ void paint_control(cairo_t* cr, Control& c, PaintManager& m, const Rect& dirty) 
   }
 
   if (Container* box = c.as_container(); box != nullptr && dynamic_cast<Combo*>(&c) == nullptr) {
-    for (int i = 0; i < box->count(); ++i) paint_control(cr, *box->item(i), m, dirty);
+    auto* scrolled = dynamic_cast<VerticalLayout*>(&c);
+    if (scrolled != nullptr && scrolled->scroll_bar().height() > 0) {
+      // Rows scrolled away stay inside the view, the bar on top of nothing.
+      cairo_save(cr);
+      const Rect view = scrolled->view();
+      cairo_rectangle(cr, view.left, view.top, view.width(), view.height());
+      cairo_clip(cr);
+      for (int i = 0; i < box->count(); ++i) paint_control(cr, *box->item(i), m, intersect(dirty, view));
+      cairo_restore(cr);
+      scrolled->paint_scroll_bar(cr);
+    } else {
+      for (int i = 0; i < box->count(); ++i) paint_control(cr, *box->item(i), m, dirty);
+    }
   }
 
   if (c.border_size() > 0 && has_color(c.border_color())) {

@@ -18,6 +18,7 @@
 #include "platform/kit/popup_window.h"
 #include "platform/kit/progress.h"
 #include "platform/kit/skin_folder.h"
+#include "platform/kit/tooltip_window.h"
 #include "test_support.h"
 
 namespace platform::kit {
@@ -56,6 +57,7 @@ class KitWindowTest : public ::testing::Test {
   void TearDown() override {
     if (window.hwnd() != 0) dk::destroy_window(window.hwnd());
     dk::pump();
+    dk::set_timer_clock(nullptr);  // a test that stopped early leaves no manual clock
   }
   dk::Hwnd open() {
     dk::Hwnd h = window.create(0, "测试", dk::WS_POPUP, 0, dk::Rect::from_size(100, 100, 0, 0));
@@ -172,6 +174,65 @@ TEST_F(KitWindowTest, KitTimersNeverCollideWithTheWindowsOwnIds) {
   dk::pump();
   dk::kill_timer(window.hwnd(), 1);
   dk::set_timer_clock(nullptr);
+}
+
+// A button's tooltip "浮动": after the pointer rests on it, gone
+// on leaving it, on a press and when the window hides; nothing journaled.
+TEST_F(KitWindowTest, TooltipShowsAfterThePointerRestsAndGoesOnLeavePressOrHide) {
+  auto clock = std::make_shared<dk::ManualClock>(1000);
+  dk::set_timer_clock(clock);
+  dk::Hwnd h = open();
+  dk::show_window(h, dk::ShowCommand::show_no_activate);
+  window.paint_manager().update_layout();
+  Control* button = window.paint_manager().find_control("closebtn");
+  button->set_tooltip("浮动");
+  const dk::Point on = button->rect().center();
+  const dk::Point off = window.paint_manager().find_control("caption_label")->rect().center();
+  const std::size_t mark = dk::journal_mark();
+  const auto rest = [&](dk::Point p, int ms) {
+    dk::inject_mouse(h, dk::WM_MOUSEMOVE, p);
+    dk::pump();
+    clock->advance(ms);
+    dk::pump();
+  };
+  const auto shown = [] { return dk::is_window(TooltipWindow::shown()); };
+
+  rest(on, kTooltipDelayMs - 100);
+  EXPECT_FALSE(shown());
+  rest({on.x + 1, on.y}, kTooltipDelayMs - 100);
+  EXPECT_FALSE(shown()) << "moving on the control waits again";
+  clock->advance(100);
+  dk::pump();
+  ASSERT_TRUE(shown());
+  const dk::Hwnd tip = TooltipWindow::shown();
+  EXPECT_EQ(dk::window_title(tip), "浮动");
+  EXPECT_TRUE(dk::is_visible(tip));
+  const dk::Point screen = dk::client_to_screen(h, {on.x + 1, on.y});
+  EXPECT_GT(dk::window_rect(tip).top, screen.y) << "below the pointer";
+
+  rest(off, kTooltipDelayMs);  // the label has no tooltip
+  EXPECT_FALSE(shown());
+  EXPECT_FALSE(dk::is_window(tip));
+
+  rest(on, kTooltipDelayMs);
+  ASSERT_TRUE(shown());
+  dk::inject_mouse(h, dk::WM_LBUTTONDOWN, on);
+  dk::pump();
+  EXPECT_FALSE(shown()) << "a press hides it";
+  dk::inject_mouse(h, dk::WM_LBUTTONUP, on);
+  clock->advance(kTooltipDelayMs);
+  dk::pump();
+  EXPECT_FALSE(shown()) << "only a resting pointer shows it again";
+
+  rest({on.x, on.y + 1}, kTooltipDelayMs);
+  ASSERT_TRUE(shown());
+  dk::show_window(h, dk::ShowCommand::hide);
+  dk::pump();
+  EXPECT_FALSE(shown()) << "hiding the window hides it";
+
+  for (const std::string& line : dk::journal_lines(mark)) {
+    EXPECT_EQ(line.find("浮动"), std::string::npos) << "the tooltip journals nothing: " << line;
+  }
 }
 
 TEST_F(KitWindowTest, BrowserPaneNavigatesOnTheUiThreadOnly) {

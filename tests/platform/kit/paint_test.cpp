@@ -5,6 +5,7 @@
 
 #include <cstring>
 
+#include "platform/kit/list.h"
 #include "platform/kit/option.h"
 #include "platform/kit/paint/gif_image.h"
 #include "platform/kit/paint/snapshot.h"
@@ -167,6 +168,75 @@ TEST_F(PaintTest, ButtonShowsItsNormalHotAndPushedImages) {
   render();
   EXPECT_EQ(at(55, 25), kBlue);
   EXPECT_EQ(at(45, 25), kBack);
+}
+
+// A list of 100 pixels holding five rows of 30 (red, green, blue, red,
+// green): the wheel, the bar and a click on a scrolled row.
+TEST_F(PaintTest, ListTallerThanItsRowsScrollsWithTheWheelAndTheBar) {
+  build(R"(<List name="l" float="true" pos="10,0,110,100" inset="0,0,0,0">
+             <ListLabelElement height="30" bkcolor="#FFFF0000"/><ListLabelElement height="30" bkcolor="#FF00FF00"/>
+             <ListLabelElement height="30" bkcolor="#FF0000FF"/><ListLabelElement height="30" bkcolor="#FFFF0000"/>
+             <ListLabelElement name="last" height="30" bkcolor="#FF00FF00"/></List>)");
+  auto* list = pm.find<List>("l");
+  ASSERT_NE(list, nullptr);
+  render();
+  const dk::Rect bar = list->scroll_bar();
+  EXPECT_EQ(bar, (dk::Rect{110 - ScrollBar::kWidth, 0, 110, 100}));
+  EXPECT_EQ(list->content_height(), 150);
+  EXPECT_EQ(at(20, 5), kRed);
+  EXPECT_EQ(at(20, 95), kRed) << "the fourth row shows in part";
+  EXPECT_NE(at(bar.left + 5, 5), kRed) << "the rows leave the bar free";
+
+  const auto wheel = [&](int delta, dk::Point p) {
+    dk::LResult r = 0;
+    pm.message_handler(
+        {0, dk::WM_MOUSEWHEEL, static_cast<dk::WParam>(static_cast<std::uint16_t>(delta)) << 16,
+         dk::make_point_lparam(p.x, p.y), {}},
+        r);
+  };
+  wheel(-120, {20, 20});  // over a row: the row passes it to the list
+  EXPECT_EQ(list->scroll_y(), ScrollBar::kWheelStep);
+  render();
+  EXPECT_EQ(at(20, 5), kGreen) << "rows moved up by one notch";
+  EXPECT_EQ(at(20, 15), kBlue);
+  EXPECT_EQ(at(20, 75), kGreen) << "the fifth row moved in";
+  EXPECT_EQ(at(5, 5), kBack) << "nothing painted outside the list";
+  wheel(-120 * 5, {20, 20});
+  EXPECT_EQ(list->scroll_y(), 50) << "stops at the end";
+
+  // A click on the bottom row selects the row under the pointer.
+  mouse(dk::WM_LBUTTONDOWN, {20, 90});
+  mouse(dk::WM_LBUTTONUP, {20, 90});
+  EXPECT_EQ(list->current_selection(), 4);
+
+  // A press above the thumb moves a page up; dragging the thumb down back.
+  mouse(dk::WM_LBUTTONDOWN, {bar.left + 5, 2});
+  mouse(dk::WM_LBUTTONUP, {bar.left + 5, 2});
+  EXPECT_EQ(list->scroll_y(), 0);
+  EXPECT_EQ(list->current_selection(), 4) << "the bar selects nothing";
+  const dk::Rect thumb = list->scroll_thumb();
+  EXPECT_EQ(thumb.height(), 66);
+  mouse(dk::WM_LBUTTONDOWN, {bar.left + 5, thumb.top + 2});
+  mouse(dk::WM_MOUSEMOVE, {bar.left + 5, thumb.top + 2 + 17});
+  EXPECT_EQ(list->scroll_y(), 25);
+  mouse(dk::WM_MOUSEMOVE, {bar.left + 5, thumb.top + 200});
+  mouse(dk::WM_LBUTTONUP, {bar.left + 5, thumb.top + 200});
+  EXPECT_EQ(list->scroll_y(), 50);
+}
+
+TEST_F(PaintTest, RowsThatFitShowNoBarAndLayoutsScrollOnlyWhenAsked) {
+  build(R"(<List name="l" float="true" pos="0,0,100,100">
+             <ListLabelElement height="30" bkcolor="#FFFF0000"/><ListLabelElement height="30" bkcolor="#FFFF0000"/></List>
+           <VerticalLayout name="plain" float="true" pos="100,0,150,50">
+             <Control height="40" bkcolor="#FF0000FF"/><Control height="40" bkcolor="#FF00FF00"/></VerticalLayout>
+           <VerticalLayout name="rows" vscrollbar="true" float="true" pos="150,0,200,50">
+             <Control height="40" bkcolor="#FF0000FF"/><Control height="40" bkcolor="#FF00FF00"/></VerticalLayout>)");
+  render();
+  EXPECT_TRUE(pm.find<List>("l")->scroll_bar().empty());
+  EXPECT_EQ(at(95, 5), kRed) << "rows keep the full width";
+  EXPECT_TRUE(pm.find<VerticalLayout>("plain")->scroll_bar().empty());
+  EXPECT_EQ(pm.find<VerticalLayout>("rows")->scroll_bar(), (dk::Rect{200 - ScrollBar::kWidth, 0, 200, 50}));
+  EXPECT_EQ(count_not({100, 41, 150, 50}, kGreen), 0) << "without vscrollbar the rows are cut off";
 }
 
 TEST_F(PaintTest, SelectedOptionDrawsItsSelectedImage) {
