@@ -32,11 +32,11 @@ std::string BalloonWindow::skin_for(const dk::Balloon& b) {
          std::to_string(kSide) + ",10," + std::to_string(kSide) + ",12\">";
   if (!b.title.empty())
     xml += "<Label name=\"balloon_title\" font=\"1\" height=\"" + std::to_string(title_h) + "\" text=\"" +
-           xml_attribute(b.title) + "\" mouse=\"false\"/>";
+           platform::text::escape_xml_attribute(b.title) + "\" mouse=\"false\"/>";
   xml +=
       "<Control height=\"4\" mouse=\"false\"/><RichEdit name=\"balloon_text\" readonly=\"true\" "
       "multiline=\"true\" mouse=\"false\" height=\"" +
-      std::to_string(text_h) + "\" text=\"" + xml_attribute(b.text) + "\"/>";
+      std::to_string(text_h) + "\" text=\"" + platform::text::escape_xml_attribute(b.text) + "\"/>";
   xml += "</VerticalLayout></Window>";
   return xml;
 }

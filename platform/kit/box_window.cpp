@@ -51,13 +51,14 @@ std::string BoxWindow::skin_for(std::string_view text, std::string_view caption,
   const int height = kCaptionHeight + 18 + text_height + 12 + 40;
   std::string xml = generated_window_open(Size{width, height}, "caption=\"0,0,0,26\"");
   xml += "<VerticalLayout bkcolor=\"#FFFFFFFF\" bordersize=\"1\" bordercolor=\"#FF2B6CB4\">";
-  xml += "<HorizontalLayout height=\"26\" bkcolor=\"#FF2B6CB4\"><Label text=\"" + xml_attribute(caption) +
+  xml += "<HorizontalLayout height=\"26\" bkcolor=\"#FF2B6CB4\"><Label text=\"" +
+         platform::text::escape_xml_attribute(caption) +
          "\" textcolor=\"#FFFFFFFF\" textpadding=\"8,0,0,0\"/><Button name=\"box_close\" text=\"×\" "
          "width=\"26\" "
          "textcolor=\"#FFFFFFFF\"/></HorizontalLayout>";
   xml += "<RichEdit name=\"box_text\" readonly=\"true\" multiline=\"true\" height=\"" +
          std::to_string(text_height) + "\" padding=\"" + std::to_string(kSide) + ",18," +
-         std::to_string(kSide) + ",0\" text=\"" + xml_attribute(text) + "\"/>";
+         std::to_string(kSide) + ",0\" text=\"" + platform::text::escape_xml_attribute(text) + "\"/>";
   xml += "<Control/><HorizontalLayout height=\"40\" inset=\"0,6,12,10\"><Control/>";
   bool first = true;
   for (auto& [id, label] : buttons_of(buttons)) {

@@ -9,42 +9,6 @@ constexpr const char* kFace = "宋体";
 constexpr int kFontSize = 12;
 }  // namespace
 
-std::string xml_attribute(std::string_view text) {
-  std::string out;
-  for (char c : text) {
-    switch (c) {
-      case '&':
-        out += "&amp;";
-        break;
-      case '<':
-        out += "&lt;";
-        break;
-      case '>':
-        out += "&gt;";
-        break;
-      case '"':
-        out += "&quot;";
-        break;
-      case '\'':
-        out += "&apos;";
-        break;
-      case '\n':
-        out += "&#10;";
-        break;
-      case '\r':
-        out += "&#13;";
-        break;
-      case '\t':
-        out += "&#9;";
-        break;
-      default:
-        out += c;
-        break;
-    }
-  }
-  return out;
-}
-
 std::string generated_window_open(Size size, std::string_view extra_attributes) {
   std::string out = "<?xml version=\"1.0\" encoding=\"UTF-8\"?><Window size=\"" + std::to_string(size.cx) +
                     "," + std::to_string(size.cy) + "\"";

@@ -1,5 +1,5 @@
 // Pieces of the skins the kit writes itself (message boxes, menus and
-// balloons shown on a display): escaped attribute text, the window's opening
+// balloons shown on a display): the window's opening
 // with the default fonts, and the size a text takes in them.
 #pragma once
 
@@ -7,11 +7,10 @@
 #include <string_view>
 
 #include "platform/kit/attribute_value.h"
+#include "platform/text/xml_escape.h"
 
 namespace platform::kit {
 
-// Text for an XML attribute value: markup characters and line breaks escaped.
-std::string xml_attribute(std::string_view text);
 // "<Window size=...>" with font 0 (the default) and font 1 (bold), both the
 // skins' usual face at 12 px; the caller closes it with "</Window>".
 std::string generated_window_open(Size size, std::string_view extra_attributes = {});

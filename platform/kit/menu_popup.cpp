@@ -31,8 +31,9 @@ std::string MenuPopup::skin_for(const std::vector<dk::MenuItem>& items) {
     height += kItemHeight;
     width = std::max(width, generated_text_size(item.text, 1000, false).cx + 2 * kTextPadding + 6);
     rows += "<ListLabelElement name=\"" + std::string(kItemPrefix) + std::to_string(i) + "\" text=\"" +
-            xml_attribute(item.text) + "\" height=\"22\" textpadding=\"" + std::to_string(kTextPadding) +
-            ",0,0,0\"" + (item.disabled ? " enabled=\"false\" disabledtextcolor=\"#FFA0A0A0\"" : "") + "/>";
+            platform::text::escape_xml_attribute(item.text) + "\" height=\"22\" textpadding=\"" +
+            std::to_string(kTextPadding) + ",0,0,0\"" +
+            (item.disabled ? " enabled=\"false\" disabledtextcolor=\"#FFA0A0A0\"" : "") + "/>";
   }
   return generated_window_open(Size{width, height}) +
          "<VerticalLayout bkcolor=\"#FFFFFFFF\" bordersize=\"1\" bordercolor=\"#FFA5A5A5\" inset=\"2,2,2,2\">"

@@ -25,7 +25,7 @@ std::string skin_for(std::string_view text) {
   xml += "<VerticalLayout bkcolor=\"#FFFFFFE1\" bordersize=\"1\" bordercolor=\"#FF767676\" inset=\"" +
          std::to_string(kSide) + "," + std::to_string(kSide) + "," + std::to_string(kSide) + "," +
          std::to_string(kSide) + "\"><Text name=\"tooltip_text\" mouse=\"false\" text=\"" +
-         xml_attribute(text) + "\"/></VerticalLayout></Window>";
+         platform::text::escape_xml_attribute(text) + "\"/></VerticalLayout></Window>";
   return xml;
 }
 

@@ -78,9 +78,11 @@ std::string build_calendar_page(const DemoData& data, const CalendarAnchor& anch
       "<th>公布</th></tr>\n";
   for (std::size_t i = 0; i < data.calendar.size(); ++i) {
     const auto& e = data.calendar[i];
-    page += "<tr><td>" + beijing_hhmm_text(times[i]) + "</td><td>" + xml_escape(e.event) + "</td><td>" +
-            xml_escape(e.importance) + "</td><td>" + xml_escape(e.before) + "</td><td>" + xml_escape(e.after) +
-            "</td><td>" + (times[i] <= beijing_now ? xml_escape(e.actual) : "") + "</td></tr>\n";
+    page += "<tr><td>" + beijing_hhmm_text(times[i]) + "</td><td>" + platform::text::escape_xml(e.event) +
+            "</td><td>" + platform::text::escape_xml(e.importance) + "</td><td>" +
+            platform::text::escape_xml(e.before) + "</td><td>" + platform::text::escape_xml(e.after) +
+            "</td><td>" + (times[i] <= beijing_now ? platform::text::escape_xml(e.actual) : "") +
+            "</td></tr>\n";
   }
   page += "</table></body></html>\n";
   return platform::text::utf8_to_gbk(page);

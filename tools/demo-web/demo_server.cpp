@@ -244,8 +244,9 @@ struct DemoServer::Impl {
     if (pool == nullptr) return {};
     const NewsText& text = (*pool)[static_cast<std::size_t>(slot % static_cast<std::int64_t>(pool->size()))];
     return {200, utf8_html,
-            "<html><head><meta charset=\"utf-8\"><title>" + xml_escape(text.title) + "</title></head><body><h1>" +
-                xml_escape(text.title) + "</h1><p>" + xml_escape(text.body) + "</p></body></html>\n"};
+            "<html><head><meta charset=\"utf-8\"><title>" + platform::text::escape_xml(text.title) +
+                "</title></head><body><h1>" + platform::text::escape_xml(text.title) + "</h1><p>" +
+                platform::text::escape_xml(text.body) + "</p></body></html>\n"};
   }
 
   void handle(const httplib::Request& req, httplib::Response& res) {

@@ -7,22 +7,6 @@
 
 namespace tools::demo_web {
 
-std::string xml_escape(std::string_view text) {
-  std::string out;
-  out.reserve(text.size());
-  for (char c : text) {
-    switch (c) {
-      case '&': out += "&amp;"; break;
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      case '"': out += "&quot;"; break;
-      case '\'': out += "&apos;"; break;
-      default: out += c;
-    }
-  }
-  return out;
-}
-
 std::string gbk_document(std::string_view utf8_body) {
   std::string doc(gbk_declaration);
   doc += utf8_body;
@@ -33,7 +17,7 @@ std::string element(std::string_view name, std::string_view text) {
   std::string out = "<";
   out += name;
   out += '>';
-  out += xml_escape(text);
+  out += platform::text::escape_xml(text);
   out += "</";
   out += name;
   out += '>';

@@ -1,16 +1,15 @@
 #pragma once
-// Small text helpers shared by the file builders: XML escaping, the GBK
-// document wrapper and the date and time texts the client's readers expect.
+// Small text helpers shared by the file builders (XML escaping comes from
+// platform/text/xml_escape.h): the GBK document wrapper and the date and
+// time texts the client's readers expect.
 
 #include <cstdint>
 #include <string>
 #include <string_view>
 
-namespace tools::demo_web {
+#include "platform/text/xml_escape.h"
 
-// Escapes &, <, >, " and ' so that any text can stand in an element or an
-// attribute value.
-std::string xml_escape(std::string_view text);
+namespace tools::demo_web {
 
 // The declaration for a GBK document; the body that follows it is UTF-8 and
 // turned into GBK by gbk_document().

@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <string_view>
 
+#include "platform/text/xml_escape.h"
+
 namespace platform::desktop::x11 {
 namespace {
 
@@ -21,22 +23,6 @@ std::string bus_address() {
     if (std::filesystem::exists(socket, ec)) return "unix:path=" + socket.string();
   }
   return {};
-}
-
-// Body text for a server that reads markup in it: the text stays text.
-std::string escape_markup(const std::string& text) {
-  std::string out;
-  for (char c : text) {
-    if (c == '&')
-      out += "&amp;";
-    else if (c == '<')
-      out += "&lt;";
-    else if (c == '>')
-      out += "&gt;";
-    else
-      out += c;
-  }
-  return out;
 }
 
 DBusHandlerResult filter(DBusConnection*, DBusMessage* message, void* self) {
@@ -120,7 +106,7 @@ bool DesktopNotifications::markup_read() {
 bool DesktopNotifications::show(const std::string& app, const std::string& title, const std::string& text,
                                 std::int32_t timeout_ms, const std::string& icon_path,
                                 std::function<void()> on_click) {
-  const std::string body = markup_read() ? escape_markup(text) : text;
+  const std::string body = markup_read() ? platform::text::escape_xml(text) : text;
   std::uint32_t replaces = 0;
   {
     std::lock_guard lk(mu_);
