@@ -11,8 +11,8 @@
 #include <mutex>
 #include <thread>
 
-#include "client/shell/view/install_client_areas.h"
-#include "client/shell/view/install_main_view.h"
+#include "client/areas/install_client_areas.h"
+#include "client/areas/install_main_view.h"
 #include "platform/kit/skin_folder.h"
 #include "platform/net/net_init.h"
 #include "platform/time/beijing_clock.h"

@@ -11,8 +11,8 @@
 #include <memory>
 #include <string>
 
-#include "client/shell/frame/frame_wnd.h"
-#include "client/shell/frame/shell_context.h"
+#include "client/frame/frame_wnd.h"
+#include "client/frame/shell_context.h"
 #include "platform/desktop/desktop.h"
 #include "platform/desktop/display_backend.h"
 

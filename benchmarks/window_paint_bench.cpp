@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "benchmarks/bench_client.h"
-#include "client/shell/messages.h"
+#include "client/base/messages.h"
 #include "platform/desktop/desktop.h"
 #include "platform/kit/paint/snapshot.h"
 #include "platform/kit/paint_manager.h"

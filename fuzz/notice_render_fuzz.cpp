@@ -8,8 +8,8 @@
 #include <string>
 #include <string_view>
 
-#include "client/shell/notice_render.h"
-#include "client/shell/order_notice.h"
+#include "client/session/notice_render.h"
+#include "client/session/order_notice.h"
 #include "platform/kit/rich_edit.h"
 #include "platform/text/gbk.h"
 

@@ -9,8 +9,8 @@
 #include <string_view>
 #include <vector>
 
-#include "client/shell/server_framing.h"
-#include "client/shell/server_message.h"
+#include "client/session/server_framing.h"
+#include "client/session/server_message.h"
 
 using tolvane::shell::ServerMessageReassembler;
 

@@ -7,8 +7,8 @@
 #include <string>
 #include <thread>
 
-#include "client/shell/folder/exe_folder.h"
-#include "client/shell/folder/host_settings.h"
+#include "client/folder/exe_folder.h"
+#include "client/folder/host_settings.h"
 #include "platform/desktop/journal.h"
 #include "platform/desktop/message_loop.h"
 #include "platform/desktop/remote/remote_desktop.h"

@@ -1,8 +1,8 @@
 // The tolvane program: the client shell with the main view and every area
 // wired in.
-#include "client/shell/frame/client_main.h"
-#include "client/shell/view/install_client_areas.h"
-#include "client/shell/view/install_main_view.h"
+#include "client/frame/client_main.h"
+#include "client/areas/install_client_areas.h"
+#include "client/areas/install_main_view.h"
 #include "platform/desktop/journal.h"
 
 int main() {

@@ -20,7 +20,7 @@
 #include <vector>
 
 #include "client/market/reader_mode.h"
-#include "client/shell/downloaded_files.h"
+#include "client/base/downloaded_files.h"
 
 namespace tolvane::market {
 

@@ -26,7 +26,7 @@
 
 #include "client/market/calendar_day.h"
 #include "client/market/notifier_entries.h"
-#include "client/shell/timer_ids.h"
+#include "client/base/timer_ids.h"
 
 namespace tolvane::market {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <system_error>
 
-#include "platform/system/atomic_file.h"
+#include "platform/files/atomic_file.h"
 #include "platform/system/config_folder.h"
 #include "platform/system/desktop_entry_exec.h"
 

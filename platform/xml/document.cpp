@@ -15,7 +15,7 @@
 #include "platform/xml/declared_encoding.h"
 #include "platform/xml/document_state.h"
 #include "platform/xml/error_capture.h"
-#include "platform/system/atomic_file.h"
+#include "platform/files/atomic_file.h"
 
 namespace platform::xml {
 namespace detail {

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/system/package_signature.h"
+#include "platform/package/package_signature.h"
 #include "tests/support/temp_folder.h"
 
 namespace morvask::test {

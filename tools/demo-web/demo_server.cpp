@@ -17,7 +17,7 @@
 #include <mutex>
 #include <stdexcept>
 
-#include "platform/system/package_signature.h"
+#include "platform/package/package_signature.h"
 #include "platform/time/beijing_clock.h"
 #include "tools/demo-web/calendar_file.h"
 #include "tools/demo-web/news_rotation.h"

@@ -4,7 +4,7 @@
 #include <stdexcept>
 #include <vector>
 
-#include "client/shell/field_reader.h"
+#include "client/session/field_reader.h"
 
 namespace tolvane::login_server {
 namespace {

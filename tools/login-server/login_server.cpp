@@ -13,7 +13,7 @@
 #include <limits>
 #include <stdexcept>
 
-#include "client/shell/field_reader.h"
+#include "client/session/field_reader.h"
 #include "tools/login-server/pushes.h"
 
 namespace tolvane::login_server {

@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/system/package_signature.h"
+#include "platform/package/package_signature.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include <cerrno>
 #include <cstring>
 
-#include "platform/system/package_signature.h"
-#include "platform/system/unzip.h"
+#include "platform/package/package_signature.h"
+#include "platform/package/unzip.h"
 #include "updater/logic/client_control.h"
 
 namespace morvask {

@@ -4,7 +4,7 @@
 
 #include "platform/desktop/journal.h"
 #include "platform/net/download.h"
-#include "platform/system/package_signature.h"
+#include "platform/package/package_signature.h"
 #include "updater/logic/package_address.h"
 
 namespace morvask {

@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "client/market/calendar_reader.h"
-#include "client/shell/frame/calendar_download.h"
-#include "client/shell/messages.h"
+#include "client/frame/calendar_download.h"
+#include "client/base/messages.h"
 #include "platform/net/net_init.h"
 #include "platform/time/beijing_clock.h"
 #include "temp_folder.h"

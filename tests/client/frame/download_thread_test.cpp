@@ -10,12 +10,12 @@
 #include <stdexcept>
 #include <vector>
 
-#include "client/shell/downloaded_files.h"
-#include "client/shell/frame/download_thread.h"
-#include "client/shell/frame/job_thread.h"
-#include "client/shell/frame/worker_thread.h"
-#include "client/shell/job_ids.h"
-#include "client/shell/messages.h"
+#include "client/base/downloaded_files.h"
+#include "client/frame/download_thread.h"
+#include "client/frame/job_thread.h"
+#include "client/frame/worker_thread.h"
+#include "client/base/job_ids.h"
+#include "client/base/messages.h"
 #include "platform/desktop/journal.h"
 #include "platform/net/net_init.h"
 #include "temp_folder.h"

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "client/shell/frame/frame_wnd.h"
-#include "client/shell/messages.h"
+#include "client/frame/frame_wnd.h"
+#include "client/base/messages.h"
 #include "platform/desktop/journal.h"
 #include "platform/desktop/timer.h"
 #include "platform/kit/kit_window.h"

@@ -2,8 +2,8 @@
 // tray icon and balloons, and its exits.
 #include <gtest/gtest.h>
 
-#include "client/shell/frame/pop_message.h"
-#include "client/shell/frame/tray_menu.h"
+#include "client/frame/pop_message.h"
+#include "client/frame/tray_menu.h"
 #include "frame_fixture.h"
 #include "platform/desktop/modal.h"
 #include "platform/desktop/tray.h"

@@ -2,10 +2,10 @@
 // about box and the main skin's builder callback.
 #include <gtest/gtest.h>
 
-#include "client/shell/frame/pop_about.h"
-#include "client/shell/frame/pop_message.h"
-#include "client/shell/frame/skin_callbacks.h"
-#include "client/shell/frame/sys_menu_wnd.h"
+#include "client/frame/pop_about.h"
+#include "client/frame/pop_message.h"
+#include "client/frame/skin_callbacks.h"
+#include "client/frame/sys_menu_wnd.h"
 #include "frame_fixture.h"
 #include "platform/desktop/monitor.h"
 #include "platform/kit/control_hooks.h"

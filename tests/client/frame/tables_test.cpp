@@ -2,12 +2,12 @@
 // line of command 13 and its notice, tray and balloon texts, menu placement, job sounds.
 #include <gtest/gtest.h>
 
-#include "client/shell/chat_line.h"
-#include "client/shell/downloaded_files.h"
-#include "client/shell/folder/host_settings.h"
-#include "client/shell/frame/job_thread.h"
-#include "client/shell/frame/tray_menu.h"
-#include "client/shell/frame/url_table.h"
+#include "client/session/chat_line.h"
+#include "client/base/downloaded_files.h"
+#include "client/folder/host_settings.h"
+#include "client/frame/job_thread.h"
+#include "client/frame/tray_menu.h"
+#include "client/frame/url_table.h"
 #include "platform/text/gbk.h"
 #include "temp_folder.h"
 

@@ -15,9 +15,9 @@
 #include <thread>
 #include <vector>
 
-#include "client/shell/login/pop_login.h"
-#include "client/shell/messages.h"
-#include "client/shell/timer_ids.h"
+#include "client/login/pop_login.h"
+#include "client/base/messages.h"
+#include "client/base/timer_ids.h"
 #include "platform/desktop/desktop.h"
 #include "platform/kit/container.h"
 #include "platform/kit/control_hooks.h"

@@ -1,9 +1,9 @@
-#include "client/shell/login/login_settings.h"
+#include "client/login/login_settings.h"
 
 #include <gtest/gtest.h>
 
-#include "client/shell/outgoing_lines.h"
-#include "platform/system/profile_file.h"
+#include "client/session/outgoing_lines.h"
+#include "platform/files/profile_file.h"
 #include "tests/support/temp_folder.h"
 
 namespace tolvane::shell {

@@ -1,4 +1,4 @@
-#include "client/shell/login/login_steps.h"
+#include "client/login/login_steps.h"
 
 #include <gtest/gtest.h>
 

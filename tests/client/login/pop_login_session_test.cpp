@@ -8,11 +8,11 @@
 #include <algorithm>
 #include <atomic>
 
-#include "client/shell/outgoing_lines.h"
+#include "client/session/outgoing_lines.h"
 #include "login_fixture.h"
 #include "login_server_process.h"
 #include "platform/kit/option.h"
-#include "platform/system/profile_file.h"
+#include "platform/files/profile_file.h"
 #include "platform/system/user_protection.h"
 
 namespace login_test {

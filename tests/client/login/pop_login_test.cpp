@@ -3,10 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "login_fixture.h"
-#include "client/shell/outgoing_lines.h"
+#include "client/session/outgoing_lines.h"
 #include "platform/kit/edit.h"
 #include "platform/kit/option.h"
-#include "platform/system/profile_file.h"
+#include "platform/files/profile_file.h"
 #include "platform/system/user_protection.h"
 
 namespace login_test {

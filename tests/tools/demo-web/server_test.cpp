@@ -16,7 +16,7 @@
 #include <sstream>
 #include <thread>
 
-#include "platform/system/package_signature.h"
+#include "platform/package/package_signature.h"
 #include "platform/time/beijing_clock.h"
 #include "tests/support/thread_wakeups.h"
 #include "tests/tools/demo-web/server_process.h"

@@ -11,9 +11,9 @@
 #include <thread>
 #include <vector>
 
-#include "client/shell/outgoing_lines.h"
-#include "client/shell/server_message.h"
-#include "client/shell/server_session.h"
+#include "client/session/outgoing_lines.h"
+#include "client/session/server_message.h"
+#include "client/session/server_session.h"
 #include "login_server_process.h"
 #include "tests/support/thread_wakeups.h"
 
