@@ -10,7 +10,7 @@
 // ids of WM_MAIN_ACTION and its 'c', WM_FILE_READY, WM_BOARD_ROW_CHANGED,
 // WM_UPDATE_INFO_READY, WM_MAIN_COMMAND 13, 14, 28, 30, 31 and any other)
 // and the notifications of the main skin. Other areas register there
-// (client/shell/view/). Every window handle it uses may be 0.
+// (client/areas/). Every window handle it uses may be 0.
 #pragma once
 
 #include <array>
