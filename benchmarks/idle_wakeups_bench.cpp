@@ -20,7 +20,8 @@
 #include "platform/desktop/desktop.h"
 
 #ifdef TOLVANE_BENCH_XVFB
-#include "platform/desktop/x11/x11_backend.h"
+#include "platform/desktop/app_identity.h"
+#include "platform/desktop/display_choice.h"
 #include "platform/kit/modal_presenter.h"
 #include "platform/kit/paint/snapshot.h"
 #include "tests/support/xvfb.h"
@@ -71,6 +72,7 @@ int main(int argc, char** argv) {
     return 0;
   }
   xvfb->use();
+  dk::set_app_identity({"Tolvane", "tolvane", "TOLVANE"});
   if (dk::choose_display_backend() != "x11") {
     std::fprintf(stderr, "bench_idle_wakeups_xvfb: the private display did not answer\n");
     return 1;

@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <string_view>
 
-#include "client/market/config_layout.h"
+#include "client/formats/config_layout.h"
 #include "client/market/config_reader.h"
 #include "client/market/config_writer.h"
 #include "platform/xml/document.h"

@@ -5,9 +5,9 @@
 #include <cstdint>
 #include <string_view>
 
-#include "client/market/reader_mode.h"
+#include "client/formats/reader_mode.h"
+#include "client/formats/xml_walk.h"
 #include "client/market/update_descriptor_reader.h"
-#include "client/market/xml_walk.h"
 #include "platform/xml/document.h"
 #include "updater/logic/config_xml.h"
 #include "updater/logic/status_lines.h"

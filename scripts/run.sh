@@ -36,7 +36,7 @@
 #                --snapshots folder or as ./tolvane-xvfb.png
 #   --manual     no scripted entry: the login is left to the person at the
 #                display
-# With DISPLAY set (and TOLVANE_HEADLESS unset) the windows are drawn there.
+# With DISPLAY set (and TOLVANE_HEADLESS, MORVASK_HEADLESS unset) the windows are drawn there.
 set -euo pipefail
 
 root="$(cd "$(dirname "$0")/.." && pwd)"
@@ -91,7 +91,7 @@ rm -f "$app/config.xml" "$app/Setup.ini" "$app"/temp/* "$app"/info/*.html 2>/dev
 export TOLVANE_DESKTOP="$run_dir/desktop"
 mkdir -m 700 "$TOLVANE_DESKTOP"
 export XDG_CONFIG_HOME="$run_dir/config"
-export TOLVANE_NO_OPENER=1
+export TOLVANE_NO_OPENER=1 MORVASK_NO_OPENER=1
 
 # The processes running a program of the run's folder (the client, the
 # updater it starts, the client the updater starts), by their executable.
@@ -146,7 +146,7 @@ if [ "$xvfb" = 1 ]; then
     exit 1
   fi
   export DISPLAY=":$(head -1 "$run_dir/display")"
-  unset TOLVANE_HEADLESS
+  unset TOLVANE_HEADLESS MORVASK_HEADLESS
   echo "run: drawing on the private display $DISPLAY" >&2
 fi
 
@@ -287,7 +287,8 @@ else
 fi
 viewer=$!
 exec 3>"$journal_pipe"
-export TOLVANE_JOURNAL="$journal_pipe"
+# The updater the client starts writes its lines into the same journal.
+export TOLVANE_JOURNAL="$journal_pipe" MORVASK_JOURNAL="$journal_pipe"
 # The updater's own script (the client's environment reaches it): once its
 # dialog shows the new version, press "升级".
 printf 'wait-journal 60000 window-shown: Tolvane软件升级\nclick morvask_main.xml 1008\n' >"$run_dir/morvask.txt"

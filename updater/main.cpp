@@ -1,7 +1,8 @@
 // The morvask program: the client's updater. Started by the client (or by
-// hand) from the client's folder, without arguments. Its own scripted run
-// comes from MORVASK_SCRIPT: the client's TOLVANE_SCRIPT, inherited with
-// the rest of its environment, belongs to the client.
+// hand) from the client's folder, without arguments. It is steered by its
+// own MORVASK_* variables (script, journal, headless, no opener): the
+// client's TOLVANE_* ones, inherited with the rest of its environment,
+// belong to the client.
 #include <chrono>
 #include <cstdlib>
 #include <string>
@@ -9,12 +10,13 @@
 
 #include "client/folder/exe_folder.h"
 #include "client/folder/host_settings.h"
+#include "platform/desktop/app_identity.h"
+#include "platform/desktop/display_choice.h"
 #include "platform/desktop/journal.h"
 #include "platform/desktop/message_loop.h"
 #include "platform/desktop/remote/remote_desktop.h"
 #include "platform/desktop/remote/remote_server.h"
 #include "platform/desktop/script.h"
-#include "platform/desktop/x11/x11_backend.h"
 #include "platform/net/net_init.h"
 #include "updater/ui/main_dialog.h"
 
@@ -33,6 +35,7 @@ namespace dk = platform::desktop;
 }  // namespace
 
 int main() {
+  dk::set_app_identity({"Morvask", "morvask", "MORVASK"});
   platform::net::initialise();
   dk::choose_display_backend();
   std::string error;
@@ -51,9 +54,7 @@ int main() {
     dk::journal("error", "the updater's dialog could not be made");
     EndProcess(1);
   }
-  if (const char* script = std::getenv("MORVASK_SCRIPT"); script != nullptr && *script != '\0') {
-    dk::start_script_file(script);
-  }
+  dk::start_script_from_env();
   dialog->Start();
   EndProcess(dk::run());
 }

@@ -6,6 +6,7 @@
 
 #include "client/folder/exe_folder.h"
 #include "client/frame/frame_wnd.h"
+#include "platform/desktop/display_choice.h"
 #include "platform/desktop/journal.h"
 #include "platform/desktop/message_loop.h"
 #include "platform/desktop/modal.h"
@@ -13,7 +14,6 @@
 #include "platform/desktop/remote/remote_desktop.h"
 #include "platform/desktop/remote/remote_server.h"
 #include "platform/desktop/script.h"
-#include "platform/desktop/x11/x11_backend.h"
 #include "platform/html/pane_pages.h"
 #include "platform/kit/modal_presenter.h"
 #include "platform/kit/skin_folder.h"

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
+#include "client/formats/xml_walk.h"
 #include "client/market/calendar_time.h"
-#include "client/market/xml_walk.h"
 #include "platform/text/number_parse.h"
 
 namespace tolvane::market {

@@ -29,8 +29,8 @@
 #include <string>
 #include <vector>
 
+#include "client/formats/reader_mode.h"
 #include "client/market/calendar_day.h"
-#include "client/market/reader_mode.h"
 #include "platform/xml/document.h"
 
 namespace tolvane::market {

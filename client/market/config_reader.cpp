@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
+#include "client/formats/config_layout.h"
+#include "client/formats/version_text.h"
 #include "client/market/alert_text.h"
-#include "client/market/config_layout.h"
 #include "client/market/number_text.h"
-#include "client/market/version_text.h"
 
 namespace tolvane::market {
 namespace {

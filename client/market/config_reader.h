@@ -25,8 +25,8 @@
 #include <string_view>
 #include <vector>
 
+#include "client/formats/xml_walk.h"
 #include "client/market/settings.h"
-#include "client/market/xml_walk.h"
 
 namespace tolvane::market {
 

@@ -1,6 +1,6 @@
 #include "client/market/config_store.h"
 
-#include "client/market/config_layout.h"
+#include "client/formats/config_layout.h"
 #include "client/market/config_writer.h"
 
 namespace tolvane::market {

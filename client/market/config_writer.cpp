@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "client/market/config_layout.h"
+#include "client/formats/config_layout.h"
 
 namespace tolvane::market {
 namespace {

@@ -5,9 +5,9 @@
 
 #include <filesystem>
 
+#include "client/formats/xml_walk.h"
 #include "client/market/flash_news_item.h"
 #include "client/market/rate_table.h"
-#include "client/market/xml_walk.h"
 
 namespace tolvane::market {
 

@@ -19,8 +19,8 @@
 #include <string_view>
 #include <vector>
 
-#include "client/market/reader_mode.h"
 #include "client/base/downloaded_files.h"
+#include "client/formats/reader_mode.h"
 
 namespace tolvane::market {
 

@@ -29,8 +29,8 @@
 #include <string>
 #include <string_view>
 
+#include "client/formats/xml_walk.h"
 #include "client/market/news_item.h"
-#include "client/market/xml_walk.h"
 
 namespace tolvane::market {
 

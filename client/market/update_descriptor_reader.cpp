@@ -1,7 +1,7 @@
 #include "client/market/update_descriptor_reader.h"
 
+#include "client/formats/version_text.h"
 #include "client/market/number_text.h"
-#include "client/market/version_text.h"
 
 namespace tolvane::market {
 

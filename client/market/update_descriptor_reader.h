@@ -21,7 +21,7 @@
 #include <string_view>
 #include <vector>
 
-#include "client/market/xml_walk.h"
+#include "client/formats/xml_walk.h"
 
 #include "client/market/winter_flags.h"
 

@@ -3,8 +3,7 @@
 //
 // Rules a caller must know:
 // - One backend per process, chosen once at start (choose_display_backend()
-//   in platform/desktop/x11: X11 when DISPLAY is set and TOLVANE_HEADLESS is
-//   not, else headless). Without a choice the headless backend serves.
+//   in display_choice.h). Without a choice the headless backend serves.
 // - The runtime keeps all state and writes every journal line itself; the
 //   backend only mirrors that state on a screen, so the journal is the same
 //   with and without a display.

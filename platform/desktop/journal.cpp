@@ -1,4 +1,4 @@
-// The journal: lines to stderr or the TOLVANE_JOURNAL file, kept in memory
+// The journal: lines to stderr or the <prefix>_JOURNAL file, kept in memory
 // for observers.
 #include "platform/desktop/journal.h"
 
@@ -9,6 +9,8 @@
 #include <cstdlib>
 #include <deque>
 #include <mutex>
+
+#include "platform/desktop/app_identity.h"
 
 namespace platform::desktop {
 namespace {
@@ -40,7 +42,7 @@ void choose_sink_locked(Journal& j) {
   j.sink_chosen = true;
   std::string path = j.path;
   if (path.empty()) {
-    const char* env = std::getenv("TOLVANE_JOURNAL");
+    const char* env = identity_env("JOURNAL");
     if (env != nullptr) path = env;
   }
   j.fd = 2;

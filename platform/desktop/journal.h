@@ -8,8 +8,9 @@
 //   link, link-refused, script. Other layers add theirs (sound, speech,
 //   navigate, ...) with journal("sound", "109"). Line breaks inside the text
 //   are written as "\n" so one event stays one line.
-// - Lines go to the file named by TOLVANE_JOURNAL (appended) or to stderr,
-//   and are kept in memory so observers can wait for them. Thread-safe.
+// - Lines go to the file named by the program's <prefix>_JOURNAL (appended;
+//   app_identity.h) or to stderr, and are kept in memory so observers can
+//   wait for them. Thread-safe.
 // - Memory: by default every line is kept (the last 100,000), so tests can
 //   read the journal back. A program whose only reader is a script sets
 //   JournalKeeping::for_script at start: it keeps the lines a running script
@@ -57,7 +58,7 @@ void journal_keep_from(std::size_t index);
 std::size_t journal_kept_lines();
 
 // Output control (tests): echo to the sink (stderr/file) on or off, or a new
-// file path (empty: back to TOLVANE_JOURNAL / stderr).
+// file path (empty: back to <prefix>_JOURNAL / stderr).
 void set_journal_echo(bool echo);
 void set_journal_file(std::string path);
 

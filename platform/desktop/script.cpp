@@ -7,6 +7,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/desktop/app_identity.h"
 #include "platform/desktop/cursor.h"
 #include "platform/desktop/hotkey.h"
 #include "platform/desktop/input.h"
@@ -398,7 +399,7 @@ bool start_script_file(const std::string& path) {
 }
 
 bool start_script_from_env() {
-  const char* path = std::getenv("TOLVANE_SCRIPT");
+  const char* path = identity_env("SCRIPT");
   if (path == nullptr || *path == '\0') return false;
   return start_script_file(path);
 }

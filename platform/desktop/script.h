@@ -1,7 +1,7 @@
 // Scripted run: drives the program without a display, for end-to-end tests,
 // demos and people trying it out.
 //
-// The script is a text file (TOLVANE_SCRIPT names it), one command a line, run
+// The script is a text file (the program's <prefix>_SCRIPT names it), one command a line, run
 // in order on the thread that starts it, as steps of that thread's message
 // loop (the thread keeps serving messages and timers between steps and while a
 // step waits). Blank lines and lines starting with '#' are skipped. Words are
@@ -52,7 +52,7 @@ namespace platform::desktop {
 // Answers false (and journals why) when the file can't be read.
 bool start_script_file(const std::string& path);
 bool start_script_text(std::string_view text);
-// Starts the script named by TOLVANE_SCRIPT; false when unset or unreadable.
+// Starts the script named by the program's <prefix>_SCRIPT; false when unset or unreadable.
 bool start_script_from_env();
 // 0 while running or after success, 3 after a failure.
 int script_exit_code();

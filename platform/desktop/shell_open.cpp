@@ -10,6 +10,7 @@
 #include <string>
 #include <thread>
 
+#include "platform/desktop/app_identity.h"
 #include "platform/desktop/journal.h"
 #include "platform/text/link_check.h"
 
@@ -41,7 +42,7 @@ bool shell_open(std::string_view target) {
   }
   std::string url(target);
   journal("link", url);
-  if (std::getenv("TOLVANE_NO_OPENER") != nullptr) return true;
+  if (identity_env("NO_OPENER") != nullptr) return true;
   std::string opener = find_opener();
   if (opener.empty()) return true;
   char* argv[] = {const_cast<char*>("xdg-open"), url.data(), nullptr};

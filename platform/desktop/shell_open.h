@@ -4,8 +4,8 @@
 // reach the real opener: `xdg-open <url>` started with an argument vector (no
 // shell) and never waited for on the calling thread. Anything else is refused
 // and journaled as "link-refused: <target>". An accepted link is journaled as
-// "link: <url>". With the environment variable TOLVANE_NO_OPENER set, or no
-// xdg-open on PATH, the link is only journaled. Any thread.
+// "link: <url>". With the program's <prefix>_NO_OPENER (app_identity.h) set,
+// or no xdg-open on PATH, the link is only journaled. Any thread.
 #pragma once
 
 #include <string_view>

@@ -4,7 +4,7 @@
 #include <stdexcept>
 #include <vector>
 
-#include "client/session/field_reader.h"
+#include "tools/login-server/fields.h"
 
 namespace tolvane::login_server {
 namespace {
@@ -44,7 +44,7 @@ Account ReadAccount(const std::vector<std::string>& f) {
   account.md5 = Lower(f[2]);
   if (account.name.empty()) throw std::invalid_argument("empty account name");
   if (!IsDigest(account.md5)) throw std::invalid_argument("the digest is not 32 hexadecimal digits");
-  const auto status = shell::ParseDigits(f[3]);
+  const auto status = DigitsValue(f[3]);
   if (!status) throw std::invalid_argument("the member status is not a number");
   account.member_status = *status;
   account.system_trader = f[4];

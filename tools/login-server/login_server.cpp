@@ -13,7 +13,7 @@
 #include <limits>
 #include <stdexcept>
 
-#include "client/session/field_reader.h"
+#include "tools/login-server/fields.h"
 #include "tools/login-server/pushes.h"
 
 namespace tolvane::login_server {
@@ -35,7 +35,7 @@ std::chrono::steady_clock::duration Seconds(double s) {
 
 // The login line carries the password digest; the log never shows it.
 std::string MaskedForLog(const std::string& message) {
-  shell::FieldReader reader(message);
+  Fields reader(message);
   const auto type = reader.Next();
   const auto name = reader.Next();
   const auto third = reader.Next();
@@ -196,7 +196,7 @@ void LoginServer::ReadFrom(Connection& connection) {
 
 void LoginServer::HandleMessage(Connection& connection, const std::string& message) {
   Log(connection.peer + " sent: " + MaskedForLog(message));
-  shell::FieldReader reader(message);
+  Fields reader(message);
   const auto type = reader.Next();
   const auto second = reader.Next();
   if (type == "0") {
@@ -372,8 +372,8 @@ void LoginServer::Execute(std::string_view command, Connection* only) {
     for (auto* c : targets) {
       if (!c->logged_in) continue;
       std::vector<std::string> messages;
-      shell::FieldReader names(argument);
-      while (const auto name = names.Next(' ')) {
+      Fields names(argument, ' ');
+      while (const auto name = names.Next()) {
         const auto push = NamedPush(*name, PushContext{c->own_trader});
         if (!push) {
           Log("unknown push \"" + std::string(*name) + "\"");

@@ -2,10 +2,10 @@
 
 #include <system_error>
 
-#include "client/market/config_layout.h"
-#include "client/market/reader_mode.h"
-#include "client/market/version_text.h"
-#include "client/market/xml_walk.h"
+#include "client/formats/config_layout.h"
+#include "client/formats/reader_mode.h"
+#include "client/formats/version_text.h"
+#include "client/formats/xml_walk.h"
 #include "platform/text/gbk.h"
 #include "platform/xml/document.h"
 

@@ -1,6 +1,6 @@
 #include "updater/logic/update_flow.h"
 
-#include "client/market/config_layout.h"
+#include "client/formats/config_layout.h"
 #include "platform/desktop/journal.h"
 #include "platform/desktop/modal.h"
 #include "updater/logic/client_control.h"

@@ -8,6 +8,8 @@
 #include <memory>
 #include <mutex>
 
+#include "platform/desktop/app_identity.h"
+#include "platform/desktop/display_choice.h"
 #include "platform/desktop/hotkey.h"
 #include "platform/desktop/icon_file.h"
 #include "platform/desktop/input.h"
@@ -100,7 +102,7 @@ class X11Backend : public DisplayBackend {
     if (auto ti = tray_icon(shown.owner, shown.id)) icon = icon_file(ti->icon).string();
     const std::int32_t timeout =
         shown.balloon.timeout_ms > 0 ? static_cast<std::int32_t>(shown.balloon.timeout_ms) : -1;
-    return n->show("Tolvane", shown.balloon.title, shown.balloon.text, timeout, icon,
+    return n->show(app_identity().app_name, shown.balloon.title, shown.balloon.text, timeout, icon,
                    [] { tray_click_balloon(); });
   }
   void balloon_closed() override {
@@ -218,18 +220,10 @@ std::unique_ptr<DisplayBackend> connect_x11(std::string& error) {
   return std::make_unique<X11Backend>(std::move(x));
 }
 
-std::string choose_display_backend() {
-  const char* display = std::getenv("DISPLAY");
-  const char* headless = std::getenv("TOLVANE_HEADLESS");
-  if (display == nullptr || *display == '\0' || (headless != nullptr && *headless != '\0')) return "headless";
-  std::string error;
-  auto backend = connect_x11(error);
-  if (!backend) {
-    journal("error", error);
-    return "headless";
-  }
-  set_display_backend(std::move(backend));
-  return "x11";
-}
+const DisplayBootstrap x11_display{"x11", [](std::string& error) -> std::unique_ptr<DisplayBackend> {
+                                     const char* display = std::getenv("DISPLAY");
+                                     if (display == nullptr || *display == '\0') return nullptr;
+                                     return connect_x11(error);
+                                   }};
 
 }  // namespace platform::desktop

@@ -13,9 +13,4 @@ namespace platform::desktop {
 // Connects to the X server named by DISPLAY; nullptr with the reason.
 std::unique_ptr<DisplayBackend> connect_x11(std::string& error);
 
-// Installs the process's backend, once at start: X11 when DISPLAY is set and
-// TOLVANE_HEADLESS is not (and the server answers), else headless. Answers
-// the backend's name.
-std::string choose_display_backend();
-
 }  // namespace platform::desktop

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/desktop/app_identity.h"
 #include "platform/desktop/icon_file.h"
 #include "platform/desktop/message.h"
 #include "platform/desktop/monitor.h"
@@ -49,9 +50,9 @@ void Tray::make_window_locked(Shown& s, int index) {
                     static_cast<std::int16_t>(y), kStandInSize, kStandInSize, 0,
                     XCB_WINDOW_CLASS_INPUT_OUTPUT, x_.screen()->root_visual,
                     XCB_CW_BACK_PIXEL | XCB_CW_EVENT_MASK, values);
-  static const char kClass[] = "tolvane\0tolvane";
+  const std::string wm_class = window_class_value();
   xcb_change_property(c, XCB_PROP_MODE_REPLACE, s.window, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING, 8,
-                      sizeof kClass, kClass);
+                      static_cast<std::uint32_t>(wm_class.size()), wm_class.data());
   x_.set_text(s.window, a.net_wm_name, a.utf8_string, s.icon.tip);
   x_.set_text(s.window, XCB_ATOM_WM_NAME, XCB_ATOM_STRING, s.icon.tip);
   if (s.docked) {

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/desktop/app_identity.h"
 #include "platform/desktop/input.h"
 #include "platform/desktop/message_loop.h"
 #include "platform/desktop/window.h"
@@ -71,9 +72,9 @@ xcb_window_t Windows::ensure_locked(Hwnd hwnd) {
   x_.set_text(w, XCB_ATOM_WM_NAME, XCB_ATOM_STRING, title);
   // The skin names the window among the program's own (ICCCM's role).
   x_.set_text(w, a.wm_window_role, XCB_ATOM_STRING, window_skin(hwnd));
-  static const char kClass[] = "tolvane\0tolvane";
-  xcb_change_property(c, XCB_PROP_MODE_REPLACE, w, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING, 8, sizeof kClass,
-                      kClass);
+  const std::string wm_class = window_class_value();
+  xcb_change_property(c, XCB_PROP_MODE_REPLACE, w, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING, 8,
+                      static_cast<std::uint32_t>(wm_class.size()), wm_class.data());
   MotifHints hints;
   xcb_change_property(c, XCB_PROP_MODE_REPLACE, w, a.motif_wm_hints, a.motif_wm_hints, 32, 5, &hints);
   x_.set_cardinals(w, a.wm_protocols, XCB_ATOM_ATOM, {a.wm_delete_window});

@@ -88,7 +88,8 @@ class ClientRun : public ::testing::Test {
     std::vector<std::string> env;
     for (char** e = environ; *e != nullptr; ++e) {
       std::string_view v(*e);
-      if (v.starts_with("TOLVANE_") || v.starts_with("XDG_CONFIG_HOME=")) continue;
+      if (v.starts_with("TOLVANE_") || v.starts_with("MORVASK_") || v.starts_with("XDG_CONFIG_HOME="))
+        continue;
       if (v.starts_with("DISPLAY=")) continue;  // headless unless the test gives a display
       bool replaced = false;
       for (const std::string& extra : extra_env) {
@@ -104,8 +105,11 @@ class ClientRun : public ::testing::Test {
       own_config = own_config || extra.starts_with("XDG_CONFIG_HOME=");
     if (!own_config) env.push_back("XDG_CONFIG_HOME=" + (root_ / "config").string());
     env.push_back("TOLVANE_DESKTOP=" + (root_ / "desk").string());
-    env.push_back("TOLVANE_JOURNAL=" + Journal(name).string());
-    env.push_back("TOLVANE_NO_OPENER=1");
+    // The updater (started by the client or by the test) writes into the same journal.
+    for (const char* prefix : {"TOLVANE_", "MORVASK_"}) {
+      env.push_back(prefix + ("JOURNAL=" + Journal(name).string()));
+      env.push_back(prefix + std::string("NO_OPENER=1"));
+    }
     if (!script.empty()) {
       fs::path file = root_ / (name + ".script");
       std::ofstream(file) << script;

@@ -16,11 +16,12 @@
 #include <vector>
 
 #include "../../support/temp_folder.h"
-#include "client/frame/frame_wnd.h"
-#include "client/base/messages.h"
-#include "client/base/timer_ids.h"
 #include "client/areas/install_main_view.h"
 #include "client/areas/install_notices.h"
+#include "client/base/messages.h"
+#include "client/base/timer_ids.h"
+#include "client/frame/frame_wnd.h"
+#include "platform/desktop/app_identity.h"
 #include "platform/desktop/desktop.h"
 #include "platform/kit/container.h"
 #include "platform/kit/control_hooks.h"
@@ -52,6 +53,7 @@ class NoticesTest : public ::testing::Test {
   void SetUp() override { Start(kWednesdayUtc); }
 
   void Start(std::int64_t utc) {
+    dk::set_app_identity({"Tolvane", "tolvane", "TOLVANE"});
     setenv("TOLVANE_NO_OPENER", "1", 1);
     dk::set_journal_echo(false);
     clock_ = std::make_shared<dk::ManualClock>(1000);

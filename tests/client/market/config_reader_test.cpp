@@ -6,7 +6,7 @@
 #include <functional>
 #include <string>
 
-#include "client/market/config_layout.h"
+#include "client/formats/config_layout.h"
 #include "client/market/config_writer.h"
 #include "client/market/symbol_names.h"
 #include "platform/text/gbk.h"

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "client/market/config_layout.h"
+#include "client/formats/config_layout.h"
 #include "client/market/config_reader.h"
 #include "client/market/config_store.h"
 #include "tests/client/market/temp_folder.h"

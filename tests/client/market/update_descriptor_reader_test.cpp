@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "client/market/version_text.h"
+#include "client/formats/version_text.h"
 #include "platform/text/gbk.h"
 #include "tests/client/market/temp_folder.h"
 

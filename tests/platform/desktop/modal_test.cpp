@@ -8,6 +8,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/desktop/app_identity.h"
 #include "test_support.h"
 
 using namespace desktop_test;
@@ -192,6 +193,7 @@ TEST(Journal, ObserversAndWaitsSeeLinesFromOtherThreadsAndBreaksStayOnOneLine) {
 TEST(Journal, LinesGoToTheFileNamedByTheEnvironment) {
   std::string path = ::testing::TempDir() + "/desktop_journal_" + std::to_string(::getpid()) + ".txt";
   std::remove(path.c_str());
+  set_app_identity({"Tolvane", "tolvane", "TOLVANE"});
   ::setenv("TOLVANE_JOURNAL", path.c_str(), 1);
   set_journal_file("");  // choose the sink again
   journal("navigate", "info/fastnews.html");

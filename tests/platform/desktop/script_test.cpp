@@ -4,6 +4,7 @@
 
 #include <fstream>
 
+#include "platform/desktop/app_identity.h"
 #include "test_support.h"
 
 using namespace desktop_test;
@@ -164,6 +165,7 @@ TEST_F(ScriptTest, AWindowThatNeverAppearsFailsAfterTheResolveLimit) {
 TEST_F(ScriptTest, RunsTheFileNamedByTheEnvironment) {
   std::string path = ::testing::TempDir() + "/desktop_script.txt";
   std::ofstream(path) << "answer-box yes\nquit 0\n";
+  set_app_identity({"Tolvane", "tolvane", "TOLVANE"});
   ::setenv("TOLVANE_SCRIPT", path.c_str(), 1);
   EXPECT_TRUE(start_script_from_env());
   EXPECT_EQ(run(), 0);

@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 
+#include "platform/desktop/app_identity.h"
 #include "test_support.h"
 
 using namespace desktop_test;
@@ -11,6 +12,7 @@ using namespace desktop_test;
 namespace {
 
 TEST(ShellOpen, AcceptedLinksAreJournaledAndRefusedOnesToo) {
+  set_app_identity({"Tolvane", "tolvane", "TOLVANE"});
   ::setenv("TOLVANE_NO_OPENER", "1", 1);
   std::size_t mark = journal_mark();
   EXPECT_TRUE(shell_open("https://example.test/news?id=1"));

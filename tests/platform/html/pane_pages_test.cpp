@@ -1,4 +1,5 @@
 // Browser panes painted with their local page: pixels of headless snapshots.
+#include "platform/desktop/app_identity.h"
 #include "platform/desktop/journal.h"
 #include "platform/text/gbk.h"
 #include "tests/platform/html/pane_fixture.h"
@@ -50,6 +51,7 @@ TEST_F(PanePagesTest, MissingPageLeavesThePaneBlank) {
 
 // Links as blocks of 16 pixel rows, one under the other, at the pane's top.
 TEST_F(PanePagesTest, LinkClicksOpenTheBrowserNavigateOrAreRefused) {
+  platform::desktop::set_app_identity({"Tolvane", "tolvane", "TOLVANE"});
   ::setenv("TOLVANE_NO_OPENER", "1", 1);
   std::filesystem::create_directories(dir.path() / "info");
   dir.write("other.html", "<p>other</p>");

@@ -3,6 +3,7 @@
 // snapshots.
 #include <gtest/gtest.h>
 
+#include "platform/desktop/app_identity.h"
 #include "platform/desktop/journal.h"
 #include "platform/html/web_page.h"
 #include "platform/text/gbk.h"
@@ -81,6 +82,7 @@ TEST_F(WebPageTest, WebPagesGetNoLocalFiles) {
 }
 
 TEST_F(WebPageTest, LinksOfWebPagesOpenInTheBrowser) {
+  dk::set_app_identity({"Tolvane", "tolvane", "TOLVANE"});
   ::setenv("TOLVANE_NO_OPENER", "1", 1);
   server.add("/news/page.html", "text/html",
              "<body style='margin:0'><a href='../story.html?id=2' style='display:block;height:20px'>x</a>"

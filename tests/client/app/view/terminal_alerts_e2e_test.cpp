@@ -10,7 +10,7 @@
 #include <sstream>
 #include <string>
 
-#include "client/market/config_layout.h"
+#include "client/formats/config_layout.h"
 #include "tests/client/app/client_run.h"
 
 namespace {

@@ -9,6 +9,7 @@
 #include <chrono>
 #include <functional>
 
+#include "platform/desktop/app_identity.h"
 #include "platform/desktop/desktop.h"
 #include "platform/desktop/display_backend.h"
 #include "platform/desktop/x11/x11_backend.h"
@@ -33,6 +34,8 @@ class X11Test : public ::testing::Test {
   void SetUp() override {
     if (xvfb_.display().empty()) GTEST_SKIP() << "Xvfb is not available";
     xvfb_.use();
+    // The person finds the client's windows by their class.
+    set_app_identity({"Tolvane", "tolvane", "TOLVANE"});
     std::string error;
     auto backend = connect_x11(error);
     ASSERT_TRUE(backend) << error;

@@ -1,4 +1,4 @@
-#include "client/market/reader_mode.h"
+#include "client/formats/reader_mode.h"
 
 namespace tolvane::market {
 

@@ -1,4 +1,4 @@
-#include "client/market/xml_walk.h"
+#include "client/formats/xml_walk.h"
 
 #include <algorithm>
 

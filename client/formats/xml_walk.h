@@ -20,7 +20,7 @@
 #include <string>
 #include <string_view>
 
-#include "client/market/reader_mode.h"
+#include "client/formats/reader_mode.h"
 #include "platform/xml/document.h"
 #include "platform/xml/node.h"
 

@@ -1,4 +1,4 @@
-#include "client/market/version_text.h"
+#include "client/formats/version_text.h"
 
 #include "platform/text/gbk.h"
 

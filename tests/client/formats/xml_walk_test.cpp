@@ -1,4 +1,4 @@
-#include "client/market/xml_walk.h"
+#include "client/formats/xml_walk.h"
 
 #include <gtest/gtest.h>
 
@@ -64,9 +64,10 @@ TEST(XmlWalk, VisitsFirstMatchAndFollowingSiblingsUpToTheLimit) {
       {"caller limit below the mode's", "<Config><TradeAlert>" + Repeat(5, News) + "</TradeAlert></Config>",
        ReaderMode{9, "//Config//TradeAlert//News", 10}, 2, true, 2},
       {"indented file counts no whitespace",
-       "<Reflash>\n  " + News(0) + "\n  " + News(1) + "\n  " + News(2) + "\n</Reflash>\n", kModeFlashNews, -1, true,
-       3},
-      {"first element without children", "<Reflash><News/>" + News(1) + "</Reflash>", kModeFlashNews, -1, false, 0},
+       "<Reflash>\n  " + News(0) + "\n  " + News(1) + "\n  " + News(2) + "\n</Reflash>\n", kModeFlashNews, -1,
+       true, 3},
+      {"first element without children", "<Reflash><News/>" + News(1) + "</Reflash>", kModeFlashNews, -1,
+       false, 0},
       {"no element at the XPath", "<Reflash>" + rate + "</Reflash>", kModeFlashNews, -1, false, 0},
   };
   for (const WalkCase& c : cases) {

@@ -1,4 +1,4 @@
-#include "client/market/config_layout.h"
+#include "client/formats/config_layout.h"
 
 namespace tolvane::market {
 
