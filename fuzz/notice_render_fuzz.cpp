@@ -36,12 +36,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     default: {
       const std::size_t amp = text.find('&');
       const std::string head = text.substr(0, amp);
-      const tolvane::shell::OrderNotice notice = tolvane::shell::FormatTradeOrderNotice(
+      const tolvane::session::OrderNotice notice = tolvane::session::FormatTradeOrderNotice(
           amp == std::string::npos ? std::string() : text.substr(amp + 1));
-      if (platform::text::gbk_length(notice.text) > tolvane::shell::kOrderLineBytes) std::abort();
+      if (platform::text::gbk_length(notice.text) > tolvane::session::kOrderLineBytes) std::abort();
       if (notice.sound && (*notice.sound < 41 || *notice.sound > 49)) std::abort();
-      const std::string line = tolvane::shell::OrderChatLine(head, notice.text);
-      if (platform::text::gbk_length(line) > tolvane::shell::kOrderChatLineBytes) std::abort();
+      const std::string line = tolvane::session::OrderChatLine(head, notice.text);
+      if (platform::text::gbk_length(line) > tolvane::session::kOrderChatLineBytes) std::abort();
       renderer.ShowChatMessage(&edit, line.substr(std::min(line.find('|'), line.size())), notify);
       break;
     }

@@ -12,7 +12,7 @@
 #include "client/session/server_framing.h"
 #include "client/session/server_message.h"
 
-using tolvane::shell::ServerMessageReassembler;
+using tolvane::session::ServerMessageReassembler;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view wire(reinterpret_cast<const char*>(data), size);
@@ -33,13 +33,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (got != expected || split.pending_bytes() != whole.pending_bytes() ||
       split.dropped_messages() != whole.dropped_messages())
     std::abort();
-  if (whole.pending_bytes() > tolvane::shell::kMaxServerMessageBytes) std::abort();
+  if (whole.pending_bytes() > tolvane::session::kMaxServerMessageBytes) std::abort();
 
   for (const std::string& message : expected) {
     if (message.empty()) std::abort();
-    (void)tolvane::shell::ParseServerMessage(message);
+    (void)tolvane::session::ParseServerMessage(message);
     // What the client sends back must frame as exactly one message.
-    const std::string framed = tolvane::shell::FrameForWire(message);
+    const std::string framed = tolvane::session::FrameForWire(message);
     if (framed.empty() || framed.back() != '\0' || framed.find('\0') != framed.size() - 1) std::abort();
   }
   return 0;

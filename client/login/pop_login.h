@@ -93,13 +93,13 @@ class PopLogin : public platform::kit::PopupWindow, private LoginStepActions {
 
   // Session events, on the UI thread; stale generations are dropped.
   void OnServerMessage(std::uint64_t generation, const std::string& message);
-  void OnSessionEnded(std::uint64_t generation, SessionEnd end);
-  void OnVerdict(bool accepted, const LoginAccepted* fields);
-  void OnEvent(const ServerEvent& event);
+  void OnSessionEnded(std::uint64_t generation, session::SessionEnd end);
+  void OnVerdict(bool accepted, const session::LoginAccepted* fields);
+  void OnEvent(const session::ServerEvent& event);
   void OnHeartbeat();
-  void OnApplyResult(const ApplyResult& result);
-  void OnCancelResult(const CancelResult& result);
-  void OnTraderEvent(const TraderEvent& event);
+  void OnApplyResult(const session::ApplyResult& result);
+  void OnCancelResult(const session::CancelResult& result);
+  void OnTraderEvent(const session::TraderEvent& event);
   void ConnectionLost();
   void EndSession();
 
@@ -130,7 +130,7 @@ class PopLogin : public platform::kit::PopupWindow, private LoginStepActions {
   std::optional<std::string> remembered_digest_;
   std::string remembered_user_;
 
-  std::shared_ptr<ServerSession> session_;
+  std::shared_ptr<session::ServerSession> session_;
   std::uint64_t generation_ = 0;
   bool awaiting_verdict_ = false;
   bool member_session_ = false;  // the verdict accepted, the session runs

@@ -42,21 +42,21 @@ void PopLogin::StartMemberLogin() {
     steps_.ReturnToIdle("用户名或者密码太短！");
     return;
   }
-  if (!IsProtocolSafeName(account)) {
-    steps_.ReturnToIdle(kNameRefusedText);
+  if (!session::IsProtocolSafeName(account)) {
+    steps_.ReturnToIdle(session::kNameRefusedText);
     return;
   }
   EndSession();
   const std::uint64_t generation = generation_;
   const dk::Hwnd window = hwnd();
-  SessionCallbacks callbacks;
+  session::SessionCallbacks callbacks;
   callbacks.on_message = [this, window, generation](const std::string& message) {
     dk::run_on_ui(window, [this, generation, message] { OnServerMessage(generation, message); });
   };
-  callbacks.on_end = [this, window, generation](SessionEnd end) {
+  callbacks.on_end = [this, window, generation](session::SessionEnd end) {
     dk::run_on_ui(window, [this, generation, end] { OnSessionEnded(generation, end); });
   };
-  session_ = ServerSession::Create(std::move(callbacks));
+  session_ = session::ServerSession::Create(std::move(callbacks));
   // The connect may take up to its limit: it runs off the UI thread.
   auto session = session_;
   const std::string address = host_.server_address;
@@ -88,15 +88,15 @@ void PopLogin::OnConnected(std::uint64_t generation, bool connected) {
   if (account != state_.user_name) state_.user_name = Field(account);
   if (!placeholder_shown_ || !remembered_digest_) {
     const std::string password = password_edit_ != nullptr ? password_edit_->text() : std::string();
-    state_.password_md5 = PasswordMd5Of(password);
+    state_.password_md5 = session::PasswordMd5Of(password);
   } else {
     state_.password_md5 = *remembered_digest_;
   }
   if (remember_ != nullptr && remember_->selected()) settings_.StoreLogin(state_.user_name, state_.password_md5);
 
-  const auto lines = ComposeLoginLines(state_.user_name, state_.password_md5);
+  const auto lines = session::ComposeLoginLines(state_.user_name, state_.password_md5);
   if (!lines) {
-    steps_.ReturnToIdle(kNameRefusedText);
+    steps_.ReturnToIdle(session::kNameRefusedText);
     return;
   }
   awaiting_verdict_ = true;
@@ -153,7 +153,7 @@ void PopLogin::ConnectionLost() {
   steps_.OnProgress(6);  // the window returns to idle for a re-login
 }
 
-void PopLogin::OnSessionEnded(std::uint64_t generation, SessionEnd) {
+void PopLogin::OnSessionEnded(std::uint64_t generation, session::SessionEnd) {
   if (generation != generation_) return;  // we ended it ourselves
   session_.reset();
   if (awaiting_verdict_) {
@@ -170,51 +170,52 @@ void PopLogin::OnSessionEnded(std::uint64_t generation, SessionEnd) {
 
 void PopLogin::OnServerMessage(std::uint64_t generation, const std::string& message) {
   if (generation != generation_ || session_ == nullptr) return;
-  if (auto event = ParseServerMessage(message)) OnEvent(*event);
+  if (auto event = session::ParseServerMessage(message)) OnEvent(*event);
 }
 
-void PopLogin::OnEvent(const ServerEvent& event) {
-  if (const auto* refused = std::get_if<LoginRefused>(&event)) {
+void PopLogin::OnEvent(const session::ServerEvent& event) {
+  if (const auto* refused = std::get_if<session::LoginRefused>(&event)) {
     if (!awaiting_verdict_) return;  // a verdict counts only while one is awaited
     if (refused->no_such_user) state_.no_such_user = *refused->no_such_user;
     if (refused->wrong_password) state_.wrong_password = *refused->wrong_password;
     if (refused->already_online) state_.already_online = *refused->already_online;
     state_.login_accepted = false;
     OnVerdict(false, nullptr);
-  } else if (const auto* accepted = std::get_if<LoginAccepted>(&event)) {
+  } else if (const auto* accepted = std::get_if<session::LoginAccepted>(&event)) {
     if (!awaiting_verdict_) return;
     state_.login_accepted = true;
     OnVerdict(true, accepted);
-  } else if (std::holds_alternative<LoginVerdictUnchanged>(event)) {
+  } else if (std::holds_alternative<session::LoginVerdictUnchanged>(event)) {
     if (!awaiting_verdict_) return;
     OnVerdict(state_.login_accepted, nullptr);
-  } else if (const auto* chat = std::get_if<ChatPush>(&event)) {
+  } else if (const auto* chat = std::get_if<session::ChatPush>(&event)) {
     SendMainCommand(command::kChatLine, 1, chat->chat_line);
-  } else if (const auto* notice = std::get_if<NoticePush>(&event)) {
+  } else if (const auto* notice = std::get_if<session::NoticePush>(&event)) {
     SendMainCommand(command::kServerNotice, 1, notice->notice);
-  } else if (std::holds_alternative<HeartbeatPush>(event)) {
+  } else if (std::holds_alternative<session::HeartbeatPush>(event)) {
     OnHeartbeat();
-  } else if (const auto* order = std::get_if<OrderPush>(&event)) {
+  } else if (const auto* order = std::get_if<session::OrderPush>(&event)) {
     // The sound is posted first: the chat line, sent, renders before the
     // main window takes the sound from its queue.
-    const OrderNotice notice = FormatTradeOrderNotice(order->order_fields);
+    const session::OrderNotice notice = session::FormatTradeOrderNotice(order->order_fields);
     if (notice.sound && host_.main_window != 0)
       dk::post(host_.main_window, WM_MAIN_COMMAND, *notice.sound, 0);
-    SendMainCommand(command::kChatLine, 0, OrderChatLine(order->chat_head, notice.text));
-  } else if (const auto* apply = std::get_if<ApplyResult>(&event)) {
+    SendMainCommand(command::kChatLine, 0, session::OrderChatLine(order->chat_head, notice.text));
+  } else if (const auto* apply = std::get_if<session::ApplyResult>(&event)) {
     OnApplyResult(*apply);
-  } else if (const auto* cancel = std::get_if<CancelResult>(&event)) {
+  } else if (const auto* cancel = std::get_if<session::CancelResult>(&event)) {
     OnCancelResult(*cancel);
-  } else if (const auto* trader = std::get_if<TraderEvent>(&event)) {
+  } else if (const auto* trader = std::get_if<session::TraderEvent>(&event)) {
     OnTraderEvent(*trader);
   }
 }
 
-void PopLogin::OnVerdict(bool accepted, const LoginAccepted* fields) {
+void PopLogin::OnVerdict(bool accepted, const session::LoginAccepted* fields) {
   awaiting_verdict_ = false;
   dk::kill_timer(hwnd(), IDT_VERDICT_WAIT);
   if (!accepted) {
-    const std::string text = LoginRefusalText(state_.no_such_user, state_.wrong_password, state_.already_online);
+    const std::string text =
+        session::LoginRefusalText(state_.no_such_user, state_.wrong_password, state_.already_online);
     if (!text.empty()) ShowState(text);
     steps_.set_logged_in(false);  // before the buttons come back
     EndSession();
@@ -238,78 +239,79 @@ void PopLogin::OnVerdict(bool accepted, const LoginAccepted* fields) {
 void PopLogin::OnHeartbeat() {
   if (!host_.member_online || !host_.member_online()) return;
   dk::set_timer(hwnd(), IDT_HEARTBEAT_WATCH, kHeartbeatWatchMs);
-  if (auto reply = ComposeHeartbeatReply(state_.user_name)) SendToServer(*reply);
+  if (auto reply = session::ComposeHeartbeatReply(state_.user_name)) SendToServer(*reply);
 }
 
-void PopLogin::OnApplyResult(const ApplyResult& result) {
+void PopLogin::OnApplyResult(const session::ApplyResult& result) {
   dk::beep(0);
-  if (auto text = ApplyResultPopup(result)) ShowPopup(*text);
+  if (auto text = session::ApplyResultPopup(result)) ShowPopup(*text);
   if (state_.own_trader_name.empty()) Traders().ShowOwnTrader("");
 }
 
-void PopLogin::OnCancelResult(const CancelResult& result) {
+void PopLogin::OnCancelResult(const session::CancelResult& result) {
   dk::beep(0);
-  ShowPopup(CancelResultPopup(result));
-  if (result.outcome == CancelOutcome::kCancelled) {
+  ShowPopup(session::CancelResultPopup(result));
+  if (result.outcome == session::CancelOutcome::kCancelled) {
     state_.own_trader_name.clear();
     state_.own_trader_validity.clear();
     Traders().ShowOwnTrader("");
     Traders().ShowOwnTraderValidity("");
     SendMainCommand(command::kOwnTradeMaster, 0, state_.own_trader_name);
-  } else if (result.outcome == CancelOutcome::kNothingToCancel) {
+  } else if (result.outcome == session::CancelOutcome::kNothingToCancel) {
     Traders().ShowOwnTrader(state_.own_trader_name);
   }
 }
 
 void PopLogin::StoreValidityDates() {
-  state_.system_trader_validity = Field(FormatValidityDate(state_.system_trader_validity));
-  state_.own_trader_validity = Field(FormatValidityDate(state_.own_trader_validity));
+  state_.system_trader_validity = Field(session::FormatValidityDate(state_.system_trader_validity));
+  state_.own_trader_validity = Field(session::FormatValidityDate(state_.own_trader_validity));
 }
 
-void PopLogin::OnTraderEvent(const TraderEvent& event) {
+void PopLogin::OnTraderEvent(const session::TraderEvent& event) {
   dk::beep(0);
-  const auto popup = TraderEventPopup(event);
+  const auto popup = session::TraderEventPopup(event);
   switch (event.kind) {
-    case TraderEventKind::kApplicationRefused:
+    case session::TraderEventKind::kApplicationRefused:
       Traders().ShowOwnTrader(state_.own_trader_name);
       Traders().ShowOwnTraderValidity(state_.own_trader_validity);
       break;
-    case TraderEventKind::kApplicationAccepted:
+    case session::TraderEventKind::kApplicationAccepted:
       state_.own_trader_name = Field(event.trader_name);
-      state_.own_trader_validity = Field(FormatValidityDate(event.validity));
+      state_.own_trader_validity = Field(session::FormatValidityDate(event.validity));
       Traders().ShowOwnTrader(state_.own_trader_name);
-      Traders().ShowOwnTraderValidity(ValidityLabel(state_.own_trader_validity));
+      Traders().ShowOwnTraderValidity(session::ValidityLabel(state_.own_trader_validity));
       break;
-    case TraderEventKind::kStopOrder:
+    case session::TraderEventKind::kStopOrder:
       break;
-    case TraderEventKind::kOwnValidityChanged:
-      state_.own_trader_validity = Field(FormatValidityDate(event.validity));
-      Traders().ShowOwnTraderValidity(ValidityLabel(state_.own_trader_validity));
+    case session::TraderEventKind::kOwnValidityChanged:
+      state_.own_trader_validity = Field(session::FormatValidityDate(event.validity));
+      Traders().ShowOwnTraderValidity(session::ValidityLabel(state_.own_trader_validity));
       break;
-    case TraderEventKind::kSystemValidityChanged:
-      state_.system_trader_validity = Field(FormatValidityDate(event.validity));
-      Traders().ShowSystemTrader(kSystemTraderLabel, ValidityLabel(state_.system_trader_validity));
+    case session::TraderEventKind::kSystemValidityChanged:
+      state_.system_trader_validity = Field(session::FormatValidityDate(event.validity));
+      Traders().ShowSystemTrader(session::kSystemTraderLabel,
+                                 session::ValidityLabel(state_.system_trader_validity));
       break;
-    case TraderEventKind::kSystemTraderRemoved:
+    case session::TraderEventKind::kSystemTraderRemoved:
       state_.system_trader_validity.clear();
-      Traders().ShowSystemTrader(kNoSystemTraderLabel, "");
+      Traders().ShowSystemTrader(session::kNoSystemTraderLabel, "");
       break;
     default:
       break;
   }
   if (popup) ShowPopup(*popup);
   switch (event.kind) {
-    case TraderEventKind::kApplicationAccepted:
+    case session::TraderEventKind::kApplicationAccepted:
       SendMainCommand(command::kOwnTradeMaster, 0, state_.own_trader_name);
       SendMainCommand(command::kServerNotice, 1, event.text);
       break;
-    case TraderEventKind::kStopOrder:
+    case session::TraderEventKind::kStopOrder:
       dk::set_timer(hwnd(), IDT_LOGIN_QUIT, kStopOrderQuitMs);
       break;
-    case TraderEventKind::kSystemValidityChanged:
+    case session::TraderEventKind::kSystemValidityChanged:
       SendMainCommand(command::kSystemTradeMaster, 1);
       break;
-    case TraderEventKind::kSystemTraderRemoved:
+    case session::TraderEventKind::kSystemTraderRemoved:
       SendMainCommand(command::kSystemTradeMaster, 0);
       break;
     default:

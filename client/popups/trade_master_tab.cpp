@@ -24,12 +24,12 @@ bool TradeMasterTab::HasOwnTrader() const {
 
 void TradeMasterTab::Apply(PopImportant& w) const {
   if (HasOwnTrader()) return Refuse(w, "请先解除原来指定的认证交易师，再点击申请！");
-  Send(w, shell::ComposeApplyTrader(w.controls().My_Trader->text()));
+  Send(w, session::ComposeApplyTrader(w.controls().My_Trader->text()));
 }
 
 void TradeMasterTab::Cancel(PopImportant& w) const {
   if (!HasOwnTrader()) return Refuse(w, "没有指定的交易师，不需要解除！");
-  Send(w, shell::ComposeCancelTrader(OwnTrader()));
+  Send(w, session::ComposeCancelTrader(OwnTrader()));
 }
 
 void TradeMasterTab::Refuse(PopImportant& w, std::string_view text) const {
@@ -39,7 +39,7 @@ void TradeMasterTab::Refuse(PopImportant& w, std::string_view text) const {
 
 void TradeMasterTab::Send(PopImportant& w, const std::optional<std::string>& wire) const {
   if (!wire) {
-    ShowBox(w, {shell::kNameRefusedText, kFailed, false});
+    ShowBox(w, {session::kNameRefusedText, kFailed, false});
     return;
   }
   if (links_.send_to_server) links_.send_to_server(*wire);

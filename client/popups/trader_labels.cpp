@@ -6,7 +6,7 @@ namespace tolvane::market {
 
 namespace {
 std::string ValidityText(const std::string& validity) {
-  return "有效期：<c #FF0000>" + shell::FormatValidityDate(validity) + "</c>";
+  return "有效期：<c #FF0000>" + session::FormatValidityDate(validity) + "</c>";
 }
 }  // namespace
 

@@ -2,7 +2,7 @@
 
 #include "platform/text/number_parse.h"
 
-namespace tolvane {
+namespace tolvane::session {
 
 std::string_view TextBeforeNul(std::string_view text) {
   auto nul = text.find('\0');
@@ -31,4 +31,4 @@ std::optional<ChatLine> ParseChatLine(std::string_view payload) {
   return ChatLine{static_cast<int>(kind.value), std::string(text.substr(bar + 1))};
 }
 
-}  // namespace tolvane
+}  // namespace tolvane::session

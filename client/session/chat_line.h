@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-namespace tolvane {
+namespace tolvane::session {
 
 struct ChatLine {
   int kind = 0;
@@ -26,4 +26,4 @@ std::string_view TextBeforeNul(std::string_view text);
 // a kind that is not shown.
 std::optional<int> ChatLineNotice(int kind, bool system_tip, bool own_tip, int notify);
 
-}  // namespace tolvane
+}  // namespace tolvane::session

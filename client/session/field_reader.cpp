@@ -1,6 +1,6 @@
 #include "client/session/field_reader.h"
 
-namespace tolvane::shell {
+namespace tolvane::session {
 
 std::optional<std::string_view> FieldReader::Next(char separator) {
   const std::size_t start = rest_.find_first_not_of(separator);
@@ -25,4 +25,4 @@ std::optional<long long> ParseDigits(std::string_view field) {
   return value;
 }
 
-}  // namespace tolvane::shell
+}  // namespace tolvane::session

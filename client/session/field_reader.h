@@ -9,7 +9,7 @@
 #include <optional>
 #include <string_view>
 
-namespace tolvane::shell {
+namespace tolvane::session {
 
 class FieldReader {
  public:
@@ -35,4 +35,4 @@ class FieldReader {
 // fits); anything else (sign, blank, letter, empty) gives nullopt.
 std::optional<long long> ParseDigits(std::string_view field);
 
-}  // namespace tolvane::shell
+}  // namespace tolvane::session

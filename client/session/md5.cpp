@@ -3,7 +3,7 @@
 #include <array>
 #include <cstdint>
 
-namespace tolvane::shell {
+namespace tolvane::session {
 namespace {
 
 // Per-step shift amounts and sine-derived constants of the 64-step transform.
@@ -96,4 +96,4 @@ std::string Md5HexOfText(std::string_view bytes) {
   return hex;
 }
 
-}  // namespace tolvane::shell
+}  // namespace tolvane::session

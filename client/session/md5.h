@@ -8,10 +8,10 @@
 #include <string>
 #include <string_view>
 
-namespace tolvane::shell {
+namespace tolvane::session {
 
 // The MD5 digest of the bytes as 32 lowercase hexadecimal digits.
 // Safe to call from any thread: the result is returned by value.
 std::string Md5HexOfText(std::string_view bytes);
 
-}  // namespace tolvane::shell
+}  // namespace tolvane::session

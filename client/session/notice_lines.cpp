@@ -6,7 +6,7 @@
 #include "platform/text/gbk.h"
 #include "platform/text/number_parse.h"
 
-namespace tolvane {
+namespace tolvane::session {
 
 namespace {
 
@@ -21,7 +21,7 @@ std::optional<long long> Number(std::optional<std::string_view> field) {
   return parsed.value;
 }
 
-std::uint32_t Colour(shell::FieldReader& fields) {
+std::uint32_t Colour(session::FieldReader& fields) {
   std::uint32_t colour = 0;
   for (int shift : {0, 8, 16}) {
     const long long part = Number(fields.Next()).value_or(0);
@@ -44,7 +44,7 @@ std::string FieldText(std::optional<std::string_view> field) { return std::strin
 }  // namespace
 
 ServerNotice ParseServerNotice(std::string_view text) {
-  shell::FieldReader fields(text);
+  session::FieldReader fields(text);
   ServerNotice notice;
   notice.title = FieldText(fields.Next());
   notice.color = Colour(fields);
@@ -55,7 +55,7 @@ ServerNotice ParseServerNotice(std::string_view text) {
 }
 
 ChatMessage ParseChatMessage(std::string_view text) {
-  shell::FieldReader fields(text);
+  session::FieldReader fields(text);
   ChatMessage chat;
   chat.user = FieldText(fields.Next());
   const std::size_t time_room = kNameLineBytes - platform::text::gbk_length(kSaysText) - 1;
@@ -75,4 +75,4 @@ std::string BalloonBody(std::string_view body, std::size_t limit) {
   return std::string(kNewMessageText);
 }
 
-}  // namespace tolvane
+}  // namespace tolvane::session

@@ -18,7 +18,7 @@
 #include <string>
 #include <string_view>
 
-namespace tolvane {
+namespace tolvane::session {
 
 // The notify flag of WM_MAIN_COMMAND 13 and 14: 1 a balloon with a sound,
 // 0 the quiet form; kRenderOnly (the guest texts at start) neither balloon
@@ -60,4 +60,4 @@ ChatMessage ParseChatMessage(std::string_view text);
 // bytes, else kNewMessageText.
 std::string BalloonBody(std::string_view body, std::size_t limit);
 
-}  // namespace tolvane
+}  // namespace tolvane::session

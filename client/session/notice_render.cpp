@@ -4,7 +4,7 @@
 #include "platform/desktop/shell_open.h"
 #include "platform/text/gbk.h"
 
-namespace tolvane {
+namespace tolvane::session {
 
 namespace kit = platform::kit;
 
@@ -94,4 +94,4 @@ void NoticeRenderer::ShowChatMessage(kit::RichEdit* edit, std::string_view text,
   if (edit != nullptr) RenderChatMessage(*edit, chat);
 }
 
-}  // namespace tolvane
+}  // namespace tolvane::session

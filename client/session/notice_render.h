@@ -30,7 +30,7 @@
 #include "client/session/notice_lines.h"
 #include "platform/kit/rich_edit.h"
 
-namespace tolvane {
+namespace tolvane::session {
 
 inline constexpr std::size_t kLinkTextBytes = 250;
 
@@ -65,4 +65,4 @@ class NoticeRenderer {
   Outlets outlets_;
 };
 
-}  // namespace tolvane
+}  // namespace tolvane::session

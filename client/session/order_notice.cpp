@@ -7,7 +7,7 @@
 #include "platform/text/gbk.h"
 #include "platform/text/number_parse.h"
 
-namespace tolvane::shell {
+namespace tolvane::session {
 
 namespace {
 
@@ -137,4 +137,4 @@ std::string OrderChatLine(std::string_view chat_head, std::string_view order_tex
   return platform::text::cut_gbk(line, kOrderChatLineBytes);
 }
 
-}  // namespace tolvane::shell
+}  // namespace tolvane::session

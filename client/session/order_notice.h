@@ -16,7 +16,7 @@
 #include <string>
 #include <string_view>
 
-namespace tolvane::shell {
+namespace tolvane::session {
 
 inline constexpr std::size_t kOrderLineBytes = 511;
 inline constexpr std::size_t kOrderRiskBytes = 19;
@@ -39,4 +39,4 @@ OrderNotice FormatTradeOrderNotice(std::string_view order_fields);
 // kOrderChatLineBytes GBK bytes.
 std::string OrderChatLine(std::string_view chat_head, std::string_view order_text);
 
-}  // namespace tolvane::shell
+}  // namespace tolvane::session

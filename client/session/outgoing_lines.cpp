@@ -4,7 +4,7 @@
 #include "client/session/server_framing.h"
 #include "platform/text/gbk.h"
 
-namespace tolvane::shell {
+namespace tolvane::session {
 namespace {
 
 std::optional<std::string> ComposeWithName(std::string_view head, std::string_view name) {
@@ -72,4 +72,4 @@ std::optional<std::string> ComposeCancelTrader(std::string_view own_trader_name)
   return ComposeWithName("5|1|", own_trader_name);
 }
 
-}  // namespace tolvane::shell
+}  // namespace tolvane::session

@@ -17,7 +17,7 @@
 #include <string>
 #include <string_view>
 
-namespace tolvane::shell {
+namespace tolvane::session {
 
 inline constexpr std::string_view kNameRefusedText = "用户名不能包含|或&字符！";
 
@@ -39,4 +39,4 @@ std::optional<std::string> ComposeHeartbeatReply(std::string_view user_name);
 std::optional<std::string> ComposeApplyTrader(std::string_view trader_name);
 std::optional<std::string> ComposeCancelTrader(std::string_view own_trader_name);
 
-}  // namespace tolvane::shell
+}  // namespace tolvane::session

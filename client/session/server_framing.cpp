@@ -2,7 +2,7 @@
 
 #include "platform/text/gbk.h"
 
-namespace tolvane::shell {
+namespace tolvane::session {
 
 std::vector<std::string> ServerMessageReassembler::Feed(std::string_view received) {
   std::vector<std::string> messages;
@@ -37,4 +37,4 @@ std::string FrameForWire(std::string_view utf8) {
   return wire;
 }
 
-}  // namespace tolvane::shell
+}  // namespace tolvane::session

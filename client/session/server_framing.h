@@ -14,7 +14,7 @@
 #include <string_view>
 #include <vector>
 
-namespace tolvane::shell {
+namespace tolvane::session {
 
 inline constexpr std::size_t kMaxServerMessageBytes = 1023;
 
@@ -39,4 +39,4 @@ class ServerMessageReassembler {
 // A NUL inside the text would end the message early, so the text is cut there.
 std::string FrameForWire(std::string_view utf8);
 
-}  // namespace tolvane::shell
+}  // namespace tolvane::session

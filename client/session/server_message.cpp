@@ -3,7 +3,7 @@
 #include "client/session/field_reader.h"
 #include "platform/text/number_parse.h"
 
-namespace tolvane::shell {
+namespace tolvane::session {
 namespace {
 
 // A decimal body field read with the "%d" rule; nullopt when absent or not a number.
@@ -152,4 +152,4 @@ std::optional<ServerEvent> ParseServerMessage(std::string_view message) {
   }
 }
 
-}  // namespace tolvane::shell
+}  // namespace tolvane::session

@@ -14,7 +14,7 @@
 #include <string_view>
 #include <variant>
 
-namespace tolvane::shell {
+namespace tolvane::session {
 
 struct ServerHeader {
   long long type = 0;
@@ -130,4 +130,4 @@ using ServerEvent = std::variant<LoginRefused, LoginAccepted, LoginVerdictUnchan
 // the types and sub-types that are ignored (8|3 and everything not named).
 std::optional<ServerEvent> ParseServerMessage(std::string_view message);
 
-}  // namespace tolvane::shell
+}  // namespace tolvane::session

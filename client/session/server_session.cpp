@@ -6,7 +6,7 @@
 
 #include "client/session/server_framing.h"
 
-namespace tolvane::shell {
+namespace tolvane::session {
 
 std::shared_ptr<ServerSession> ServerSession::Create(SessionCallbacks callbacks) {
   return std::shared_ptr<ServerSession>(new ServerSession(std::move(callbacks)));
@@ -68,4 +68,4 @@ void ServerSession::ReceiveLoop(std::shared_ptr<ServerSession> self) {
   if (on_end) on_end(end);
 }
 
-}  // namespace tolvane::shell
+}  // namespace tolvane::session

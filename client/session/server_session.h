@@ -23,7 +23,7 @@
 
 #include "platform/net/tcp_client.h"
 
-namespace tolvane::shell {
+namespace tolvane::session {
 
 enum class SessionEnd {
   kClosedByServer,  // the server closed the connection
@@ -72,4 +72,4 @@ class ServerSession : public std::enable_shared_from_this<ServerSession> {
   std::atomic<bool> shutdown_requested_{false};
 };
 
-}  // namespace tolvane::shell
+}  // namespace tolvane::session

@@ -2,7 +2,7 @@
 
 #include "platform/text/gbk.h"
 
-namespace tolvane::shell {
+namespace tolvane::session {
 namespace {
 
 std::string Popup(std::string text) { return platform::text::cut_gbk(text, kPopupTextBytes); }
@@ -80,4 +80,4 @@ std::string ValidityLabel(std::string_view date) {
   return platform::text::cut_gbk("有效期：<c #FF0000>" + std::string(date) + "</c>", kValidityLabelBytes);
 }
 
-}  // namespace tolvane::shell
+}  // namespace tolvane::session

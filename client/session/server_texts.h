@@ -14,7 +14,7 @@
 
 #include "client/session/server_message.h"
 
-namespace tolvane::shell {
+namespace tolvane::session {
 
 inline constexpr std::size_t kPopupTextBytes = 1023;
 inline constexpr std::size_t kValidityLabelBytes = 49;
@@ -40,4 +40,4 @@ std::optional<std::string> TraderEventPopup(const TraderEvent& event);
 // "有效期：<c #FF0000>DATE</c>" for a date already formatted.
 std::string ValidityLabel(std::string_view date);
 
-}  // namespace tolvane::shell
+}  // namespace tolvane::session

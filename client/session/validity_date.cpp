@@ -5,7 +5,7 @@
 #include "client/session/field_reader.h"
 #include "platform/time/beijing_clock.h"
 
-namespace tolvane::shell {
+namespace tolvane::session {
 namespace {
 
 // 9999-12-31 23:59:59 on the Beijing wall clock, as wall-clock seconds.
@@ -24,4 +24,4 @@ std::string FormatValidityDate(std::string_view text) {
   return date_text;
 }
 
-}  // namespace tolvane::shell
+}  // namespace tolvane::session

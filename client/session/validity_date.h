@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-namespace tolvane::shell {
+namespace tolvane::session {
 
 // Turns decimal Unix seconds into the Beijing date "%s年%s月%s日" (four-digit
 // year, two-digit month and day). A text that is not made of decimal digits
@@ -16,4 +16,4 @@ namespace tolvane::shell {
 // gives the same text.
 std::string FormatValidityDate(std::string_view text);
 
-}  // namespace tolvane::shell
+}  // namespace tolvane::session

@@ -7,7 +7,7 @@
 #include <chrono>
 
 #include "platform/desktop/display_backend.h"
-#include "platform/desktop/remote/remote_router.h"
+#include "platform/desktop/remote_router.h"
 #include "platform/desktop/runtime.h"
 
 namespace platform::desktop {

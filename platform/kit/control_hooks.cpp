@@ -7,9 +7,9 @@
 #include "platform/desktop/window.h"
 #include "platform/kit/list.h"
 #include "platform/kit/option.h"
-#include "platform/kit/paint/snapshot.h"
 #include "platform/kit/paint_manager.h"
 #include "platform/kit/progress.h"
+#include "platform/kit/snapshot.h"
 
 namespace platform::kit {
 

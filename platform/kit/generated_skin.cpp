@@ -1,6 +1,6 @@
 #include "platform/kit/generated_skin.h"
 
-#include "platform/kit/paint/text_painter.h"
+#include "platform/kit/text_measure.h"
 
 namespace platform::kit {
 

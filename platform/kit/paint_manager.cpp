@@ -9,7 +9,7 @@
 #include "platform/desktop/window.h"
 #include "platform/kit/control_hooks.h"
 #include "platform/kit/modal_presenter.h"
-#include "platform/kit/paint/snapshot.h"
+#include "platform/kit/snapshot.h"
 #include "platform/kit/tooltip_window.h"
 
 namespace platform::kit {

@@ -35,7 +35,10 @@ class TempFolder {
   std::filesystem::path path_;
 };
 
+// Writes the file whole, making its folders first.
 inline void write_file(const std::filesystem::path& file, std::string_view bytes) {
+  std::error_code ec;
+  if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
   std::ofstream out(file, std::ios::binary);
   out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
   if (!out) throw std::runtime_error("cannot write " + file.string());

@@ -14,7 +14,7 @@
 #include <chrono>
 
 #include "platform/desktop/remote/peer_directory.h"
-#include "platform/desktop/remote/remote_router.h"
+#include "platform/desktop/remote_router.h"
 
 namespace platform::desktop {
 

@@ -1,6 +1,6 @@
 // Pictures of windows made with the same painting as the screen: a window's
-// client area as pixels or as a PNG file, headless included. The kit also
-// registers itself as the desktop's window painter here.
+// client area as pixels (the PNG file and the window painter's registration
+// are declared for the kit in platform/kit/snapshot.h).
 #pragma once
 
 #include <filesystem>
@@ -9,6 +9,7 @@
 #include "platform/desktop/display_backend.h"
 #include "platform/desktop/message.h"
 #include "platform/kit/attribute_value.h"
+#include "platform/kit/snapshot.h"
 
 namespace platform::kit {
 
@@ -17,10 +18,5 @@ class PaintManager;
 // Paints the manager's whole client area (or `dirty` of it) into pixels.
 bool render_pixels(PaintManager& manager, platform::desktop::PixelBuffer& out);
 bool render_pixels(PaintManager& manager, const Rect& dirty, platform::desktop::PixelBuffer& out);
-// Writes a PNG of the window's client area; false with the reason in `error`.
-bool write_snapshot(platform::desktop::Hwnd hwnd, const std::filesystem::path& file, std::string& error);
-
-// Registers the kit as the desktop's window painter (once per process).
-void install_window_painter();
 
 }  // namespace platform::kit

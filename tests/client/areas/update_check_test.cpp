@@ -29,7 +29,8 @@ class UpdateCheckTest : public FrameTest {
     FrameTest::TearDown();
   }
   void Publish(const std::string& general) {
-    WriteFile(folder_.path() / "temp" / "morvask.xml", "<Config><General>" + general + "</General></Config>");
+    tolvane_test::write_file(folder_.path() / "temp" / "morvask.xml",
+                             "<Config><General>" + general + "</General></Config>");
   }
   std::vector<dk::Message> SpeechJobs() {
     std::lock_guard lock(speech_mutex_);

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/client/market/temp_folder.h"
+#include "tests/client/market/market_test_files.h"
 
 namespace tolvane::market {
 namespace {

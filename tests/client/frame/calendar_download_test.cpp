@@ -3,13 +3,13 @@
 // success; a failed or cut download keeps the previous file.
 #include <gtest/gtest.h>
 
-#include "client/market/calendar_reader.h"
-#include "client/frame/calendar_download.h"
 #include "client/base/messages.h"
+#include "client/frame/calendar_download.h"
+#include "client/market/calendar_reader.h"
 #include "platform/net/net_init.h"
 #include "platform/time/beijing_clock.h"
-#include "temp_folder.h"
 #include "test_support.h"
+#include "tests/support/temp_folder.h"
 #include "tests/tools/demo-web/server_process.h"
 
 namespace tolvane {
@@ -17,8 +17,8 @@ namespace {
 
 using namespace std::chrono_literals;
 using testing::PumpUntil;
-using testing::ReadFile;
-using testing::WriteFile;
+using tolvane_test::read_file;
+using tolvane_test::write_file;
 
 class CalendarDownload : public ::testing::Test {
  protected:
@@ -44,7 +44,7 @@ class CalendarDownload : public ::testing::Test {
     return seen;
   }
 
-  testing::TempFolder temp_;
+  tolvane_test::TempFolder temp_;
   testing::RecordingWindow window_;
 };
 
@@ -75,11 +75,11 @@ TEST_F(CalendarDownload, AFailedOrCutDownloadTellsNothingAndKeepsTheFile) {
     SCOPED_TRACE(c.flag);
     demo_web_test::ServerProcess server({"--data", DEMO_DATA_DIR, c.flag, "/soft/calendar.xml"});
     ASSERT_NE(server.port(), 0) << server.log();
-    WriteFile(Target(), "previous");
+    write_file(Target(), "previous");
     StartCalendarDownload(5, window_.hwnd(), ContextFor(server));
     ASSERT_TRUE(Answered(server, c.logged)) << server.log();
     EXPECT_EQ(window_.count(WM_FILE_READY), 0);
-    EXPECT_EQ(ReadFile(Target()), "previous");
+    EXPECT_EQ(read_file(Target()), "previous");
   }
 }
 

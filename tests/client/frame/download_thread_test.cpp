@@ -11,15 +11,15 @@
 #include <vector>
 
 #include "client/base/downloaded_files.h"
+#include "client/base/job_ids.h"
+#include "client/base/messages.h"
 #include "client/frame/download_thread.h"
 #include "client/frame/job_thread.h"
 #include "client/frame/worker_thread.h"
-#include "client/base/job_ids.h"
-#include "client/base/messages.h"
 #include "platform/desktop/journal.h"
 #include "platform/net/net_init.h"
-#include "temp_folder.h"
 #include "test_support.h"
+#include "tests/support/temp_folder.h"
 
 namespace tolvane {
 namespace {
@@ -27,8 +27,8 @@ namespace {
 namespace dk = platform::desktop;
 using namespace std::chrono_literals;
 using testing::PumpUntil;
-using testing::ReadFile;
-using testing::WriteFile;
+using tolvane_test::read_file;
+using tolvane_test::write_file;
 
 HostSettings HostsAt(const std::string& host) {
   HostSettings h;
@@ -83,7 +83,7 @@ class DownloadThread : public ::testing::Test {
     return PumpUntil([&] { return window_.count(WM_DOWNLOAD_DONE) >= count; });
   }
 
-  testing::TempFolder temp_;
+  tolvane_test::TempFolder temp_;
   testing::LocalWebServer web_;
   testing::RecordingWindow window_;
   ClosedPort closed_;
@@ -96,8 +96,8 @@ TEST_F(DownloadThread, FileGoesToTheTargetOfItsOwnRequest) {
   PostFile(thread, 0, temp_.path() / "temp" / "headnews.xml", 7);
   PostFile(thread, 3, temp_.path() / "temp" / "newnews.xml", 8);
   ASSERT_TRUE(WaitDone(2));
-  EXPECT_EQ(ReadFile(temp_.path() / "temp" / "headnews.xml"), "<rss>analysis</rss>");
-  EXPECT_EQ(ReadFile(temp_.path() / "temp" / "newnews.xml"), "<rss>views</rss>");
+  EXPECT_EQ(read_file(temp_.path() / "temp" / "headnews.xml"), "<rss>analysis</rss>");
+  EXPECT_EQ(read_file(temp_.path() / "temp" / "newnews.xml"), "<rss>views</rss>");
   EXPECT_EQ(window_.messages()[0].wparam, 1u);
   EXPECT_EQ(window_.messages()[0].lparam, 7);
   EXPECT_EQ(window_.messages()[1].lparam, 8);
@@ -106,14 +106,14 @@ TEST_F(DownloadThread, FileGoesToTheTargetOfItsOwnRequest) {
 TEST_F(DownloadThread, FailedDownloadStillReportsDoneAndKeepsThePreviousFile) {
   web_.set("/rss/analysis.xml", 500, "error page");
   const auto target = temp_.path() / "temp" / "headnews.xml";
-  WriteFile(target, "previous");
+  write_file(target, "previous");
   dk::ThreadId thread = Start(HostsAt(web_.host()));
   PostFile(thread, 0, target, 1);        // server error
   PostFile(thread, 7, target, 2);        // 404
   PostFile(thread, 19, target, 3);       // no such id
   PostFile(thread, ~0ull, target, 4);    // no such id either
   ASSERT_TRUE(WaitDone(4));
-  EXPECT_EQ(ReadFile(target), "previous");
+  EXPECT_EQ(read_file(target), "previous");
   EXPECT_EQ(window_.messages()[3].lparam, 4);
 }
 
@@ -131,21 +131,21 @@ TEST_F(DownloadThread, NewsQuoteReportsSuccessOnly) {
   dk::post_thread(thread, TM_DOWNLOAD_NEWSQUOTE, 4);
   ASSERT_TRUE(PumpUntil([&] { return window_.count(WM_FILE_READY) == 1; }));
   EXPECT_EQ(window_.messages().back().wparam, 4u);
-  EXPECT_EQ(ReadFile(target), "<quotes>1</quotes>");
+  EXPECT_EQ(read_file(target), "<quotes>1</quotes>");
 
   web_.set("/soft/newsquote.xml", 503, "busy");
   dk::post_thread(thread, TM_DOWNLOAD_NEWSQUOTE, 4);
   PostFile(thread, 99, {}, 1);  // a marker served after the failed fetch
   ASSERT_TRUE(WaitDone(1));
   EXPECT_EQ(window_.count(WM_FILE_READY), 1);
-  EXPECT_EQ(ReadFile(target), "<quotes>1</quotes>");
+  EXPECT_EQ(read_file(target), "<quotes>1</quotes>");
 }
 
 TEST_F(DownloadThread, AFileOverItsSizeLimitIsRefusedAndThePreviousOneStays) {
   const auto feed = temp_.path() / "temp" / "headnews.xml";
   const auto quotes = temp_.path() / "temp" / "newsquote.xml";
-  WriteFile(feed, "previous feed");
-  WriteFile(quotes, "previous quotes");
+  write_file(feed, "previous feed");
+  write_file(quotes, "previous quotes");
   web_.set("/rss/analysis.xml", 200, std::string(kMarketFileMaxBytes + 1, 'x'));
   web_.set("/soft/newsquote.xml", 200, std::string(kMarketFileMaxBytes + 1, 'y'));
   dk::ThreadId thread = Start(HostsAt(web_.host()));
@@ -153,8 +153,8 @@ TEST_F(DownloadThread, AFileOverItsSizeLimitIsRefusedAndThePreviousOneStays) {
   dk::post_thread(thread, TM_DOWNLOAD_NEWSQUOTE, 4);
   PostFile(thread, 99, {}, 2);  // a marker served after both
   ASSERT_TRUE(WaitDone(2));
-  EXPECT_EQ(ReadFile(feed), "previous feed");
-  EXPECT_EQ(ReadFile(quotes), "previous quotes");
+  EXPECT_EQ(read_file(feed), "previous feed");
+  EXPECT_EQ(read_file(quotes), "previous quotes");
   EXPECT_EQ(window_.count(WM_FILE_READY), 0);
 
   // At the limit it is taken.
@@ -171,7 +171,7 @@ TEST_F(DownloadThread, QuitMessageDoesNotStopIt) {
   ASSERT_TRUE(dk::run_on_thread(thread, [] { dk::post_quit(0); }));
   PostFile(thread, 0, temp_.path() / "a.xml", 1);
   ASSERT_TRUE(WaitDone(1));
-  EXPECT_EQ(ReadFile(temp_.path() / "a.xml"), "x");
+  EXPECT_EQ(read_file(temp_.path() / "a.xml"), "x");
 }
 
 // Job contexts live for the process, as in the program: a job may still run
@@ -211,7 +211,7 @@ TEST_F(JobThreads, LoginDownloadsReportBothOutcomes) {
   StartJobThread(7, window_.hwnd(), ok);
   ASSERT_TRUE(PumpUntil([&] { return ProgressCodes().size() == 2; }));
   EXPECT_EQ(ProgressCodes(), (std::vector<int>{1, 2}));
-  EXPECT_EQ(ReadFile(temp_.path() / "info" / "website.html"), "<html>site</html>");
+  EXPECT_EQ(read_file(temp_.path() / "info" / "website.html"), "<html>site</html>");
 
   JobContext& failing = Context(HostsAt(closed_.host()));
   StartJobThread(6, window_.hwnd(), failing);
@@ -219,7 +219,7 @@ TEST_F(JobThreads, LoginDownloadsReportBothOutcomes) {
   StartJobThread(7, window_.hwnd(), failing);
   ASSERT_TRUE(PumpUntil([&] { return ProgressCodes().size() == 4; }));
   EXPECT_EQ(ProgressCodes(), (std::vector<int>{1, 2, 0, 3}));
-  EXPECT_EQ(ReadFile(temp_.path() / "temp" / "newsquote.xml"), "<q/>");
+  EXPECT_EQ(read_file(temp_.path() / "temp" / "newsquote.xml"), "<q/>");
 }
 
 TEST_F(JobThreads, UpdateDescriptorReportsSuccessOnly) {
@@ -235,7 +235,7 @@ TEST_F(JobThreads, UpdateDescriptorReportsSuccessOnly) {
   web_.set("/soft/morvask.xml", 200, "<update/>");
   StartJobThread(8, window_.hwnd(), context);
   ASSERT_TRUE(PumpUntil([&] { return window_.count(WM_UPDATE_INFO_READY) == 1; }));
-  EXPECT_EQ(ReadFile(temp_.path() / "temp" / "morvask.xml"), "<update/>");
+  EXPECT_EQ(read_file(temp_.path() / "temp" / "morvask.xml"), "<update/>");
 }
 
 TEST(WorkerThreads, AnExceptionThatEndsAThreadIsJournaled) {

@@ -9,14 +9,14 @@
 #include <string>
 #include <vector>
 
-#include "client/frame/frame_wnd.h"
 #include "client/base/messages.h"
+#include "client/frame/frame_wnd.h"
 #include "platform/desktop/journal.h"
 #include "platform/desktop/timer.h"
 #include "platform/kit/kit_window.h"
 #include "platform/kit/skin_folder.h"
-#include "temp_folder.h"
 #include "test_support.h"
+#include "tests/support/temp_folder.h"
 
 namespace tolvane::testing {
 
@@ -93,7 +93,7 @@ class FrameTest : public ::testing::Test {
   }
   platform::kit::Control* Find(std::string_view name) { return frame_->paint_manager().find_control(name); }
 
-  TempFolder folder_;
+  tolvane_test::TempFolder folder_;
   ShellContext* context_ = nullptr;
   TolvaneFrameWnd* frame_ = nullptr;
   dk::Hwnd hwnd_ = 0;

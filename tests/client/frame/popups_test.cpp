@@ -98,7 +98,7 @@ TEST_F(Popups, BuilderCallbackMakesIndexAndBorder) {
   EXPECT_EQ(callback.create_control("Button"), nullptr);
   EXPECT_EQ(callback.create_control("index"), nullptr);
 
-  testing::TempFolder empty;
+  tolvane_test::TempFolder empty;
   kit::set_skin_folder(empty.path());
   auto bare = callback.create_control("Border");
   ASSERT_NE(bare, nullptr);

@@ -2,20 +2,20 @@
 // line of command 13 and its notice, tray and balloon texts, menu placement, job sounds.
 #include <gtest/gtest.h>
 
-#include "client/session/chat_line.h"
 #include "client/base/downloaded_files.h"
 #include "client/folder/host_settings.h"
 #include "client/frame/job_thread.h"
 #include "client/frame/tray_menu.h"
 #include "client/frame/url_table.h"
+#include "client/session/chat_line.h"
 #include "platform/text/gbk.h"
-#include "temp_folder.h"
+#include "tests/support/temp_folder.h"
 
 namespace tolvane {
 namespace {
 
-using testing::TempFolder;
-using testing::WriteFile;
+using tolvane_test::TempFolder;
+using tolvane_test::write_file;
 
 TEST(HostSettings, DefaultsPointAtTheLocalPeers) {
   TempFolder dir;
@@ -32,10 +32,10 @@ TEST(HostSettings, DefaultsPointAtTheLocalPeers) {
 
 TEST(HostSettings, FileOverridesAndRejectsOtherSchemes) {
   TempFolder dir;
-  WriteFile(dir.path() / "hosts.ini",
-            "[Hosts]\nWebServer=https://web.example:8443/\nNewsFeed=file:///etc\nViewsFeed=http://views:81\n"
-            "[Server]\nAddress=10.0.0.5\nPort=99999\n[Feedback]\nEmail=a@b.c\n"
-            "[Update]\nPackageKey=bWFrZXIncyBwdWJsaWMga2V5IG9mIDMyIGJ5dGVzISE=\n");
+  write_file(dir.path() / "hosts.ini",
+             "[Hosts]\nWebServer=https://web.example:8443/\nNewsFeed=file:///etc\nViewsFeed=http://views:81\n"
+             "[Server]\nAddress=10.0.0.5\nPort=99999\n[Feedback]\nEmail=a@b.c\n"
+             "[Update]\nPackageKey=bWFrZXIncyBwdWJsaWMga2V5IG9mIDMyIGJ5dGVzISE=\n");
   HostSettings s = ReadHostSettings(dir.path() / "hosts.ini");
   EXPECT_EQ(s.web_server, "https://web.example:8443");
   EXPECT_EQ(s.news_feed, "http://127.0.0.1:18080");  // file: refused
@@ -85,7 +85,7 @@ TEST(ChatLine, KindAndText) {
       {std::string("2|cut\0hidden|", 14), true, 2, "cut"},
   };
   for (const auto& c : cases) {
-    auto line = ParseChatLine(c.payload);
+    auto line = session::ParseChatLine(c.payload);
     ASSERT_EQ(line.has_value(), c.parsed) << c.payload;
     if (!line) continue;
     EXPECT_EQ(line->kind, c.kind);
@@ -106,9 +106,9 @@ TEST(ChatLine, NoticeByKindAndTradeTip) {
       {5, true, true, std::nullopt}, {-1, true, true, std::nullopt},
   };
   for (const auto& c : cases)
-    EXPECT_EQ(ChatLineNotice(c.kind, c.system_tip, c.own_tip, 1), c.notice)
+    EXPECT_EQ(session::ChatLineNotice(c.kind, c.system_tip, c.own_tip, 1), c.notice)
         << c.kind << " " << c.system_tip << c.own_tip;
-  EXPECT_EQ(ChatLineNotice(3, true, false, 0), 0) << "a line sent without notify stays quiet";
+  EXPECT_EQ(session::ChatLineNotice(3, true, false, 0), 0) << "a line sent without notify stays quiet";
 }
 
 TEST(TrayTexts, BalloonFieldsAreCutOnCharacterBoundaries) {

@@ -30,7 +30,7 @@ TEST_F(LoginSettingsTest, NoFileRemembersNothingAndWritesNothing) {
 }
 
 TEST_F(LoginSettingsTest, StoredLoginComesBackWithTheDigestProtected) {
-  const std::string digest = PasswordMd5Of("alice123");
+  const std::string digest = session::PasswordMd5Of("alice123");
   settings().SetRemember(true);
   settings().StoreLogin("alice", digest);
   EXPECT_EQ(Raw("User"), "alice");
@@ -53,7 +53,7 @@ TEST_F(LoginSettingsTest, StoredLoginComesBackWithTheDigestProtected) {
 }
 
 TEST_F(LoginSettingsTest, PasswordValuesAreCheckedWhenRead) {
-  const std::string digest = PasswordMd5Of("bob456");
+  const std::string digest = session::PasswordMd5Of("bob456");
   std::string upper = digest;
   for (auto& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
   const std::string sealed_elsewhere =

@@ -89,15 +89,16 @@ TEST_F(PopLoginSessionTest, AcceptedLoginGivesTheMemberLookAndTheTradeMasters) {
   // Remembered as asked, the digest protected.
   EXPECT_EQ(ps::read_profile_string(Ini(), "Login", "User", 19), "alice");
   const std::string stored = ps::read_profile_string(Ini(), "Login", "Password", 255);
-  EXPECT_EQ(ps::UserProtection().unprotect(stored), shell::PasswordMd5Of("alice123"));
+  EXPECT_EQ(ps::UserProtection().unprotect(stored), session::PasswordMd5Of("alice123"));
   EXPECT_TRUE(server.WaitForLog("logged in as \"alice\""));
-  EXPECT_EQ(server.Log().find(shell::PasswordMd5Of("alice123")), std::string::npos);
+  EXPECT_EQ(server.Log().find(session::PasswordMd5Of("alice123")), std::string::npos);
 }
 
 TEST_F(PopLoginSessionTest, RememberedDigestLogsInWithoutTyping) {
   LoginServerProcess server({"--heartbeat", "0"});
   ps::write_profile_string(Ini(), "Login", "User", "bob");
-  ps::write_profile_string(Ini(), "Login", "Password", *ps::UserProtection().protect(shell::PasswordMd5Of("bob456")));
+  ps::write_profile_string(Ini(), "Login", "Password",
+                           *ps::UserProtection().protect(session::PasswordMd5Of("bob456")));
   ps::write_profile_string(Ini(), "Login", "Rememcheck", "1");
   ASSERT_NE(Open(server.port()), nullptr);
   RunStepsFrom("loginBtn");
@@ -128,7 +129,7 @@ TEST_F(PopLoginSessionTest, RefusalsShowTheirReasonAndReturnToIdle) {
     EXPECT_FALSE(login_->session_open());
     EXPECT_TRUE(Control("loginBtn")->enabled());
     EXPECT_TRUE(Control("SettingBtn")->enabled());
-    EXPECT_EQ(login_->session().password_md5, shell::PasswordMd5Of(c.password));
+    EXPECT_EQ(login_->session().password_md5, session::PasswordMd5Of(c.password));
   }
   EXPECT_EQ(Count(command::kMemberLook), 0);
   // The right password then goes in.
@@ -252,7 +253,7 @@ TEST_F(PopLoginSessionTest, TradeMasterEventsReachTheLabelsThePopupAndTheMainWin
   EXPECT_EQ(LastCommand(command::kSystemTradeMaster)->arg, 0);
 
   // A cancellation sent by the settings window, and the server's answer.
-  ASSERT_TRUE(login_->SendToServer(*shell::ComposeCancelTrader(login_->session().own_trader_name)));
+  ASSERT_TRUE(login_->SendToServer(*session::ComposeCancelTrader(login_->session().own_trader_name)));
   ASSERT_TRUE(WaitFor([&] { return popups_.size() == 4; }));
   EXPECT_NE(popups_[3].find("解除成功！"), std::string::npos);
   EXPECT_EQ(login_->session().own_trader_name, "");

@@ -92,7 +92,7 @@ TEST_F(PopLoginTest, FailedPageDownloadBlocksTheEntry) {
 }
 
 TEST_F(PopLoginTest, RememberedLoginShowsThePlaceholderAndTheOption) {
-  const std::string digest = shell::PasswordMd5Of("alice123");
+  const std::string digest = session::PasswordMd5Of("alice123");
   ps::write_profile_string(Ini(), "Login", "User", "alice");
   ps::write_profile_string(Ini(), "Login", "Password", *ps::UserProtection().protect(digest));
   ps::write_profile_string(Ini(), "Login", "Rememcheck", "1");
@@ -114,8 +114,9 @@ TEST_F(PopLoginTest, RememberedLoginShowsThePlaceholderAndTheOption) {
 
 TEST_F(PopLoginTest, PasswordThatDoesNotUnprotectCountsAsNothingRemembered) {
   ps::write_profile_string(Ini(), "Login", "User", "alice");
-  ps::write_profile_string(Ini(), "Login", "Password", *ps::UserProtection(folder_ / "stranger").protect(
-                                                          shell::PasswordMd5Of("alice123")));
+  ps::write_profile_string(
+      Ini(), "Login", "Password",
+      *ps::UserProtection(folder_ / "stranger").protect(session::PasswordMd5Of("alice123")));
   ASSERT_NE(Open(), nullptr);
   EXPECT_EQ(Password()->text(), "");
   EXPECT_EQ(login_->session().password_md5, "");
@@ -123,7 +124,7 @@ TEST_F(PopLoginTest, PasswordThatDoesNotUnprotectCountsAsNothingRemembered) {
 
 TEST_F(PopLoginTest, EditingTheAccountDropsThePlaceholder) {
   ps::write_profile_string(Ini(), "Login", "User", "alice");
-  ps::write_profile_string(Ini(), "Login", "Password", shell::PasswordMd5Of("alice123"));
+  ps::write_profile_string(Ini(), "Login", "Password", session::PasswordMd5Of("alice123"));
   ASSERT_NE(Open(), nullptr);
   EXPECT_EQ(Password()->text(), shell::kPasswordPlaceholder) << "a plain digest is accepted";
   ASSERT_TRUE(kit::type_into_control(login_->hwnd(), "accountedit", "x"));

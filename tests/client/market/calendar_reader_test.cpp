@@ -7,7 +7,7 @@
 #include "client/market/calendar_time.h"
 #include "platform/text/gbk.h"
 #include "platform/time/beijing_clock.h"
-#include "tests/client/market/temp_folder.h"
+#include "tests/client/market/market_test_files.h"
 
 namespace tolvane::market {
 namespace {

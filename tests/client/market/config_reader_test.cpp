@@ -10,7 +10,7 @@
 #include "client/market/config_writer.h"
 #include "client/market/symbol_names.h"
 #include "platform/text/gbk.h"
-#include "tests/client/market/temp_folder.h"
+#include "tests/client/market/market_test_files.h"
 
 namespace tolvane::market {
 namespace {

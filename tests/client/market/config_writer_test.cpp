@@ -7,7 +7,7 @@
 #include "client/formats/config_layout.h"
 #include "client/market/config_reader.h"
 #include "client/market/config_store.h"
-#include "tests/client/market/temp_folder.h"
+#include "tests/client/market/market_test_files.h"
 
 namespace tolvane::market {
 namespace {

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "tests/client/market/temp_folder.h"
+#include "tests/client/market/market_test_files.h"
 
 namespace tolvane::market {
 namespace {

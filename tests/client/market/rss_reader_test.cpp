@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "platform/text/gbk.h"
-#include "tests/client/market/temp_folder.h"
+#include "tests/client/market/market_test_files.h"
 
 namespace tolvane::market {
 namespace {

@@ -8,7 +8,7 @@
 
 #include "client/formats/version_text.h"
 #include "platform/text/gbk.h"
-#include "tests/client/market/temp_folder.h"
+#include "tests/client/market/market_test_files.h"
 
 namespace tolvane::market {
 namespace {

@@ -26,7 +26,7 @@ TEST_F(TradeMasterTabTest, RequestsGoToTheServerOnlyWhenTheOwnTradeMasterAllows)
       {"", "x", "del_single", {}, {"出错！ | 没有指定的交易师，不需要解除！"}, ""},
       {"没有指定", "x", "del_single", {}, {"出错！ | 没有指定的交易师，不需要解除！"}, "没有指定"},
       {"王老师", "x", "del_single", {Wire("5|1|王老师")}, {}, "x"},
-      {"", "a|b", "add_single", {}, {"出错！ | " + std::string(shell::kNameRefusedText)}, "a|b"},
+      {"", "a|b", "add_single", {}, {"出错！ | " + std::string(session::kNameRefusedText)}, "a|b"},
   };
   PopImportant& w = Open();
   Click(w, "SystemSetup");  // the trade masters' page

@@ -6,7 +6,7 @@
 #include <random>
 #include <string>
 
-namespace tolvane::shell {
+namespace tolvane::session {
 namespace {
 
 std::string ReferenceMd5(const std::string& bytes) {
@@ -60,4 +60,4 @@ TEST(Md5HexOfText, DigestsBytesAsGivenIncludingNulAndHighBytes) {
 }
 
 }  // namespace
-}  // namespace tolvane::shell
+}  // namespace tolvane::session

@@ -9,7 +9,7 @@
 #include "platform/desktop/message.h"
 #include "platform/text/gbk.h"
 
-namespace tolvane {
+namespace tolvane::session {
 namespace {
 
 namespace kit = platform::kit;
@@ -185,4 +185,4 @@ TEST(LinkTarget, OnlyALeftButtonPressOpensAndLongLinksOpenTheHomePage) {
 }
 
 }  // namespace
-}  // namespace tolvane
+}  // namespace tolvane::session

@@ -4,7 +4,7 @@
 
 #include "platform/text/gbk.h"
 
-namespace tolvane::shell {
+namespace tolvane::session {
 namespace {
 
 std::string Repeat(std::string_view piece, int times) {
@@ -179,4 +179,4 @@ TEST(OrderNotice, LongTextsAreCutOnCharacterBoundaries) {
 }
 
 }  // namespace
-}  // namespace tolvane::shell
+}  // namespace tolvane::session

@@ -7,7 +7,7 @@
 
 #include "client/session/md5.h"
 
-namespace tolvane::shell {
+namespace tolvane::session {
 namespace {
 
 std::string Wire(const std::string& s) { return s + std::string(1, '\0'); }
@@ -53,4 +53,4 @@ TEST(PasswordMd5Of, DigestsTheGbkBytesOfThePassword) {
 }
 
 }  // namespace
-}  // namespace tolvane::shell
+}  // namespace tolvane::session

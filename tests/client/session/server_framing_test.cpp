@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-namespace tolvane::shell {
+namespace tolvane::session {
 namespace {
 
 using Messages = std::vector<std::string>;
@@ -74,4 +74,4 @@ TEST(FrameForWire, ConvertsToGbkAndEndsWithOneNul) {
 }
 
 }  // namespace
-}  // namespace tolvane::shell
+}  // namespace tolvane::session

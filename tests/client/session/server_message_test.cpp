@@ -4,7 +4,7 @@
 
 #include <string>
 
-namespace tolvane::shell {
+namespace tolvane::session {
 namespace {
 
 template <typename Event>
@@ -169,4 +169,4 @@ TEST(ParseServerMessage, ClassifiesEveryTraderEvent) {
 }
 
 }  // namespace
-}  // namespace tolvane::shell
+}  // namespace tolvane::session

@@ -13,7 +13,7 @@
 #include <thread>
 #include <vector>
 
-namespace tolvane::shell {
+namespace tolvane::session {
 namespace {
 
 using namespace std::chrono_literals;
@@ -144,4 +144,4 @@ TEST(ServerSession, FailsToConnectWhereNobodyListensAndToNonDottedAddresses) {
 }
 
 }  // namespace
-}  // namespace tolvane::shell
+}  // namespace tolvane::session

@@ -4,7 +4,7 @@
 
 #include "platform/text/gbk.h"
 
-namespace tolvane::shell {
+namespace tolvane::session {
 namespace {
 
 // The event of a message that must parse as Event (throws otherwise).
@@ -76,4 +76,4 @@ TEST(ServerTexts, CutLongTextsOnACharacterBoundary) {
 }
 
 }  // namespace
-}  // namespace tolvane::shell
+}  // namespace tolvane::session

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-namespace tolvane::shell {
+namespace tolvane::session {
 namespace {
 
 TEST(FormatValidityDate, GivesTheBeijingDate) {
@@ -34,4 +34,4 @@ TEST(FormatValidityDate, IsIdempotent) {
 }
 
 }  // namespace
-}  // namespace tolvane::shell
+}  // namespace tolvane::session

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "platform/desktop/remote/local_access.h"
-#include "platform/desktop/remote/remote_router.h"
+#include "platform/desktop/remote_router.h"
 #include "test_support.h"
 
 using namespace desktop_test;

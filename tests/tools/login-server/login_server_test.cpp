@@ -37,12 +37,12 @@ std::vector<std::string> Args(std::vector<std::string> extra) {
 class Client {
  public:
   explicit Client(int port) {
-    session_ = ServerSession::Create({[this](const std::string& m) { Push(m); },
-                                      [this](SessionEnd end) {
-                                        std::lock_guard lock(mutex_);
-                                        end_ = end;
-                                        changed_.notify_all();
-                                      }});
+    session_ = session::ServerSession::Create({[this](const std::string& m) { Push(m); },
+                                               [this](session::SessionEnd end) {
+                                                 std::lock_guard lock(mutex_);
+                                                 end_ = end;
+                                                 changed_.notify_all();
+                                               }});
     const auto connected = session_->Connect("127.0.0.1", static_cast<std::uint16_t>(port));
     EXPECT_TRUE(connected) << connected.error;
     EXPECT_TRUE(session_->StartReceiving());
@@ -53,7 +53,7 @@ class Client {
   }
 
   void Login(const std::string& name, const std::string& md5) {
-    const auto lines = ComposeLoginLines(name, md5);
+    const auto lines = session::ComposeLoginLines(name, md5);
     ASSERT_TRUE(lines);
     ASSERT_TRUE(session_->Send(lines->login));
     ASSERT_TRUE(session_->Send(lines->check));
@@ -76,7 +76,7 @@ class Client {
     const auto message = Next();
     EXPECT_TRUE(message) << "no message";
     if (!message) return {};
-    const auto event = ParseServerMessage(*message);
+    const auto event = session::ParseServerMessage(*message);
     EXPECT_TRUE(event && std::holds_alternative<Event>(*event)) << "unexpected message " << *message;
     if (!event || !std::holds_alternative<Event>(*event)) return {};
     return std::get<Event>(*event);
@@ -88,7 +88,7 @@ class Client {
     }
     return std::nullopt;
   }
-  std::optional<SessionEnd> WaitForEnd(std::chrono::seconds limit = 30s) {
+  std::optional<session::SessionEnd> WaitForEnd(std::chrono::seconds limit = 30s) {
     std::unique_lock lock(mutex_);
     changed_.wait_for(lock, limit, [&] { return end_.has_value(); });
     return end_;
@@ -101,18 +101,18 @@ class Client {
     changed_.notify_all();
   }
 
-  std::shared_ptr<ServerSession> session_;
+  std::shared_ptr<session::ServerSession> session_;
   std::mutex mutex_;
   std::condition_variable changed_;
   std::deque<std::string> messages_;
-  std::optional<SessionEnd> end_;
+  std::optional<session::SessionEnd> end_;
 };
 
 TEST(LoginServer, AcceptsAMemberWithTradeMastersChatAndNoticeAndNeverLogsTheDigest) {
   LoginServerProcess server(Args({"--heartbeat", "0"}));
   Client client(server.port());
   client.Login("alice", kAliceMd5);
-  const auto accepted = client.NextAs<LoginAccepted>();
+  const auto accepted = client.NextAs<session::LoginAccepted>();
   EXPECT_EQ(accepted.member_status, 1);
   EXPECT_EQ(accepted.system_trader_name, "系统信息");
   EXPECT_EQ(accepted.system_trader_validity, "1924991999");
@@ -141,7 +141,7 @@ TEST(LoginServer, RefusesWithEachFlagAndAnswersOtherStatuses) {
   for (const auto& r : refusals) {
     Client client(server.port());
     client.Login(r.name, r.md5);
-    const auto refused = client.NextAs<LoginRefused>();
+    const auto refused = client.NextAs<session::LoginRefused>();
     EXPECT_EQ(refused.no_such_user, r.no_such_user) << r.name;
     EXPECT_EQ(refused.wrong_password, r.wrong_password) << r.name;
     EXPECT_EQ(refused.already_online, r.already_online) << r.name;
@@ -149,27 +149,27 @@ TEST(LoginServer, RefusesWithEachFlagAndAnswersOtherStatuses) {
 
   Client dave(server.port());
   dave.Login("dave", kDaveMd5);
-  const auto other_status = dave.NextAs<LoginAccepted>();
+  const auto other_status = dave.NextAs<session::LoginAccepted>();
   EXPECT_EQ(other_status.member_status, 2);
   EXPECT_FALSE(other_status.system_trader_name || other_status.chat_line);
 
   // A digest in capitals is the same digest; a second login of a live account is refused.
   Client first(server.port());
   first.Login("bob", "3782B671390B01A8B68FE05E8A6AD00B");
-  EXPECT_EQ(first.NextAs<LoginAccepted>().member_status, 1);
+  EXPECT_EQ(first.NextAs<session::LoginAccepted>().member_status, 1);
   Client second(server.port());
   second.Login("bob", kBobMd5);
-  EXPECT_EQ(second.NextAs<LoginRefused>().already_online, 1);
+  EXPECT_EQ(second.NextAs<session::LoginRefused>().already_online, 1);
 }
 
 TEST(LoginServer, SendsHeartbeatsOnItsPeriodAndLogsTheReplies) {
   LoginServerProcess server(Args({"--heartbeat", "0.2"}));
   Client client(server.port());
   client.Login("bob", kBobMd5);
-  client.NextAs<LoginAccepted>();
+  client.NextAs<session::LoginAccepted>();
   for (int i = 0; i < 3; ++i) {
-    client.NextAs<HeartbeatPush>();
-    ASSERT_TRUE(client.Send(ComposeHeartbeatReply("bob")));
+    client.NextAs<session::HeartbeatPush>();
+    ASSERT_TRUE(client.Send(session::ComposeHeartbeatReply("bob")));
   }
   EXPECT_TRUE(server.WaitForLog("sent: 19|1|bob"));
 
@@ -184,67 +184,68 @@ TEST(LoginServer, MessagesSplitOverTwoSendsReassemble) {
   LoginServerProcess server(Args({"--heartbeat", "0", "--split-sends"}));
   Client client(server.port());
   client.Login("alice", kAliceMd5);
-  EXPECT_EQ(client.NextAs<LoginAccepted>().own_trader_name, "王老师");
+  EXPECT_EQ(client.NextAs<session::LoginAccepted>().own_trader_name, "王老师");
   server.Command("push notice chat");
-  EXPECT_EQ(client.NextAs<NoticePush>().notice, "系统公告|255|0|70|10|220|服务器将于本周六凌晨维护两小时。");
-  EXPECT_TRUE(client.NextAs<ChatPush>().chat_line.ends_with("欧元区数据将于17:00公布。"));
+  EXPECT_EQ(client.NextAs<session::NoticePush>().notice,
+            "系统公告|255|0|70|10|220|服务器将于本周六凌晨维护两小时。");
+  EXPECT_TRUE(client.NextAs<session::ChatPush>().chat_line.ends_with("欧元区数据将于17:00公布。"));
 }
 
 TEST(LoginServer, MessagesCoalescedInOneSendAreAllHandled) {
   LoginServerProcess server(Args({"--heartbeat", "30", "--coalesce-sends"}));
   Client client(server.port());
   client.Login("bob", kBobMd5);
-  client.NextAs<LoginAccepted>();
-  client.NextAs<HeartbeatPush>();  // sent with the verdict, long before its period
+  client.NextAs<session::LoginAccepted>();
+  client.NextAs<session::HeartbeatPush>();  // sent with the verdict, long before its period
 
   server.Command("together heartbeat notice");
-  client.NextAs<HeartbeatPush>();
-  client.NextAs<NoticePush>();
+  client.NextAs<session::HeartbeatPush>();
+  client.NextAs<session::NoticePush>();
   server.Command("split chat");
-  client.NextAs<ChatPush>();
+  client.NextAs<session::ChatPush>();
 }
 
 TEST(LoginServer, AnswersApplicationsAndCancellationsWithEachResult) {
   LoginServerProcess server(Args({"--heartbeat", "0"}));
   Client bob(server.port());
   bob.Login("bob", kBobMd5);
-  bob.NextAs<LoginAccepted>();
+  bob.NextAs<session::LoginAccepted>();
 
   const struct {
     const char* trader;
-    ApplyOutcome outcome;
+    session::ApplyOutcome outcome;
     const char* text;
   } applications[] = {
-      {"王老师", ApplyOutcome::kAwaitingCertification, ""},
-      {"赵老师", ApplyOutcome::kCannotAdd, ""},
-      {"无名氏", ApplyOutcome::kNotFound, "请检查交易师的名称。"},
-      {"钱老师", ApplyOutcome::kTraderOffline, "钱老师今天休息"},
-      {"孙老师", ApplyOutcome::kApplicationsForbidden, "暂停接受新的申请"},
+      {"王老师", session::ApplyOutcome::kAwaitingCertification, ""},
+      {"赵老师", session::ApplyOutcome::kCannotAdd, ""},
+      {"无名氏", session::ApplyOutcome::kNotFound, "请检查交易师的名称。"},
+      {"钱老师", session::ApplyOutcome::kTraderOffline, "钱老师今天休息"},
+      {"孙老师", session::ApplyOutcome::kApplicationsForbidden, "暂停接受新的申请"},
   };
   for (const auto& a : applications) {
-    ASSERT_TRUE(bob.Send(ComposeApplyTrader(a.trader)));
-    const auto result = bob.NextAs<ApplyResult>();
+    ASSERT_TRUE(bob.Send(session::ComposeApplyTrader(a.trader)));
+    const auto result = bob.NextAs<session::ApplyResult>();
     EXPECT_EQ(result.outcome, a.outcome) << a.trader;
     EXPECT_EQ(result.text, a.text) << a.trader;
   }
 
-  ASSERT_TRUE(bob.Send(ComposeCancelTrader("李老师")));
-  EXPECT_EQ(bob.NextAs<CancelResult>().outcome, CancelOutcome::kNothingToCancel);
+  ASSERT_TRUE(bob.Send(session::ComposeCancelTrader("李老师")));
+  EXPECT_EQ(bob.NextAs<session::CancelResult>().outcome, session::CancelOutcome::kNothingToCancel);
 
-  ASSERT_TRUE(bob.Send(ComposeApplyTrader("李老师")));
-  EXPECT_EQ(bob.NextAs<ApplyResult>().outcome, ApplyOutcome::kAwaitingCertification);
-  const auto consent = bob.NextAs<TraderEvent>();
-  EXPECT_EQ(consent.kind, TraderEventKind::kApplicationAccepted);
+  ASSERT_TRUE(bob.Send(session::ComposeApplyTrader("李老师")));
+  EXPECT_EQ(bob.NextAs<session::ApplyResult>().outcome, session::ApplyOutcome::kAwaitingCertification);
+  const auto consent = bob.NextAs<session::TraderEvent>();
+  EXPECT_EQ(consent.kind, session::TraderEventKind::kApplicationAccepted);
   EXPECT_EQ(consent.trader_name, "李老师");
   EXPECT_FALSE(consent.validity.empty());
 
-  ASSERT_TRUE(bob.Send(ComposeApplyTrader("王老师")));
-  EXPECT_EQ(bob.NextAs<TraderEvent>().kind, TraderEventKind::kDuplicateApplication);
-  ASSERT_TRUE(bob.Send(ComposeCancelTrader("王老师")));
-  EXPECT_EQ(bob.NextAs<CancelResult>().outcome, CancelOutcome::kFailed);
-  ASSERT_TRUE(bob.Send(ComposeCancelTrader("李老师")));
-  const auto cancelled = bob.NextAs<CancelResult>();
-  EXPECT_EQ(cancelled.outcome, CancelOutcome::kCancelled);
+  ASSERT_TRUE(bob.Send(session::ComposeApplyTrader("王老师")));
+  EXPECT_EQ(bob.NextAs<session::TraderEvent>().kind, session::TraderEventKind::kDuplicateApplication);
+  ASSERT_TRUE(bob.Send(session::ComposeCancelTrader("王老师")));
+  EXPECT_EQ(bob.NextAs<session::CancelResult>().outcome, session::CancelOutcome::kFailed);
+  ASSERT_TRUE(bob.Send(session::ComposeCancelTrader("李老师")));
+  const auto cancelled = bob.NextAs<session::CancelResult>();
+  EXPECT_EQ(cancelled.outcome, session::CancelOutcome::kCancelled);
   EXPECT_EQ(cancelled.text, "已解除与李老师的跟随关系。");
 }
 
@@ -252,7 +253,7 @@ TEST(LoginServer, PlaysEveryPushOfItsScriptAsAClassifiedEvent) {
   LoginServerProcess server(Args({"--heartbeat", "0"}));
   Client client(server.port());
   client.Login("alice", kAliceMd5);
-  client.NextAs<LoginAccepted>();
+  client.NextAs<session::LoginAccepted>();
   server.Command("push all stop");
 
   int chats = 0, notices = 0, heartbeats = 0, orders = 0, events = 0;
@@ -260,15 +261,15 @@ TEST(LoginServer, PlaysEveryPushOfItsScriptAsAClassifiedEvent) {
   for (int i = 0; i < 34; ++i) {
     const auto message = client.Next();
     ASSERT_TRUE(message) << "after " << i << " messages";
-    const auto event = ParseServerMessage(*message);
+    const auto event = session::ParseServerMessage(*message);
     ASSERT_TRUE(event) << *message;
-    if (std::holds_alternative<ChatPush>(*event)) ++chats;
-    if (std::holds_alternative<NoticePush>(*event)) ++notices;
-    if (std::holds_alternative<HeartbeatPush>(*event)) ++heartbeats;
-    if (std::holds_alternative<OrderPush>(*event)) ++orders;
-    if (const auto* trader = std::get_if<TraderEvent>(&*event)) {
+    if (std::holds_alternative<session::ChatPush>(*event)) ++chats;
+    if (std::holds_alternative<session::NoticePush>(*event)) ++notices;
+    if (std::holds_alternative<session::HeartbeatPush>(*event)) ++heartbeats;
+    if (std::holds_alternative<session::OrderPush>(*event)) ++orders;
+    if (const auto* trader = std::get_if<session::TraderEvent>(&*event)) {
       ++events;
-      stop_order = trader->kind == TraderEventKind::kStopOrder;
+      stop_order = trader->kind == session::TraderEventKind::kStopOrder;
     }
   }
   EXPECT_EQ(chats, 1);
@@ -283,15 +284,15 @@ TEST(LoginServer, DropsConnectionsOnCommandAndAfterTheirTime) {
   LoginServerProcess server(Args({"--heartbeat", "0"}));
   Client client(server.port());
   client.Login("bob", kBobMd5);
-  client.NextAs<LoginAccepted>();
+  client.NextAs<session::LoginAccepted>();
   server.Command("drop");
-  EXPECT_EQ(client.WaitForEnd(), SessionEnd::kClosedByServer);
+  EXPECT_EQ(client.WaitForEnd(), session::SessionEnd::kClosedByServer);
 
   LoginServerProcess timed(Args({"--heartbeat", "0", "--drop-after", "0.3"}));
   Client dropped(timed.port());
   dropped.Login("bob", kBobMd5);
-  dropped.NextAs<LoginAccepted>();
-  EXPECT_EQ(dropped.WaitForEnd(), SessionEnd::kClosedByServer);
+  dropped.NextAs<session::LoginAccepted>();
+  EXPECT_EQ(dropped.WaitForEnd(), session::SessionEnd::kClosedByServer);
 }
 
 TEST(LoginServer, RunsAScriptForEachSession) {
@@ -304,11 +305,11 @@ TEST(LoginServer, RunsAScriptForEachSession) {
   LoginServerProcess server(Args({"--heartbeat", "0", "--script", script.string()}));
   Client client(server.port());
   client.Login("alice", kAliceMd5);
-  client.NextAs<LoginAccepted>();
-  const auto event = client.NextAs<TraderEvent>();
-  EXPECT_EQ(event.kind, TraderEventKind::kOwnValidityChanged);
+  client.NextAs<session::LoginAccepted>();
+  const auto event = client.NextAs<session::TraderEvent>();
+  EXPECT_EQ(event.kind, session::TraderEventKind::kOwnValidityChanged);
   EXPECT_EQ(event.validity, "1924991999");
-  EXPECT_EQ(client.NextAs<NoticePush>().notice, "脚本|0|0|0|10|15|正文");
+  EXPECT_EQ(client.NextAs<session::NoticePush>().notice, "脚本|0|0|0|10|15|正文");
   std::filesystem::remove(script);
 }
 
@@ -330,7 +331,7 @@ TEST(LoginServer, EndsCleanlyOnSignalsAndOnItsQuitTime) {
     Client client(server.port());
     ASSERT_TRUE(server.WaitForLog(" connected"));
     EXPECT_EQ(server.SignalAndWait(signal_number), 0);
-    EXPECT_EQ(client.WaitForEnd(), SessionEnd::kClosedByServer);
+    EXPECT_EQ(client.WaitForEnd(), session::SessionEnd::kClosedByServer);
   }
   // Without --accounts it reads the sample laid out beside the executable.
   LoginServerProcess quitting({"--quit-after", "0.5"});

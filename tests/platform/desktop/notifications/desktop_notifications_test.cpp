@@ -1,6 +1,6 @@
 // Balloons as desktop notifications, against a private session bus with a
 // notification server of the test's own (a real dbus-daemon, a real peer).
-#include "platform/desktop/x11/desktop_notifications.h"
+#include "platform/desktop/notifications/desktop_notifications.h"
 
 #include <dbus/dbus.h>
 #include <fcntl.h>
@@ -22,7 +22,7 @@ extern char** environ;
 
 namespace {
 
-using platform::desktop::x11::DesktopNotifications;
+using platform::desktop::DesktopNotifications;
 using namespace std::chrono_literals;
 
 // dbus-daemon on a socket of its own; address() is empty when it is missing.

@@ -1,4 +1,4 @@
-#include "platform/desktop/x11/desktop_notifications.h"
+#include "platform/desktop/notifications/desktop_notifications.h"
 
 #include <dbus/dbus.h>
 
@@ -8,7 +8,7 @@
 
 #include "platform/text/xml_escape.h"
 
-namespace platform::desktop::x11 {
+namespace platform::desktop {
 namespace {
 
 constexpr const char* kService = "org.freedesktop.Notifications";
@@ -196,4 +196,4 @@ void DesktopNotifications::on_signal(DBusMessage* message) {
   if (click) click();
 }
 
-}  // namespace platform::desktop::x11
+}  // namespace platform::desktop

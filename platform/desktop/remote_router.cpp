@@ -1,7 +1,7 @@
 // The registered router for windows of other processes.
-#include <atomic>
+#include "platform/desktop/remote_router.h"
 
-#include "platform/desktop/remote/remote_router.h"
+#include <atomic>
 
 namespace platform::desktop {
 namespace {

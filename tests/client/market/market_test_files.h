@@ -1,5 +1,6 @@
 #pragma once
-// Test helpers of the market readers: temporary folders, files and fixtures.
+// Test helpers of the market readers: files read back strictly, fixtures and
+// text replacement, over the shared temporary folder (tests/support).
 
 #include <filesystem>
 #include <stdexcept>
@@ -12,7 +13,9 @@ namespace tolvane::market::test {
 
 using tolvane_test::TempFolder;
 
-inline void WriteFile(const std::filesystem::path& file, std::string_view bytes) { tolvane_test::write_file(file, bytes); }
+inline void WriteFile(const std::filesystem::path& file, std::string_view bytes) {
+  tolvane_test::write_file(file, bytes);
+}
 
 inline std::string ReadFile(const std::filesystem::path& file) {
   if (!std::filesystem::exists(file)) throw std::runtime_error("cannot read " + file.string());

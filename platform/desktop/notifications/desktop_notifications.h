@@ -15,7 +15,7 @@
 struct DBusConnection;
 struct DBusMessage;
 
-namespace platform::desktop::x11 {
+namespace platform::desktop {
 
 class DesktopNotifications {
  public:
@@ -48,4 +48,4 @@ class DesktopNotifications {
   std::thread reader_;
 };
 
-}  // namespace platform::desktop::x11
+}  // namespace platform::desktop

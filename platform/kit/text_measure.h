@@ -1,0 +1,25 @@
+// How the kit's texts are laid out, and the one measure the kit asks of its
+// painter (platform/kit/paint) before anything is drawn: the size of a text.
+#pragma once
+
+#include <string_view>
+
+#include "platform/kit/attribute_value.h"
+#include "platform/kit/window_skin.h"
+
+namespace platform::kit {
+
+enum class TextAlign { left, center, right };
+
+struct TextStyle {
+  FontSpec font;
+  Color color = 0xFF000000;
+  TextAlign align = TextAlign::left;
+  bool multiline = false;  // wraps at the width; else one line with an ellipsis
+};
+
+// The size of the text laid out as the style says (multi-line styles wrap at
+// `width`), without a surface of one's own.
+Size measure_text(std::string_view utf8, const TextStyle& style, int width);
+
+}  // namespace platform::kit
