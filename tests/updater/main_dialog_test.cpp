@@ -133,7 +133,8 @@ TEST_F(MainDialogTest, ClosingIsRefusedWhileTheInstallRuns) {
   const std::string zip = test::MakeZip(built / "p.zip", {{"readme.txt", "新"}});
   LocalWebServer web;
   web.set("/soft/quillet.zip", 200, zip);
-  Publish("2.0.0", web.host() + "/soft/quillet.zip", *platform::system::sign_package(zip, keys.secret_key));
+  Publish("2.0.0", web.host() + "/soft/quillet.zip",
+          *platform::system::sign_package(zip, "2.0.0", keys.secret_key));
   // The client's lock is held here, so the install waits for the client's end.
   auto held = dk::NamedLock::acquire("tolvane");
   ASSERT_EQ(held.status, dk::NamedLock::Status::acquired) << held.error;
