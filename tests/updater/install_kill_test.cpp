@@ -96,7 +96,10 @@ class InstallKills : public ::testing::Test {
     Reset();
     ASSERT_EQ(Install(0), 0);
     new_files = Take(app);
-    ASSERT_NE(new_files, old_files);
+    tolvane::market::Settings settings;
+    tolvane::market::ReadConfig(app, settings);
+    ASSERT_EQ(settings.Ver, "9.9.9") << "the snapshots hold config.xml, so each its own Ver";
+    ASSERT_EQ(settings.TrainText, "收盘前减仓");
   }
 
   void Reset() {
@@ -165,9 +168,6 @@ TEST_F(InstallKills, EveryKillLeavesTheFolderWhollyOldOrWhollyNewAfterTheNextSta
   // The kills fell before and after the install record.
   EXPECT_GT(old_after, 0);
   EXPECT_GT(new_after, 0);
-  tolvane::market::Settings settings;
-  tolvane::market::ReadConfig(app, settings);
-  EXPECT_TRUE(settings.Ver == "1.0.0" || settings.Ver == "9.9.9") << settings.Ver;
 }
 
 }  // namespace
