@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -21,6 +22,9 @@ namespace {
 namespace fs = std::filesystem;
 using Item = InstallRecord::Item;
 using Kind = InstallRecord::Item::Kind;
+
+// Far more than the items of any package.
+constexpr std::uintmax_t kMaxRecordBytes = 16u * 1024 * 1024;
 
 std::string errno_text(const char* what, const fs::path& path) {
   return std::string(what) + " " + path.string() + ": " + std::strerror(errno);
@@ -327,8 +331,12 @@ Recovery recover_install(const fs::path& folder, const RecordVersion& record_ver
   Recovery recovery;
   const InstallPlaces places = PlacesOf(folder);
   if (present(places.record())) {
-    std::ifstream in(places.record(), std::ios::binary);
-    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::error_code ec;
+    std::string text;
+    if (fs::file_size(places.record(), ec) <= kMaxRecordBytes && !ec) {
+      std::ifstream in(places.record(), std::ios::binary);
+      text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
     auto record = read_install_record(text, &recovery.error);
     if (record && (!record->staging.starts_with(places.scratch_prefix("unzip")) ||
                    !record->set_aside.starts_with(places.scratch_prefix("replaced")))) {

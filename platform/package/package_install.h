@@ -1,13 +1,14 @@
 #pragma once
-// Installs a package into a program folder as one transaction, so the
-// folder is always wholly old or wholly new, whenever the process ends:
+// Installs a package into a program folder as one transaction: wherever the
+// process ends, the folder is wholly old or wholly new once the next start
+// has run recover_install.
 //
 //   1. stage: the archive is checked and unpacked into a staging folder
 //      beside the program folder; nothing in the folder changes;
 //   2. the install record is written beside the folder (install_record.h);
 //   3. each file replaces its old one with one rename over it (no moment
 //      without a file at its name); the old file is kept, hard linked into
-//      the set-aside folder;
+//      the set-aside folder (copied where the file system has no links);
 //   4. the version is recorded (the caller's RecordVersion), last;
 //   5. the record is removed, then the scratch folders.
 // A failure in 3 or 4 puts the old files back and leaves no record. A
@@ -32,7 +33,8 @@ namespace platform::system {
 // what failed in the error.
 using RecordVersion = std::function<bool(const std::string& version, std::string& error)>;
 // Runs before every step ("stage NAME", "record", "move NAME", "version",
-// "finish"); tests slow the steps with it.
+// "finish", and "put back NAME" while undoing); tests slow the steps with it
+// or end the process at one.
 using StepHook = std::function<void(std::string_view step)>;
 
 // The archive's bytes into the folder; `name` names the archive in errors.
