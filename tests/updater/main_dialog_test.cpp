@@ -109,6 +109,13 @@ TEST_F(MainDialogTest, AnotherVersionShowsTheNotesTheVersionLineAndTheButton) {
   EXPECT_TRUE(has("  ButtonUI 1008 \"升级\" visible enabled"));
   EXPECT_TRUE(Journaled("status: 最新软件版本为：Ver 1.1.0"));
 
+  // A second updater's word: the minimised dialog comes back in front.
+  dk::show_window(dialog->hwnd(), dk::ShowCommand::minimize);
+  dk::send(dialog->hwnd(), WM_BRING_FORWARD, 0, 0);
+  EXPECT_FALSE(dk::is_minimized(dialog->hwnd()));
+  EXPECT_EQ(dk::foreground_window(), dialog->hwnd());
+  EXPECT_TRUE(Journaled("brought-forward: Tolvane软件升级"));
+
   // The about box runs modally; a closure served inside its loop reads and closes it.
   dk::Hwnd about = 0;
   std::vector<std::string> about_dump;
