@@ -130,7 +130,7 @@ struct Board {
 void UpdateBoard(Board& b) {
   const market::BoardUpdate update =
       market::UpdateBoardFromRates(b.rates, market::DefaultRateSetup(), b.rows, b.shown, true);
-  for (int r = 0; r < market::kBoardRowCount; ++r)
+  for (int r = 0; r < tolvane::kBoardRowCount; ++r)
     if (update.Rows[r].Action != market::BoardRowAction::kNone) b.shown[r].BidLabel = update.Rows[r].Bid;
   benchmark::DoNotOptimize(update);
 }

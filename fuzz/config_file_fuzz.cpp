@@ -26,7 +26,7 @@ bool SameSettings(const market::Settings& a, const market::Settings& b) {
       a.OnlyAlert != b.OnlyAlert || a.VoiceKey != b.VoiceKey || a.VoiceByPoints != b.VoiceByPoints ||
       a.VoicePointStep != b.VoicePointStep || a.VoiceMinuteStep != b.VoiceMinuteStep ||
       a.TrainMinutes != b.TrainMinutes || a.TrainText.value_or("") != b.TrainText.value_or("") ||
-      a.BoardSetup != b.BoardSetup || a.AlertCounts != b.AlertCounts)
+      a.RateSetup != b.RateSetup || a.AlertCounts != b.AlertCounts)
     return false;
   // An alert time the window cannot offer is written without text.
   if (market::IsValidAlertTime(a.AlertTime) && a.AlertTime != b.AlertTime) return false;

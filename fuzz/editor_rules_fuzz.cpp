@@ -45,16 +45,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     row.Bid = TakeLine(rest);
   }
 
-  std::array<market::AlertEntry, market::kMaxAlerts> entries{};
+  std::array<market::AlertEntry, tolvane::kMaxAlerts> entries{};
   int count = 0;
-  std::array<int, market::kMaxAlerts> queue{};
+  std::array<int, tolvane::kMaxAlerts> queue{};
   int fired = 0;
   int last = 0;
-  for (int round = 0; round < market::kMaxAlerts + 1; ++round) {
+  for (int round = 0; round < tolvane::kMaxAlerts + 1; ++round) {
     const market::AlertAddCheck check = market::CheckAlertAdd(fields, entries, count, false, board, {});
     if (check.Entry.has_value() == !check.Boxes.empty()) std::abort();  // an entry comes only without a box
     if (!check.Entry) break;
-    if (count >= market::kMaxAlerts) std::abort();
+    if (count >= tolvane::kMaxAlerts) std::abort();
     entries[static_cast<std::size_t>(count)] = *check.Entry;
     market::AlertLineText(*check.Entry);
     market::AlertReportLineText(*check.Entry);

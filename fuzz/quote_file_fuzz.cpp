@@ -29,7 +29,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   market::RateSetup setup = market::DefaultRateSetup();
   for (int pass = 0; pass < 2; ++pass) {
     const market::BoardUpdate update = market::UpdateBoardFromRates(rates, setup, board, shown, pass == 0);
-    for (int r = 0; r < market::kBoardRowCount; ++r) shown[r].BidLabel = update.Rows[r].Bid + "0";
+    for (int r = 0; r < tolvane::kBoardRowCount; ++r) shown[r].BidLabel = update.Rows[r].Bid + "0";
   }
   return 0;
 }

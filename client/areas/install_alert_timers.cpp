@@ -10,7 +10,7 @@ void InstallAlertTimers(AreaContext& areas) {
   TolvaneFrameWnd& frame = areas.frame;
   market::PopImportantTimerLinks links;
   links.board_name = [&view](int row) -> std::string {
-    if (row < 0 || row >= market::kBoardRowCount) return {};
+    if (row < 0 || row >= tolvane::kBoardRowCount) return {};
     const platform::kit::Text* name = view.board()[static_cast<std::size_t>(row)].NameLabel;
     return name != nullptr ? name->text() : std::string();
   };

@@ -15,7 +15,7 @@ void InstallEditors(AreaContext& areas) {
   market::EditorLinks links;
   MainView& view = areas.view;
   links.board_name = [&view](int row) -> std::string {
-    if (row < 0 || row >= market::kBoardRowCount) return {};
+    if (row < 0 || row >= tolvane::kBoardRowCount) return {};
     const kit::Text* name = view.board()[static_cast<std::size_t>(row)].NameLabel;
     return name != nullptr ? name->text() : std::string();
   };

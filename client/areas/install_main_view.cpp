@@ -80,7 +80,7 @@ class FrameViewHost : public MainViewHost {
     links.main_window = frame_.hwnd();
     links.settings = &context_.settings;
     links.board_bid = [this](int row) -> std::string {
-      if (view == nullptr || row < 0 || row >= market::kBoardRowCount) return {};
+      if (view == nullptr || row < 0 || row >= tolvane::kBoardRowCount) return {};
       const kit::Text* bid = view->board()[row].BidLabel;
       return bid != nullptr ? bid->text() : std::string();
     };

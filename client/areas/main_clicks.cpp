@@ -124,7 +124,7 @@ bool MainClicks::OnButton(std::string_view name) {
 
 bool MainClicks::OnBoardTile(const kit::Control* sender, bool was_selected) {
   const QuoteBoardRows& board = areas_.view.board();
-  for (int r = 0; r < market::kBoardRowCount; ++r) {
+  for (int r = 0; r < tolvane::kBoardRowCount; ++r) {
     if (board[r].TileOption == nullptr || board[r].TileOption != sender) continue;
     if (dk::Hwnd window = areas_.prices.handle(r); window != 0)
       dk::show_window(window, was_selected ? dk::ShowCommand::hide : dk::ShowCommand::show_normal);

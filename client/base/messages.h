@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 
+#include "client/base/table_sizes.h"
 #include "platform/desktop/message.h"
 
 namespace tolvane {
@@ -116,12 +117,5 @@ inline constexpr std::uint32_t kSystemTradeMaster = 31;
 inline constexpr std::uint32_t kOrderSoundFirst = 41;  // 41-49: jobs 11-19
 inline constexpr std::uint32_t kOrderSoundLast = 49;
 }  // namespace command
-
-// Sizes of the tables that message indexes point into.
-inline constexpr int kAlertEntries = 10;
-inline constexpr int kVoicePriceRows = 8;
-inline constexpr int kBoardRows = 8;
-inline constexpr int kTerminals = 3;
-inline constexpr int kCalendarEvents = 100;
 
 }  // namespace tolvane

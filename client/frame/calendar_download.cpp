@@ -3,8 +3,8 @@
 #include <thread>
 
 #include "client/base/downloaded_files.h"
-#include "client/frame/worker_thread.h"
 #include "client/base/messages.h"
+#include "client/frame/serving_thread.h"
 #include "platform/desktop/message_loop.h"
 
 namespace tolvane {

@@ -41,7 +41,7 @@ void TolvaneFrameWnd::OnMainAction(const dk::Message& msg) {
       SwitchTab(option_todaydata_, "Option_Todaydata");
       break;
     case 'c':  // the terminal choice
-      if (InRange(msg.lparam, kTerminals)) router_.Message(msg);
+      if (InRange(msg.lparam, kMaxTerminals)) router_.Message(msg);
       break;
     default:  // a file id for the file-ready dispatcher
       router_.Message(msg);
@@ -50,7 +50,7 @@ void TolvaneFrameWnd::OnMainAction(const dk::Message& msg) {
 }
 
 void TolvaneFrameWnd::OnCalendarReminder(dk::WParam kind, dk::LParam index) {
-  if (kind > 1 || !InRange(index, kCalendarEvents)) return;
+  if (kind > 1 || !InRange(index, kMaxDataEvents)) return;
   if (ReminderSoundArmed) {
     StartJobThread(kind == 0 ? kJobReminderSound : kJobPublishedSound);
     ReminderSoundArmed = false;
@@ -85,12 +85,12 @@ void TolvaneFrameWnd::OnMainCommand(const dk::Message& msg) {
       StartJobThread(static_cast<int>(cmd));
       return;
     case command::kAlertBalloon:
-      if (!InRange(arg, kAlertEntries)) return;
+      if (!InRange(arg, kMaxAlerts)) return;
       BalloonAction = 0;
       ShowBalloon("交易提醒：", PayloadText(msg));
       return;
     case command::kVoicePriceBalloon:
-      if (!InRange(arg, kVoicePriceRows)) return;
+      if (!InRange(arg, kBoardRowCount)) return;
       BalloonAction = 0;
       ShowBalloon("价格提醒：", PayloadText(msg));
       return;

@@ -2,13 +2,13 @@
 // window.
 #include "client/frame/frame_wnd.h"
 
-#include "client/frame/pop_about.h"
-#include "client/frame/pop_message.h"
-#include "client/frame/sys_menu_wnd.h"
-#include "client/frame/tray_menu.h"
-#include "client/frame/worker_thread.h"
 #include "client/base/messages.h"
 #include "client/base/timer_ids.h"
+#include "client/frame/pop_about.h"
+#include "client/frame/pop_message.h"
+#include "client/frame/serving_thread.h"
+#include "client/frame/sys_menu_wnd.h"
+#include "client/frame/tray_menu.h"
 #include "platform/desktop/message_loop.h"
 #include "platform/desktop/modal.h"
 #include "platform/desktop/monitor.h"
@@ -208,7 +208,7 @@ dk::LResult TolvaneFrameWnd::on_message(const dk::Message& msg) {
       OnMainCommand(msg);
       return 0;
     case WM_BOARD_ROW_CHANGED:
-      if (msg.wparam < static_cast<dk::WParam>(kBoardRows)) router_.Message(msg);
+      if (msg.wparam < static_cast<dk::WParam>(kBoardRowCount)) router_.Message(msg);
       return 0;
     default:
       if (router_.Message(msg)) return 0;

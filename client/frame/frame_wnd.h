@@ -69,7 +69,7 @@ class TolvaneFrameWnd : public platform::kit::KitWindow, public platform::kit::N
 
   // Windows of other areas (0 until they exist).
   platform::desktop::Hwnd NotifierWindow = 0;
-  std::array<platform::desktop::Hwnd, kBoardRows> PopPriceHandles{};
+  std::array<platform::desktop::Hwnd, kBoardRowCount> PopPriceHandles{};
   PopMessage* PopMessageInstance = nullptr;
 
   // The two steps of the exits that belong to other areas: SaveConfig (it

@@ -4,9 +4,9 @@
 #include <thread>
 
 #include "client/base/downloaded_files.h"
-#include "client/frame/worker_thread.h"
 #include "client/base/job_ids.h"
 #include "client/base/messages.h"
+#include "client/frame/serving_thread.h"
 #include "platform/desktop/message_loop.h"
 #include "platform/kit/browser_pane.h"
 

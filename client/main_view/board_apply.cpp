@@ -25,16 +25,16 @@ void SetRowColour(const QuoteBoardRow& row, kit::Color colour) {
 
 void MainView::ApplyRates() {
   market::BoardShown shown;
-  for (int r = 0; r < market::kBoardRowCount; ++r) {
+  for (int r = 0; r < tolvane::kBoardRowCount; ++r) {
     shown[r].BidLabel = board_[r].BidLabel != nullptr ? board_[r].BidLabel->text() : std::string();
     shown[r].TileEnabled = board_[r].TileOption != nullptr && board_[r].TileOption->enabled();
   }
   PriceWindows& windows = host_.price_windows();
-  const market::BoardUpdate update = market::UpdateBoardFromRates(rates_, host_.settings().BoardSetup, board_state_,
-                                                                  shown, windows.five_digit_prices());
+  const market::BoardUpdate update = market::UpdateBoardFromRates(
+      rates_, host_.settings().RateSetup, board_state_, shown, windows.five_digit_prices());
   market::PopImportantHandle& important = host_.important();
 
-  for (int r = 0; r < market::kBoardRowCount; ++r) {
+  for (int r = 0; r < tolvane::kBoardRowCount; ++r) {
     const market::BoardRowUpdate& u = update.Rows[r];
     const QuoteBoardRow& row = board_[r];
     switch (u.Action) {
@@ -62,13 +62,13 @@ void MainView::ApplyRates() {
 
   if (!update.AnyChanged) return;
   QuotesIdle = false;
-  for (int r = 0; r < market::kBoardRowCount; ++r)
+  for (int r = 0; r < tolvane::kBoardRowCount; ++r)
     if (update.Rows[r].Action == market::BoardRowAction::kChanged) dk::post(main(), WM_BOARD_ROW_CHANGED, r, 0);
   ArmMainTimer(main(), IDT_PRICE_HIGHLIGHT, market::kPriceHighlightMs);
 }
 
 void MainView::OnBoardRowChanged(int row) {
-  if (row < 0 || row >= market::kBoardRowCount) return;
+  if (row < 0 || row >= tolvane::kBoardRowCount) return;
   const QuoteBoardRow& r = board_[row];
   if (r.BidLabel == nullptr) return;
   const int direction = board_state_[row].Direction;
@@ -84,7 +84,7 @@ void MainView::OnBoardRowChanged(int row) {
 
 void MainView::EndPriceHighlight() {
   dk::kill_timer(main(), IDT_PRICE_HIGHLIGHT);
-  for (int r = 0; r < market::kBoardRowCount; ++r) {
+  for (int r = 0; r < tolvane::kBoardRowCount; ++r) {
     if (!board_state_[r].Changed) continue;
     board_state_[r].Changed = false;
     kit::Text* bid = board_[r].BidLabel;
@@ -99,7 +99,7 @@ void MainView::EndPriceHighlight() {
 }
 
 void MainView::ResetBoardRows() {
-  for (int r = 0; r < market::kBoardRowCount; ++r) {
+  for (int r = 0; r < tolvane::kBoardRowCount; ++r) {
     market::QuoteBoardRowState& state = board_state_[r];
     if (state.Changed && board_[r].BidLabel != nullptr) {
       board_[r].BidLabel->set_bk_color(0);
@@ -110,7 +110,7 @@ void MainView::ResetBoardRows() {
 }
 
 void MainView::SetTile(int row, bool selected) {
-  if (row < 0 || row >= market::kBoardRowCount || board_[row].TileOption == nullptr) return;
+  if (row < 0 || row >= tolvane::kBoardRowCount || board_[row].TileOption == nullptr) return;
   board_[row].TileOption->select(selected);
 }
 

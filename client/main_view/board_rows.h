@@ -28,7 +28,7 @@ struct QuoteBoardRow {
   platform::kit::Text* SpareLabel = nullptr;
   platform::kit::Option* TileOption = nullptr;
 };
-using QuoteBoardRows = std::array<QuoteBoardRow, market::kBoardRowCount>;
+using QuoteBoardRows = std::array<QuoteBoardRow, tolvane::kBoardRowCount>;
 
 // Builds row r (children in the order name, spare, bid, high, low, tile;
 // odd rows grey) and fills `row` with its controls.

@@ -122,12 +122,12 @@ void MainView::BuildFlashNewsList() {
 
 bool MainView::BuildQuoteBoard() {
   auto* list = Find<kit::Container>("Rates");
-  for (int r = 0; r < market::kBoardRowCount; ++r) Place(list, BuildBoardRow(r, board_[r]));
+  for (int r = 0; r < tolvane::kBoardRowCount; ++r) Place(list, BuildBoardRow(r, board_[r]));
   if (!host_.price_windows().CreateAll(WorkArea)) {
     CloseMainWindow();
     return false;
   }
-  for (int r = 0; r < market::kBoardRowCount; ++r) board_[r].TileOption->select(r == 0);
+  for (int r = 0; r < tolvane::kBoardRowCount; ++r) board_[r].TileOption->select(r == 0);
   return true;
 }
 
@@ -212,7 +212,7 @@ bool MainView::StartUp() {
   ApplyGuestSession();
 
   market::Settings& settings = host_.settings();
-  settings.BoardSetup = market::DefaultRateSetup();
+  settings.RateSetup = market::DefaultRateSetup();
   for (auto& row : board_state_) row = market::QuoteBoardRowState{};
   settings.AlertTime = 5;
   settings.SoftPer = true;

@@ -40,12 +40,12 @@ void SetRowTexts(const QuoteBoardRow& row, const market::MarketWatchRow& cells) 
 TerminalBridge::TerminalBridge(MainView& view) : view_(view), host_(view.host()) {}
 
 void TerminalBridge::SetAllVoiceRowsLive(bool live) {
-  for (int r = 0; r < market::kBoardRowCount; ++r) host_.important().SetVoiceRowLive(r, live);
+  for (int r = 0; r < tolvane::kBoardRowCount; ++r) host_.important().SetVoiceRowLive(r, live);
 }
 
-std::array<std::string, market::kBoardRowCount> TerminalBridge::BoardNames() const {
-  std::array<std::string, market::kBoardRowCount> names;
-  for (int r = 0; r < market::kBoardRowCount; ++r) {
+std::array<std::string, tolvane::kBoardRowCount> TerminalBridge::BoardNames() const {
+  std::array<std::string, tolvane::kBoardRowCount> names;
+  for (int r = 0; r < tolvane::kBoardRowCount; ++r) {
     const kit::Text* name = view_.board()[static_cast<std::size_t>(r)].NameLabel;
     if (name != nullptr) names[static_cast<std::size_t>(r)] = name->text();
   }
@@ -61,7 +61,7 @@ void TerminalBridge::Discover() {
 
 bool TerminalBridge::FindList() {
   const int index = view_.Mt4TerminalIndex;
-  if (index < 0 || index >= market::kMaxTerminals) return false;
+  if (index < 0 || index >= tolvane::kMaxTerminals) return false;
   market::Mt4Terminal& terminal = terminals_[static_cast<std::size_t>(index)];
   const std::optional<market::MarketWatchList> list = market::FindMarketWatchList(terminal.MainWindow);
   if (!list) return false;
@@ -107,7 +107,7 @@ void TerminalBridge::OnReadTick() {
 
 void TerminalBridge::Read() {
   const int index = view_.Mt4TerminalIndex;
-  if (index < 0 || index >= market::kMaxTerminals) return;
+  if (index < 0 || index >= tolvane::kMaxTerminals) return;
   const market::Mt4Terminal& terminal = terminals_[static_cast<std::size_t>(index)];
   const market::MarketWatchRead read = market::ReadMarketWatchRows(terminal.MarketWatch, terminal.ItemCount);
   switch (read.Status) {
@@ -129,7 +129,7 @@ void TerminalBridge::Read() {
 
 void TerminalBridge::HideRowsFrom(int count) {
   PriceWindows& windows = host_.price_windows();
-  for (int r = count; r < market::kBoardRowCount; ++r) {
+  for (int r = count; r < tolvane::kBoardRowCount; ++r) {
     const QuoteBoardRow& row = view_.board()[static_cast<std::size_t>(r)];
     ShowRow(row, false);
     // A hidden row shows nothing and speaks nothing.
@@ -144,7 +144,7 @@ void TerminalBridge::HideRowsFrom(int count) {
 
 void TerminalBridge::FirstPass(const std::vector<market::MarketWatchRow>& rows) {
   const int count = static_cast<int>(rows.size());
-  if (count < market::kBoardRowCount) HideRowsFrom(count);
+  if (count < tolvane::kBoardRowCount) HideRowsFrom(count);
   PriceWindows& windows = host_.price_windows();
   const bool five_digits = windows.five_digit_prices();
   for (int r = 0; r < count; ++r) {
@@ -185,7 +185,7 @@ void TerminalBridge::LaterPass(const std::vector<market::MarketWatchRow>& rows) 
 
 void TerminalBridge::ShowFailure() {
   dk::kill_timer(main(), IDT_MT4_READ);
-  for (int r = 0; r < market::kBoardRowCount; ++r) {
+  for (int r = 0; r < tolvane::kBoardRowCount; ++r) {
     const QuoteBoardRow& row = view_.board()[static_cast<std::size_t>(r)];
     SetText(row.NameLabel, market::kFailedSymbol);
     for (kit::Text* label : {row.BidLabel, row.HighLabel, row.LowLabel}) SetText(label, market::kNoPrice);
@@ -207,7 +207,7 @@ void TerminalBridge::SwitchToDelayedQuotes() {
     host_.ShowBalloon(kBalloonTitle, kDelayedText);
   }
   view_.Mt4Attached = false;
-  for (int r = 0; r < market::kBoardRowCount; ++r) {
+  for (int r = 0; r < tolvane::kBoardRowCount; ++r) {
     const QuoteBoardRow& row = view_.board()[static_cast<std::size_t>(r)];
     market::QuoteBoardRowState& state = view_.board_state()[static_cast<std::size_t>(r)];
     state.Changed = false;

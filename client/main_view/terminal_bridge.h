@@ -66,7 +66,7 @@ class TerminalBridge {
   void HideRowsFrom(int count);
   void ShowAllRows();
   void SetAllVoiceRowsLive(bool live);
-  std::array<std::string, market::kBoardRowCount> BoardNames() const;
+  std::array<std::string, tolvane::kBoardRowCount> BoardNames() const;
 
   MainView& view_;
   MainViewHost& host_;

@@ -4,9 +4,9 @@
 
 #include <string>
 
-namespace tolvane::market {
+#include "client/base/table_sizes.h"
 
-inline constexpr int kMaxAlerts = 10;
+namespace tolvane::market {
 
 struct AlertEntry {
   std::string Rats;         // symbol code, as EURUSD

@@ -13,9 +13,10 @@
 #include <cstdint>
 #include <string>
 
+#include "client/base/table_sizes.h"
+
 namespace tolvane::market {
 
-inline constexpr int kMaxDataEvents = 100;
 inline constexpr int kMaxFinanceEvents = 20;
 
 // alertState: 0 not armed, 1 armed, 3 reminder sent, 2 published or past

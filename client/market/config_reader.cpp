@@ -63,7 +63,7 @@ void GeneralVisitor::OnChild(int /*index*/, const XmlChild& child) {
   } else if (name == "Text") {
     s.TrainText = std::string(text);
   } else if (name == "RateSetup") {
-    if (auto setup = ParseRateSetup(text)) s.BoardSetup = *setup;
+    if (auto setup = ParseRateSetup(text)) s.RateSetup = *setup;
   }
 }
 

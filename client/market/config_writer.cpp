@@ -37,7 +37,7 @@ platform::xml::Document BuildConfigDocument(const Settings& s, const std::filesy
   Add(general, "PerTimes", std::to_string(s.VoiceMinuteStep));
   Add(general, "Times", std::to_string(s.TrainMinutes));
   Add(general, "Text", s.TrainText.value_or(""));
-  Add(general, "RateSetup", FormatRateSetup(s.BoardSetup));
+  Add(general, "RateSetup", FormatRateSetup(s.RateSetup));
 
   platform::xml::Node alerts = root.append_element(kConfigTradeAlert);
   const int count = std::clamp(s.AlertCounts, 0, kMaxAlerts);

@@ -8,9 +8,9 @@
 #include <string>
 #include <string_view>
 
-namespace tolvane::market {
+#include "client/base/table_sizes.h"
 
-inline constexpr int kBoardRowCount = 8;
+namespace tolvane::market {
 
 using RateSetup = std::array<int, kBoardRowCount>;
 

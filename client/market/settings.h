@@ -34,7 +34,7 @@ struct Settings {
   int VoiceMinuteStep = 1;               // PerTimes: 1, 3, 5 or 10
   int TrainMinutes = 1;                  // Times: 1, 3, 5 or 10
   std::optional<std::string> TrainText;  // Text; nothing: the skin's text stays
-  RateSetup BoardSetup = DefaultRateSetup();
+  market::RateSetup RateSetup = DefaultRateSetup();  // config.xml RateSetup
   int AlertCounts = 0;                   // entries in use, 0 to kMaxAlerts
   std::array<AlertEntry, kMaxAlerts> AlertEntries{};
 };

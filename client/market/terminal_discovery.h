@@ -10,13 +10,13 @@
 #include <optional>
 #include <string>
 
+#include "client/base/table_sizes.h"
 #include "platform/desktop/message.h"
 
 namespace tolvane::market {
 
 inline constexpr char kTerminalClass[] = "MetaQuotes::MetaTrader::4.00";
 inline constexpr int kMarketWatchControlId = 35441;
-inline constexpr int kMaxTerminals = 3;
 inline constexpr std::chrono::milliseconds kTerminalRequestLimit{1000};
 // The board reads the first eight rows of a list at most.
 inline constexpr int kMarketWatchRowsRead = 8;

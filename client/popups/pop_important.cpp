@@ -249,7 +249,7 @@ void PopImportant::ApplySettings(const Settings& s, const std::vector<AlertRowTe
   r.VoicePointStep = s.VoicePointStep;
   r.VoiceMinuteStep = s.VoiceMinuteStep;
   r.TrainMinutes = s.TrainMinutes;
-  r.PendingRateSetup = s.BoardSetup;
+  r.PendingRateSetup = s.RateSetup;
   for (VoicePriceRow& row : r.VoiceRows) row.ByPoints = s.VoiceByPoints;
   c_.CheckNews->select(s.NewsKey);
   c_.CheckFina->select(s.FinanceKey);

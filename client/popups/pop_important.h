@@ -35,14 +35,15 @@
 #include <string_view>
 #include <vector>
 
+#include "client/base/router.h"
+#include "client/base/table_sizes.h"
+#include "client/base/timer_ids.h"
 #include "client/market/config_reader.h"
 #include "client/market/settings.h"
 #include "client/market/symbol_list.h"
 #include "client/popups/pop_important_records.h"
 #include "client/popups/setup_builder_callback.h"
 #include "client/popups/trader_labels.h"
-#include "client/base/router.h"
-#include "client/base/timer_ids.h"
 #include "platform/kit/browser_pane.h"
 #include "platform/kit/combo.h"
 #include "platform/kit/edit.h"
@@ -100,7 +101,7 @@ struct PopImportantControls {
   platform::kit::Control* ButtonVoice_Apply = nullptr;
   platform::kit::Control* ButtonVoice_Cancle = nullptr;
   platform::kit::Control* ButtonVoice_Ok = nullptr;
-  std::array<platform::kit::Combo*, 8> Currency_{};  // Currency_1 ... Currency_8
+  std::array<platform::kit::Combo*, kBoardRowCount> Currency_{};  // Currency_1 ... Currency_8
   platform::kit::Combo* PerDots = nullptr;
   platform::kit::Combo* PerTimes = nullptr;
   platform::kit::Option* ChooseDots = nullptr;
@@ -132,8 +133,8 @@ struct PopImportantControls {
   platform::kit::Control* My_littime = nullptr;
   platform::kit::Edit* My_Trader = nullptr;
   // Items made here.
-  std::array<platform::kit::ListLabelElement*, 8> AlertCurrencyItems{};
-  std::array<std::array<platform::kit::ListLabelElement*, kSymbolCount>, 8> BoardChoiceItems{};
+  std::array<platform::kit::ListLabelElement*, kBoardRowCount> AlertCurrencyItems{};
+  std::array<std::array<platform::kit::ListLabelElement*, kSymbolCount>, kBoardRowCount> BoardChoiceItems{};
   std::array<platform::kit::ListLabelElement*, 4> PerDotsItems{};
   std::array<platform::kit::ListLabelElement*, 4> PerTimesItems{};
   std::array<platform::kit::ListLabelElement*, 3> TerminalItems{};

@@ -107,12 +107,12 @@ void VoiceSettingsTab::Apply(PopImportant& w) {
     if (settings != nullptr) {
       // A row with another symbol must not compare the new price with the
       // old symbol's: its spoken prices start from the new one.
-      for (int k : ChangedBoardRows(settings->BoardSetup, chosen)) {
+      for (int k : ChangedBoardRows(settings->RateSetup, chosen)) {
         VoicePriceRow& row = r.VoiceRows[static_cast<std::size_t>(k)];
         row.BasePrice = kNoPrice;
         row.Live = false;
       }
-      settings->BoardSetup = chosen;
+      settings->RateSetup = chosen;
     }
     if (links_.reset_board_rows) links_.reset_board_rows();
     dk::send(w.links().main_window, WM_MAIN_ACTION, kReadRates, 0);

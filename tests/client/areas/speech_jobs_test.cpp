@@ -8,16 +8,16 @@
 
 #include <atomic>
 
-#include "client/popups/pop_important_instance.h"
-#include "client/frame/speech_thread.h"
-#include "client/frame/worker_thread.h"
 #include "client/base/messages.h"
+#include "client/frame/serving_thread.h"
+#include "client/frame/speech_thread.h"
+#include "client/popups/pop_important_instance.h"
 #include "platform/desktop/journal.h"
 #include "platform/desktop/modal.h"
 #include "platform/media/journal_sink.h"
+#include "tests/client/main_view/view_test_support.h"
 #include "tests/support/wait_until.h"
 #include "tests/tools/demo-web/server_process.h"
-#include "tests/client/main_view/view_test_support.h"
 
 namespace tolvane::view_test {
 namespace {

@@ -15,7 +15,7 @@
 #include "client/base/messages.h"
 #include "client/frame/download_thread.h"
 #include "client/frame/job_thread.h"
-#include "client/frame/worker_thread.h"
+#include "client/frame/serving_thread.h"
 #include "platform/desktop/journal.h"
 #include "platform/net/net_init.h"
 #include "test_support.h"

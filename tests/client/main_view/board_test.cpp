@@ -146,7 +146,7 @@ TEST_F(BoardTest, ANewSetupShowsEveryRowAnewFromTheLastFileAndEndsAPendingHighli
   ASSERT_TRUE(view_->board_state()[0].Changed);
   main_->messages.clear();
 
-  host_->settings().BoardSetup = {9, 1, 2, 3, 4, 5, 6, 7};
+  host_->settings().RateSetup = {9, 1, 2, 3, 4, 5, 6, 7};
   view_->ResetBoardRows();
   const QuoteBoardRow& row0 = view_->board()[0];
   EXPECT_EQ(row0.BidLabel->bk_color(), 0u) << "no highlight left behind";

@@ -111,7 +111,7 @@ class StandInPopImportant : public market::PopImportantHandle {
     window = std::make_unique<SkinWindow>();
     if (!window->LoadText(kPopImportantStandIn, "QuilletAlertUI.xml")) return false;
     // The real window makes the alert editor's item of each board row itself.
-    for (int r = 0; r < market::kBoardRowCount; ++r)
+    for (int r = 0; r < tolvane::kBoardRowCount; ++r)
       window->Find<kit::Combo>("Currency")->add_new<kit::ListLabelElement>();
     return true;
   }
@@ -145,21 +145,21 @@ class StandInPopImportant : public market::PopImportantHandle {
   bool TerminalChoiceEnabled() const override { return window->Find("Select_Mt4")->enabled(); }
   void EnableTerminalChoice(bool enabled) override { window->Find("Select_Mt4")->set_enabled(enabled); }
   void SelectTerminal(int index) override { window->Find<kit::Combo>("Select_Mt4")->select_item(index); }
-  void LockBoardChoices(const std::array<std::string, market::kBoardRowCount>& names) override {
+  void LockBoardChoices(const std::array<std::string, tolvane::kBoardRowCount>& names) override {
     board_choices.push_back("locked " + Joined(names));
   }
-  void UnlockBoardChoices(const std::array<std::string, market::kBoardRowCount>& names) override {
+  void UnlockBoardChoices(const std::array<std::string, tolvane::kBoardRowCount>& names) override {
     board_choices.push_back("unlocked " + Joined(names));
   }
 
   std::unique_ptr<SkinWindow> window;
   std::vector<std::pair<int, std::string>> voice_rows;
-  std::array<bool, market::kBoardRowCount> live_rows{true, true, true, true, true, true, true, true};
+  std::array<bool, tolvane::kBoardRowCount> live_rows{true, true, true, true, true, true, true, true};
   std::vector<std::string> board_choices;
   int settings_loaded = 0;
 
  private:
-  static std::string Joined(const std::array<std::string, market::kBoardRowCount>& names) {
+  static std::string Joined(const std::array<std::string, tolvane::kBoardRowCount>& names) {
     std::string out;
     for (const std::string& n : names) out += (out.empty() ? "" : " ") + n;
     return out;
@@ -171,7 +171,7 @@ class TestPriceWindows : public PriceWindows {
   bool CreateAll(dk::Rect work_area) override {
     ++create_calls;
     work = work_area;
-    for (int r = 0; r < market::kBoardRowCount; ++r) {
+    for (int r = 0; r < tolvane::kBoardRowCount; ++r) {
       if (r == fail_at) return false;
       auto w = std::make_unique<SkinWindow>();
       if (!w->LoadFile("PopPrice_UI.xml")) return false;

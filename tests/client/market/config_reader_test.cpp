@@ -37,7 +37,7 @@ void ExpectDefaults(const Settings& s) {
   EXPECT_EQ(s.VoiceMinuteStep, 1);
   EXPECT_EQ(s.TrainMinutes, 1);
   EXPECT_FALSE(s.TrainText.has_value());
-  EXPECT_EQ(s.BoardSetup, DefaultRateSetup());
+  EXPECT_EQ(s.RateSetup, DefaultRateSetup());
   EXPECT_EQ(s.AlertCounts, 0);
 }
 
@@ -89,7 +89,7 @@ TEST_P(ConfigFixture, FileOfTheLayoutFillsSettingsAlertsAndRows) {
   EXPECT_EQ(s.VoiceMinuteStep, 3);
   EXPECT_EQ(s.TrainMinutes, 5);
   EXPECT_EQ(s.TrainText, "顺势而为\n严格止损");
-  EXPECT_EQ(s.BoardSetup, (RateSetup{8, 1, 2, 3, 4, 5, 6, 17}));
+  EXPECT_EQ(s.RateSetup, (RateSetup{8, 1, 2, 3, 4, 5, 6, 17}));
 
   ASSERT_EQ(s.AlertCounts, 3);
   const AlertEntry& a = s.AlertEntries[0];
@@ -147,11 +147,13 @@ TEST(ConfigReader, TakesOnlyValuesTheWindowCouldProduce) {
       {"<AlertTime/>", [](const Settings& s) { return s.AlertTime == 5; }},
       {"<AlertTime>30</AlertTime>", [](const Settings& s) { return s.AlertTime == 30; }},
       {"<AlertTime>99999999999</AlertTime>", [](const Settings& s) { return s.AlertTime == INT_MAX; }},
-      {"<RateSetup>0 1 2 3 4 5 6 18</RateSetup>", [](const Settings& s) { return s.BoardSetup == DefaultRateSetup(); }},
-      {"<RateSetup>1 2</RateSetup>", [](const Settings& s) { return s.BoardSetup == DefaultRateSetup(); }},
-      {"<RateSetup>-1 1 2 3 4 5 6 7</RateSetup>", [](const Settings& s) { return s.BoardSetup == DefaultRateSetup(); }},
+      {"<RateSetup>0 1 2 3 4 5 6 18</RateSetup>",
+       [](const Settings& s) { return s.RateSetup == DefaultRateSetup(); }},
+      {"<RateSetup>1 2</RateSetup>", [](const Settings& s) { return s.RateSetup == DefaultRateSetup(); }},
+      {"<RateSetup>-1 1 2 3 4 5 6 7</RateSetup>",
+       [](const Settings& s) { return s.RateSetup == DefaultRateSetup(); }},
       {"<RateSetup>17 16 15 14 13 12 11 10</RateSetup>",
-       [](const Settings& s) { return s.BoardSetup == RateSetup{17, 16, 15, 14, 13, 12, 11, 10}; }},
+       [](const Settings& s) { return s.RateSetup == RateSetup{17, 16, 15, 14, 13, 12, 11, 10}; }},
       // A text that is not a number changes nothing, whatever came before it.
       {"<Ver>1.0.0</Ver><NewsKey></NewsKey>", [](const Settings& s) { return !s.NewsKey; }},
       {"<SoftPer>x</SoftPer>", [](const Settings& s) { return s.SoftPer; }},

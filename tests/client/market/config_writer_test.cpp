@@ -80,7 +80,7 @@ TEST(ConfigWriter, RoundTripKeepsEveryValue) {
   out.VoiceMinuteStep = 10;
   out.TrainMinutes = 3;
   out.TrainText = "第一行\n第二行 <b> & \"x\"";
-  out.BoardSetup = {17, 0, 16, 1, 15, 2, 14, 3};
+  out.RateSetup = {17, 0, 16, 1, 15, 2, 14, 3};
   out.AlertCounts = 2;
   out.AlertEntries[0] = {"XAGUSD", "30.5", 0, 1, 4, 2, true, true, true, true, false, "", "计划:看多"};
   out.AlertEntries[1] = {"CHFJPY", "88.25", 0, -1, 1, 1, false, false, false, false, false, "", "计划:"};
@@ -101,7 +101,7 @@ TEST(ConfigWriter, RoundTripKeepsEveryValue) {
   EXPECT_EQ(in.VoiceMinuteStep, out.VoiceMinuteStep);
   EXPECT_EQ(in.TrainMinutes, out.TrainMinutes);
   EXPECT_EQ(in.TrainText, out.TrainText);
-  EXPECT_EQ(in.BoardSetup, out.BoardSetup);
+  EXPECT_EQ(in.RateSetup, out.RateSetup);
   ASSERT_EQ(in.AlertCounts, 2);
   for (int i = 0; i < 2; ++i) {
     SCOPED_TRACE(i);

@@ -155,7 +155,7 @@ TEST_F(PopImportantTest, SettingsModelGoesToRecordsControlsAndOneRowPerAlertAndC
   model.VoiceMinuteStep = 3;
   model.TrainMinutes = 5;
   model.TrainText = "顺势而为\n严格止损";
-  model.BoardSetup = {8, 1, 2, 3, 4, 5, 6, 17};
+  model.RateSetup = {8, 1, 2, 3, 4, 5, 6, 17};
   model.AlertCounts = 3;
   const char* rats[] = {"EURUSD", "XAUUSD", "USDJPY"};
   const char* prices[] = {"1.3050", "1650.50", "82.10"};

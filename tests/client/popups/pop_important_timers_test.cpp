@@ -7,8 +7,8 @@
 
 #include <mutex>
 
-#include "client/frame/worker_thread.h"
 #include "client/base/messages.h"
+#include "client/frame/serving_thread.h"
 #include "platform/desktop/timer.h"
 #include "platform/kit/skin_folder.h"
 #include "tests/support/wait_until.h"

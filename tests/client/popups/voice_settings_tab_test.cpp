@@ -55,7 +55,7 @@ TEST_F(VoiceSettingsTabTest, OkRefusesRepeatedSymbolsWithABoxPerEarlierRowAndApp
     Click(w, c.ButtonVoice_Ok);
     EXPECT_EQ(Boxes(mark), std::vector<std::string>(static_cast<std::size_t>(k.boxes),
                                                     "出错！ | 货币名称有重复，请重新选择！"));
-    EXPECT_EQ(model.BoardSetup, DefaultRateSetup());
+    EXPECT_EQ(model.RateSetup, DefaultRateSetup());
     EXPECT_TRUE(dk::is_visible(w.hwnd()));
     EXPECT_TRUE(MainActions().empty());
   }
@@ -71,7 +71,7 @@ TEST_F(VoiceSettingsTabTest, OkRefusesRepeatedSymbolsWithABoxPerEarlierRowAndApp
   c.Currency_[0]->select_item(9);
   c.Currency_[7]->select_item(0);
   Click(w, c.ButtonVoice_Ok);
-  EXPECT_EQ(model.BoardSetup, (RateSetup{9, 1, 2, 3, 4, 5, 6, 0}));
+  EXPECT_EQ(model.RateSetup, (RateSetup{9, 1, 2, 3, 4, 5, 6, 0}));
   EXPECT_EQ(board_resets, 1);
   EXPECT_EQ(MainActions(), (std::vector<Received>{{WM_MAIN_ACTION, 10, 0}}));
   EXPECT_FALSE(dk::is_visible(w.hwnd()));
@@ -153,7 +153,7 @@ TEST_F(VoiceSettingsTabTest, CancelOnlyHides) {
   Click(w, w.controls().ButtonVoice_Cancle);
   EXPECT_FALSE(dk::is_visible(w.hwnd()));
   EXPECT_EQ(w.records().PendingRateSetup[1], 11);
-  EXPECT_EQ(model.BoardSetup, DefaultRateSetup());
+  EXPECT_EQ(model.RateSetup, DefaultRateSetup());
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "client/frame/worker_thread.h"
+#include "client/frame/serving_thread.h"
 
 #include <future>
 #include <thread>
