@@ -14,6 +14,7 @@
 #include "platform/desktop/remote/remote_server.h"
 #include "platform/desktop/script.h"
 #include "platform/desktop/x11/x11_backend.h"
+#include "platform/files/atomic_file.h"
 #include "platform/html/pane_pages.h"
 #include "platform/kit/modal_presenter.h"
 #include "platform/kit/skin_folder.h"
@@ -55,6 +56,10 @@ void RunClient(ClientInstaller install) {
   const std::filesystem::path folder = FindExeFolder();
   platform::kit::set_skin_folder(folder / "skin" / "blue");
   platform::html::install_pane_pages(folder);
+  // Saves this program made when it was killed left their temporary files;
+  // with the lock held no other writer of these files runs.
+  for (const char* own : {"config.xml", "Setup.ini"})
+    platform::system::remove_stale_replacements(folder / own);
   std::string error;
   if (!EnsureWorkFolders(folder, &error)) dk::journal("error", error);
   platform::media::set_journal_sink(

@@ -16,4 +16,10 @@ namespace platform::system {
 bool replace_file_atomically(const std::filesystem::path& file, std::string_view bytes, std::string& error,
                              mode_t new_mode = 0644);
 
+// Removes the temporary files that replace_file_atomically leaves beside
+// `file` when the process ends in the middle of a write (".<name>.tmp-" and
+// six characters). Only while no other process writes that file. Answers
+// how many were removed.
+int remove_stale_replacements(const std::filesystem::path& file);
+
 }  // namespace platform::system
