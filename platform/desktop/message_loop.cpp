@@ -402,26 +402,29 @@ bool post_thread(ThreadId thread, std::uint32_t id, WParam w, LParam l, Payload 
   return true;
 }
 
-bool run_on_ui(Hwnd hwnd, std::function<void()> fn) {
+namespace {
+
+// Queues a closure for the window's thread, with the posted messages or
+// after everything else.
+bool queue_window_closure(Hwnd hwnd, std::function<void()> fn, bool when_idle) {
   std::lock_guard lk(rt().mu);
   Window* w = window_locked(hwnd);
   if (w == nullptr) return false;
   ThreadQueue* q = queue_locked(w->thread);
   if (q == nullptr) return false;
-  q->posted.push_back(PostedItem{{}, std::move(fn), hwnd});
+  (when_idle ? q->idle : q->posted).push_back(PostedItem{{}, std::move(fn), hwnd});
   q->wake();
   return true;
 }
 
+}  // namespace
+
+bool run_on_ui(Hwnd hwnd, std::function<void()> fn) {
+  return queue_window_closure(hwnd, std::move(fn), false);
+}
+
 bool run_when_idle(Hwnd hwnd, std::function<void()> fn) {
-  std::lock_guard lk(rt().mu);
-  Window* w = window_locked(hwnd);
-  if (w == nullptr) return false;
-  ThreadQueue* q = queue_locked(w->thread);
-  if (q == nullptr) return false;
-  q->idle.push_back(PostedItem{{}, std::move(fn), hwnd});
-  q->wake();
-  return true;
+  return queue_window_closure(hwnd, std::move(fn), true);
 }
 
 bool run_on_thread(ThreadId thread, std::function<void()> fn) {

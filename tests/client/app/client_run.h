@@ -37,6 +37,14 @@ using namespace std::chrono_literals;
 
 constexpr auto kLimit = 90s;  // a loaded machine; nothing waits this long when it works
 
+// A file's bytes (empty when it cannot be read).
+inline std::string ReadAll(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
 class ClientRun : public ::testing::Test {
  protected:
   void SetUp() override {

@@ -17,19 +17,13 @@ namespace fs = std::filesystem;
 namespace dk = platform::desktop;
 namespace market = tolvane::market;
 using tolvane::testing::ClientRun;
+using tolvane::testing::ReadAll;
 
 constexpr const char* kEnter =
     "wait-journal 20000 login.xml\n"
     "click login.xml SettingBtn\n"
     "wait-journal 60000 window-shown: [PopPrice_UI.xml]\n";
 constexpr const char* kExitByTray = "answer-menu 退出软件\ntray right\n";
-
-std::string ReadAll(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
 
 std::size_t Count(const std::string& text, const std::string& needle) {
   std::size_t n = 0;
