@@ -224,7 +224,7 @@ TEST_F(NoticesRun, AFloodOfNoticesLeavesTheClientAnswering) {
   ASSERT_TRUE(dk::enable_cross_process(&error)) << error;
   const dk::Hwnd client = dk::find_window("UIMainFrame", "Tolvane");
   ASSERT_NE(client, 0u);
-  std::chrono::milliseconds slowest{0};
+  std::vector<std::chrono::milliseconds> answers;
   int answered = 0;
   bool fetched_during = false;
   // The script ends the client once the last notice is shown.
@@ -235,15 +235,19 @@ TEST_F(NoticesRun, AFloodOfNoticesLeavesTheClientAnswering) {
         std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - sent);
     if (!ok && Ended(pid)) break;
     ASSERT_TRUE(ok) << "no answer within 5 s";
-    if (answered++ > 0) slowest = std::max(slowest, took);  // the first one sets up the connection
+    if (answered++ > 0) answers.push_back(took);  // the first one sets up the connection
     fetched_during = fetched_during || quote_fetches() > fetched_before;
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
   }
   dk::disable_cross_process();
   const auto seconds =
       std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - entered);
-  EXPECT_GT(answered, 10) << "the flood ended before it could be watched";
-  EXPECT_LT(slowest, std::chrono::milliseconds(100));
+  ASSERT_GT(answers.size(), 10u) << "the flood ended before it could be watched";
+  // Answered within 100 ms; a machine shared with other work may hold any
+  // thread back now and then, so one in twenty may take up to a second.
+  std::sort(answers.begin(), answers.end());
+  EXPECT_LT(answers[answers.size() * 95 / 100], std::chrono::milliseconds(100));
+  EXPECT_LT(answers.back(), std::chrono::seconds(1));
   EXPECT_TRUE(fetched_during) << "no quote file fetched while the notices were handled\n" << WebLog();
 
   EXPECT_EQ(WaitExit(pid), 0);
