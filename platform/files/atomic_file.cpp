@@ -16,27 +16,35 @@ std::string failure(const char* what, const std::filesystem::path& path) {
   return std::string(what) + " " + path.string() + ": " + std::strerror(errno);
 }
 
-constexpr std::string_view kTempMark = ".tmp-";
-constexpr std::size_t kTempRandom = 6;  // the XXXXXX of mkstemp
-
+// ".<name>.tmp-": built by appending, as GCC 12 at -O3 reports a false
+// -Wrestrict for "." + std::string (its inlined insert at the front).
 std::string temporary_prefix(const std::filesystem::path& file) {
-  // Built by appending: GCC 12 at -O3 reports a false -Wrestrict for
-  // "." + std::string (its inlined insert at the front).
-  std::string hidden = ".";
-  hidden += file.filename().string();
-  hidden += kTempMark;
-  return hidden;
+  std::string prefix = ".";
+  prefix += file.filename().string();
+  prefix += ".tmp-";
+  return prefix;
 }
 
 }  // namespace
 
-bool replace_file_atomically(const std::filesystem::path& file, std::string_view bytes, std::string& error,
-                             mode_t new_mode) {
+std::size_t remove_stale_temporaries(const std::filesystem::path& file) {
   const std::filesystem::path folder =
       file.has_parent_path() ? file.parent_path() : std::filesystem::path(".");
-  std::string hidden = temporary_prefix(file);
-  hidden += "XXXXXX";
-  const std::string pattern = (folder / hidden).string();
+  const std::string prefix = temporary_prefix(file);
+  std::size_t removed = 0;
+  std::error_code ec;
+  for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
+    const std::string name = entry.path().filename().string();
+    if (name.size() == prefix.size() + 6 && name.starts_with(prefix) && unlink(entry.path().c_str()) == 0)
+      ++removed;
+  }
+  return removed;
+}
+
+bool replace_file_atomically(const std::filesystem::path& file, std::string_view bytes, std::string& error,
+                             mode_t new_mode) {
+  const std::filesystem::path folder = file.has_parent_path() ? file.parent_path() : std::filesystem::path(".");
+  const std::string pattern = (folder / (temporary_prefix(file) + "XXXXXX")).string();
   std::vector<char> name(pattern.begin(), pattern.end());
   name.push_back('\0');
 
@@ -83,21 +91,6 @@ bool replace_file_atomically(const std::filesystem::path& file, std::string_view
     close(dir);
   }
   return true;
-}
-
-int remove_stale_replacements(const std::filesystem::path& file) {
-  const std::filesystem::path folder =
-      file.has_parent_path() ? file.parent_path() : std::filesystem::path(".");
-  const std::string prefix = temporary_prefix(file);
-  int removed = 0;
-  std::error_code ec;
-  for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
-    const std::string name = entry.path().filename().string();
-    if (name.size() != prefix.size() + kTempRandom || !name.starts_with(prefix)) continue;
-    if (!entry.is_regular_file(ec)) continue;
-    if (std::filesystem::remove(entry.path(), ec)) ++removed;
-  }
-  return removed;
 }
 
 }  // namespace platform::system

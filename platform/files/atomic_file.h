@@ -16,10 +16,10 @@ namespace platform::system {
 bool replace_file_atomically(const std::filesystem::path& file, std::string_view bytes, std::string& error,
                              mode_t new_mode = 0644);
 
-// Removes the temporary files that replace_file_atomically leaves beside
-// `file` when the process ends in the middle of a write (".<name>.tmp-" and
-// six characters). Only while no other process writes that file. Answers
-// how many were removed.
-int remove_stale_replacements(const std::filesystem::path& file);
+// Removes the temporary files that replaces of the file left when their
+// process ended before the rename (".<name>.tmp-XXXXXX" beside it); only
+// for a caller that knows no replace of the file runs meanwhile. Answers how
+// many it removed.
+std::size_t remove_stale_temporaries(const std::filesystem::path& file);
 
 }  // namespace platform::system

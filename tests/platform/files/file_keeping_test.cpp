@@ -64,12 +64,12 @@ TEST(StaleReplacements, WhatKilledSavesLeftIsRemovedAndNothingElse) {
   }
   EXPECT_GT(left, 0) << "no kill landed inside a save; the test saw nothing";
 
-  EXPECT_GT(ps::remove_stale_replacements(file), 0);
+  EXPECT_GT(ps::remove_stale_temporaries(file), 0u);
   std::vector<std::string> expected = others;
   expected.push_back("config.xml");
   std::sort(expected.begin(), expected.end());
   EXPECT_EQ(Names(dir.path()), expected);
-  EXPECT_EQ(ps::remove_stale_replacements(file), 0);
+  EXPECT_EQ(ps::remove_stale_temporaries(file), 0u);
 }
 
 TEST(KeptCopy, KeepsTheBytesOnceAndNeverWritesOverACopy) {
