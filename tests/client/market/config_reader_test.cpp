@@ -137,7 +137,10 @@ TEST(ConfigReader, TakesOnlyValuesTheWindowCouldProduce) {
     std::function<bool(const Settings&)> holds;
   };
   const Case cases[] = {
-      {"<PerDots>7</PerDots>", [](const Settings& s) { return s.VoicePointStep == 5; }},
+      // PerDots as read from 0 up: 0 speaks every move, and is saved as 0.
+      {"<PerDots>0</PerDots>", [](const Settings& s) { return s.VoicePointStep == 0; }},
+      {"<PerDots>7</PerDots>", [](const Settings& s) { return s.VoicePointStep == 7; }},
+      {"<PerDots>-3</PerDots>", [](const Settings& s) { return s.VoicePointStep == 5; }},
       {"<PerDots>20</PerDots>", [](const Settings& s) { return s.VoicePointStep == 20; }},
       {"<PerTimes>0</PerTimes>", [](const Settings& s) { return s.VoiceMinuteStep == 1; }},
       {"<PerTimes>10</PerTimes>", [](const Settings& s) { return s.VoiceMinuteStep == 10; }},
