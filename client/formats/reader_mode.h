@@ -8,7 +8,6 @@
 // sibling of another name (the calendar's releases are followed by its
 // finance events in the same parent).
 
-#include <array>
 #include <string_view>
 
 namespace tolvane::market {
@@ -34,13 +33,5 @@ inline constexpr ReaderMode kModeUpdateInfo{11, "//Config//General", 1};
 inline constexpr ReaderMode kModeCalendarCounts{12, "//Reflash//Counts", 1};
 inline constexpr ReaderMode kModeCalendarReleases{13, "//Reflash//Calendar", 100, "Calendar"};
 inline constexpr ReaderMode kModeCalendarFinance{14, "//Reflash//FinceEvent", 20, "FinceEvent"};
-
-inline constexpr std::array<ReaderMode, 11> kReaderModes = {
-    kModeHeadNews,       kModeNewNews,          kModeFxNews,         kModeFlashNews,
-    kModeRates,          kModeGeneral,          kModeAlerts,         kModeUpdateInfo,
-    kModeCalendarCounts, kModeCalendarReleases, kModeCalendarFinance};
-
-// The mode of that number, or nullptr.
-const ReaderMode* FindReaderMode(int number);
 
 }  // namespace tolvane::market

@@ -134,14 +134,5 @@ TEST(XmlWalk, MissingOrMalformedFileVisitsNothing) {
   }
 }
 
-TEST(ReaderModes, EveryModeIsFoundByNumber) {
-  for (const ReaderMode& mode : kReaderModes) {
-    const ReaderMode* found = FindReaderMode(mode.number);
-    ASSERT_NE(found, nullptr);
-    EXPECT_EQ(found->xpath, mode.xpath);
-  }
-  EXPECT_EQ(FindReaderMode(5), nullptr);
-}
-
 }  // namespace
 }  // namespace tolvane::market
