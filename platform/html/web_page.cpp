@@ -56,13 +56,20 @@ void WebPage::resource_arrived(const std::string& url, Fetched fetched) {
 
 void WebPage::rebuild() {
   view_ = std::make_unique<PageView>(text_, origin_.web_address, resources_);
+  report(view_->cut());
   ++revision_;
   pane_.invalidate();
   fetch_wanted();
 }
 
+void WebPage::report(const std::string& cut) {
+  if (cut.empty() || !reported_.insert(cut).second) return;
+  platform::desktop::journal("error", "page " + pane_.name() + ": " + cut);
+}
+
 void WebPage::fetch_wanted() {
   std::vector<std::string> wanted = resources_.take_wanted(kMaxResources - started_);
+  report(resources_.cut());
   started_ += wanted.size();
   for (std::string& url : wanted) {
     ++pending_;
@@ -74,6 +81,7 @@ void WebPage::fetch_wanted() {
 int WebPage::layout(int width, int height) {
   if (!view_) return 0;
   view_->layout(width, height);
+  report(view_->cut());
   return view_->content_height();
 }
 

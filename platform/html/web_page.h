@@ -9,6 +9,7 @@
 
 #include <atomic>
 #include <memory>
+#include <set>
 #include <string>
 
 #include "platform/desktop/message.h"
@@ -42,11 +43,14 @@ class WebPage : public platform::kit::PaneContent {
   void resource_arrived(const std::string& url, Fetched fetched);
   void fetch_wanted();
   void rebuild();
+  // Journals a limit the page reached, once per limit.
+  void report(const std::string& cut);
 
   platform::kit::BrowserPane& pane_;
   PageOrigin origin_;
   std::shared_ptr<Load> load_;
   std::string text_, error_;
+  std::set<std::string> reported_;
   WebResources resources_;
   std::unique_ptr<PageView> view_;
   int revision_ = 0;

@@ -1,10 +1,12 @@
 // The style sheets and images of a web page, by absolute address: what has
 // arrived, what failed, and what the page asked for that is still missing
-// (to be fetched). Images are kept decoded. UI thread only.
+// (to be fetched). Images are kept decoded, within a page's budget of bytes
+// and pixels. UI thread only.
 #pragma once
 
 #include <cairo.h>
 
+#include <cstdint>
 #include <map>
 #include <optional>
 #include <string>
@@ -26,9 +28,16 @@ class WebResources {
   // Stores what a fetch brought (nullopt: it failed; an image that can't be
   // decoded counts as failed).
   void put(const std::string& url, const std::optional<std::string>& body);
-  // The addresses asked for and not yet handed out, at most `limit` (the
+  // The addresses asked for and not yet handed out, at most `most` (the
   // rest are dropped as failed).
-  std::vector<std::string> take_wanted(std::size_t limit);
+  std::vector<std::string> take_wanted(std::size_t most);
+  // The first limit the resources reached; empty when none.
+  const std::string& cut() const { return cut_; }
+
+  // What one page's resources may hold in all: bytes arrived and pixels of
+  // decoded images; past them a resource counts as failed.
+  static constexpr std::uint64_t kMaxBytes = 16ull << 20;
+  static constexpr std::uint64_t kMaxPixels = 16ull << 20;
 
  private:
   struct Entry {
@@ -37,7 +46,10 @@ class WebResources {
     std::string text;
   };
   Entry* ask(const std::string& url, bool image);
+  void limit(std::string what);
   std::map<std::string, Entry> entries_;
+  std::uint64_t bytes_ = 0, pixels_ = 0;
+  std::string cut_;
 };
 
 }  // namespace platform::html
