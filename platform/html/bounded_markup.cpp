@@ -220,7 +220,7 @@ class Bounder {
       }
       if (end == at) continue;
       emit(s.substr(from, ideograph - from));
-      emit("<span style=\"display:inline-block\">");
+      emit("<span style=\"display:inline-block;text-indent:0\">");
       emit(s.substr(ideograph, end - ideograph));
       emit("</span>");
       from = at = end;

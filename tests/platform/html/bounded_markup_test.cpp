@@ -66,6 +66,20 @@ TEST(BoundedMarkup, SpansAreClampedAsBrowsersDo) {
   }
 }
 
+TEST(BoundedMarkup, ClosingPunctuationStaysWithTheIdeographBeforeIt) {
+  const std::string box = "<span style=\"display:inline-block;text-indent:0\">";
+  struct Case {
+    std::string in, out;
+  } cases[] = {
+      {"<p>美元走强。欧元</p>", "<p>美元走" + box + "强。</span>欧元</p>"},
+      {"<p>走低，」等待</p>", "<p>走" + box + "低，」</span>等待</p>"},
+      {"<p>abc。def</p>", "<p>abc。def</p>"},  // latin text is one word with its punctuation
+      {"<p>「引」</p>", "<p>「" + box + "引」</span></p>"},
+      {"<style>a{content:'中。'}</style>", "<style>a{content:'中。'}</style>"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(bound_markup(c.in).html, c.out) << c.in;
+}
+
 TEST(BoundedMarkup, LimitsCutThePageAndSayWhich) {
   struct Case {
     std::string name, in, cut;
