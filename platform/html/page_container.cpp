@@ -36,7 +36,20 @@ PageContainer::PageContainer(fs::path base, fs::path root)
 PageContainer::PageContainer(std::string web_address, WebResources& resources)
     : web_address_(std::move(web_address)), web_(&resources) {}
 
-PageContainer::~PageContainer() = default;
+PageContainer::~PageContainer() {
+  for (auto& [shared, own] : own_images_) cairo_surface_destroy(own);
+}
+
+cairo_surface_t* PageContainer::drawn(cairo_surface_t* shared) {
+  if (!recording_ || cairo_surface_get_type(shared) != CAIRO_SURFACE_TYPE_IMAGE) return shared;
+  auto [it, fresh] = own_images_.try_emplace(shared, nullptr);
+  if (fresh)
+    it->second = cairo_image_surface_create_for_data(
+        cairo_image_surface_get_data(shared), cairo_image_surface_get_format(shared),
+        cairo_image_surface_get_width(shared), cairo_image_surface_get_height(shared),
+        cairo_image_surface_get_stride(shared));
+  return it->second;
+}
 
 void PageContainer::limit(std::string what) {
   if (cut_.empty()) cut_ = std::move(what);
@@ -169,7 +182,7 @@ void PageContainer::draw_background(litehtml::uint_ptr hdc, const litehtml::back
     int w = bg.image_size.width > 0 ? bg.image_size.width : iw,
         h = bg.image_size.height > 0 ? bg.image_size.height : ih;
     if (w > 0 && h > 0) {
-      cairo_pattern_t* pattern = cairo_pattern_create_for_surface(img);
+      cairo_pattern_t* pattern = cairo_pattern_create_for_surface(drawn(img));
       cairo_matrix_t m;
       cairo_matrix_init_scale(&m, static_cast<double>(iw) / w, static_cast<double>(ih) / h);
       cairo_matrix_translate(&m, -bg.position_x, -bg.position_y);
@@ -251,7 +264,7 @@ void PageContainer::import_css(litehtml::tstring& text, const litehtml::tstring&
     return limit("the page has more than " + std::to_string(kMaxStyleSheets) + " style sheets");
   baseurl = address;
   if (web_ != nullptr) {
-    if (const std::string* sheet = web_->style(address)) text = sheet->substr(0, kMaxStyleBytes);
+    if (auto sheet = web_->style(address)) text = sheet->substr(0, kMaxStyleBytes);
     return;
   }
   std::ifstream in(file, std::ios::binary);

@@ -37,6 +37,10 @@ class PageContainer : public litehtml::document_container {
   void set_viewport(int width, int height) { width_ = width, height_ = height; }
   // Layout past `deadline` throws OverTime; nullopt: no deadline.
   void set_deadline(std::optional<std::chrono::steady_clock::time_point> deadline) { deadline_ = deadline; }
+  // Drawing into a recording that another thread replays: images are drawn
+  // through surfaces of this page's own over the shared pixels (cairo
+  // attaches its snapshots to a source surface).
+  void set_recording(bool on) { recording_ = on; }
   // The first limit the page's style sheets reached; empty when none.
   const std::string& cut() const { return cut_; }
   void set_link_handler(std::function<void(const std::string&)> on_link) { on_link_ = std::move(on_link); }
@@ -81,6 +85,7 @@ class PageContainer : public litehtml::document_container {
   static constexpr long long kMaxPixels = 1 << 24;
 
   cairo_surface_t* image(const char* src);
+  cairo_surface_t* drawn(cairo_surface_t* shared);
   void limit(std::string what);
   void check_time();
 
@@ -93,6 +98,8 @@ class PageContainer : public litehtml::document_container {
   std::map<std::string, int, std::less<>> sheet_depth_;
   std::string cut_;
   std::optional<std::chrono::steady_clock::time_point> deadline_;
+  bool recording_ = false;
+  std::map<cairo_surface_t*, cairo_surface_t*> own_images_;  // shared surface -> this page's
 };
 
 }  // namespace platform::html

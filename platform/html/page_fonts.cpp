@@ -57,7 +57,20 @@ ThreadLayout& drawing() {
   return layout;
 }
 
-using FontKey = std::tuple<std::string, int, int, bool>;
+// The pango families of a CSS face list: those of its first name (quotes
+// gone; a generic name is the default), so spellings of a face share their
+// fonts.
+std::string families_of(std::string_view face) {
+  std::string_view first = face.substr(0, face.find(','));
+  auto trim = [](char c) { return c == ' ' || c == '\t' || c == '"' || c == '\''; };
+  while (!first.empty() && trim(first.front())) first.remove_prefix(1);
+  while (!first.empty() && trim(first.back())) first.remove_suffix(1);
+  for (std::string_view generic : {"sans-serif", "serif", "monospace", "cursive", "fantasy", "system-ui"})
+    if (first == generic) first = {};
+  return platform::kit::font_families(first);
+}
+
+using FontKey = std::tuple<std::string, int, int, bool>;  // families, size, weight, italic
 
 struct Fonts {
   std::mutex mutex;
@@ -88,7 +101,7 @@ PangoLayout* ThreadLayout::with(const PageFont& font, std::string_view text) {
 const PageFont* page_font(std::string_view face, int size, int weight, bool italic) {
   size = std::clamp(size, kMinSize, kMaxSize);
   weight = std::clamp(weight, 100, 1000);
-  FontKey key{std::string(face), size, weight, italic};
+  FontKey key{families_of(face), size, weight, italic};
   Fonts& all = fonts();
   {
     std::lock_guard lock(all.mutex);
@@ -96,8 +109,7 @@ const PageFont* page_font(std::string_view face, int size, int weight, bool ital
   }
   auto font = std::make_unique<PageFont>();
   font->desc = pango_font_description_new();
-  const std::string families = platform::kit::font_families(face);
-  pango_font_description_set_family(font->desc, families.c_str());
+  pango_font_description_set_family(font->desc, std::get<0>(key).c_str());
   pango_font_description_set_absolute_size(font->desc, size * PANGO_SCALE);
   pango_font_description_set_weight(font->desc, static_cast<PangoWeight>(weight));
   if (italic) pango_font_description_set_style(font->desc, PANGO_STYLE_ITALIC);
@@ -141,6 +153,12 @@ int page_text_width(const PageFont& font, std::string_view utf8) {
   if (all.widths.size() >= kMaxWidths) all.widths.clear();
   all.widths.emplace(std::move(key), w);
   return w;
+}
+
+void warm_page_fonts() {
+  for (const char* face : {"", "SimSun"})
+    for (int size = 11; size <= 16; ++size)
+      for (int weight : {400, 700}) page_text_width(*page_font(face, size, weight, false), "Tolvane 行情 0123");
 }
 
 void draw_page_text(cairo_t* cr, const PageFont& font, std::string_view utf8, double x, double y) {

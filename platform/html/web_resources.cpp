@@ -16,16 +16,25 @@ WebResources::Entry* WebResources::ask(const std::string& url, bool image) {
 }
 
 cairo_surface_t* WebResources::image(const std::string& url) {
+  std::lock_guard lock(mutex_);
   Entry* e = ask(url, true);
   return e != nullptr ? e->surface : nullptr;
 }
 
-const std::string* WebResources::style(const std::string& url) {
+std::optional<std::string> WebResources::style(const std::string& url) {
+  std::lock_guard lock(mutex_);
   Entry* e = ask(url, false);
-  return e != nullptr && !e->image ? &e->text : nullptr;
+  if (e == nullptr || e->image) return std::nullopt;
+  return e->text;
+}
+
+std::string WebResources::cut() const {
+  std::lock_guard lock(mutex_);
+  return cut_;
 }
 
 void WebResources::put(const std::string& url, const std::optional<std::string>& body) {
+  std::lock_guard lock(mutex_);
   auto it = entries_.find(url);
   if (it == entries_.end() || it->second.arrived) return;
   Entry& e = it->second;
@@ -59,6 +68,7 @@ void WebResources::limit(std::string what) {
 }
 
 std::vector<std::string> WebResources::take_wanted(std::size_t most) {
+  std::lock_guard lock(mutex_);
   std::vector<std::string> wanted;
   for (auto& [url, e] : entries_) {
     if (e.handed_out) continue;

@@ -18,6 +18,7 @@
 #include "platform/kit/skin_builder.h"
 #include "platform/text/gbk.h"
 #include "tests/platform/kit/test_support.h"
+#include "tests/support/wait_until.h"
 
 namespace {
 
@@ -47,6 +48,11 @@ class NewsPagesShown : public ::testing::Test {
     const fs::path page = dir.path() / relative;
     std::ofstream(page, std::ios::binary) << bytes;
     ASSERT_TRUE(pane->navigate(page.string()));
+    // Laid out on a page worker: rendered until the layout arrived.
+    ASSERT_TRUE(tolvane_test::WaitUntil([&] {
+      platform::desktop::pump();
+      return kit::render_pixels(pm, pixels) && pane->content()->settled();
+    }));
     ASSERT_TRUE(kit::render_pixels(pm, pixels));
   }
 

@@ -269,14 +269,7 @@ TEST(PageImages, ImagesAreRefusedByTheirPixelsBeforeDecoding) {
   // 4097 x 4097 is just past 16 M pixels; its PNG is small.
   for (int side : {4096, 4097}) {
     cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_A8, side, side);
-    std::string png;
-    cairo_surface_write_to_png_stream(
-        s,
-        [](void* closure, const unsigned char* data, unsigned int length) {
-          static_cast<std::string*>(closure)->append(reinterpret_cast<const char*>(data), length);
-          return CAIRO_STATUS_SUCCESS;
-        },
-        &png);
+    const std::string png = png_of(s);
     cairo_surface_destroy(s);
     cairo_surface_t* decoded = platform::kit::decode_image(png);
     EXPECT_EQ(decoded != nullptr, side == 4096) << side;
