@@ -86,10 +86,10 @@ bool probe(const fs::path& folder, Probe& out) {
   while (Clock::now() - navigated < std::chrono::milliseconds(500)) step();
 
   std::string error;
-  const auto written = Clock::now();
   if (!platform::system::replace_file_atomically(
           page, tolvane::market::HeadNewsPageBytes(bench::head_news_sample()), error))
     return false;
+  const auto written = Clock::now();  // the writer returned: the file is written
   while (Clock::now() - written < std::chrono::seconds(10)) {
     step();
     // Shown: laid out, and painted by the step.
