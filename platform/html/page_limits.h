@@ -17,8 +17,9 @@ inline constexpr std::size_t kMaxDepth = 256;
 // Table cells, as browsers clamp them.
 inline constexpr int kMaxColspan = 1000;
 inline constexpr int kMaxRowspan = 65534;
-// Tables inside tables (elements or styles): deeper ones are left out.
-inline constexpr int kMaxTableDepth = 8;
+// Tables inside tables (elements or styles): deeper ones are left out (the
+// page library lays nested tables out in time that doubles with each level).
+inline constexpr int kMaxTableDepth = 5;
 // Cells of the tables of one page (rows times columns): the rest of a table
 // past them is left out.
 inline constexpr std::size_t kMaxTableCells = 200000;

@@ -235,7 +235,7 @@ TEST_F(PanePagesTest, HostilePagesShowWhatTheyHaveAndAreJournaled) {
       {"tables", repeat("<table><tr><td>", 3000) + "tables",
        "error: page page: elements nest deeper than 256"},
       {"styled tables", repeat("<div style='display:table'>", 40) + "x",
-       "error: page page: tables nest deeper than 8"},
+       "error: page page: tables nest deeper than 5"},
       {"spans",
        "<table><tr><td colspan=99999999 rowspan=999999999999 style='background:#ff0000'>x</td></tr>"
        "<tr><td>y</td></tr></table>",
