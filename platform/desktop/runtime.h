@@ -8,6 +8,7 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -146,6 +147,8 @@ bool change_window(Hwnd hwnd, Fn&& fn) {
 }
 std::int64_t clock_now();
 bool clock_manual();
+// Real time until the clock reads `due` (0 when it has).
+std::chrono::milliseconds real_time_until(std::int64_t due);
 void wake_all_locked();
 
 // Calls the handler of a local window on the calling thread (which must own

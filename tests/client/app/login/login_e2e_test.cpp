@@ -60,7 +60,7 @@ std::string IniValue(const std::string& ini, const std::string& key) {
 // The script's member login: remember the password, type the account and
 // password, click the member button.
 std::string TypedMemberLogin(const std::string& account, const std::string& password, bool remember = false) {
-  std::string s = "wait-journal 30000 window-shown: [login.xml]\n";
+  std::string s = "wait-journal 300000 window-shown: [login.xml]\n";  // wide enough for a test clock
   if (remember) s += "click login.xml Rememcheck\n";
   s += "type login.xml accountedit " + account + "\n";
   s += "type login.xml pwdedit " + password + "\n";
@@ -259,6 +259,12 @@ TEST_F(LoginRun, ConnectionLostBeforeTheMainViewReturnsTheLoginWindowToIdle) {
 }
 
 TEST_F(LoginRun, WrongThenRightPasswordLogsIn) {
+  // On a test clock ten times as fast as real time, for the web peer, the
+  // server and the client (the script's times are on it).
+  UseTestClock("2026-12-16T10:00:00", 10);
+  StopWebPeer();
+  web_address_ = StartWebPeer();
+  ASSERT_FALSE(web_address_.empty());
   StartServer();
   // "alice12" is refused; one more character makes it right. The verdict is
   // not journaled: the script gives it ample time.
@@ -267,7 +273,7 @@ TEST_F(LoginRun, WrongThenRightPasswordLogsIn) {
               "dump login.xml\n"
               "type login.xml pwdedit 3\n"
               "click login.xml loginBtn\n"
-              "wait-journal 60000 window-shown: Tolvane\n"
+              "wait-journal 600000 window-shown: Tolvane\n"
               "dump UISkin_main.xml\n"
               "quit 0\n");
   ASSERT_EQ(WaitExit(), 0) << Journal() << server_->Log();
