@@ -31,7 +31,7 @@ done
 
 # The value of a counter on the line of a benchmark.
 counter() { # file benchmark counter
-  grep -E "^$2 " "$1" 2>/dev/null | grep -oE "$3=[0-9.]+[kM]?" | head -1 | cut -d= -f2
+  grep -E "^$2[/ ]" "$1" 2>/dev/null | grep -oE "$3=[0-9.]+[kM]?" | head -1 | cut -d= -f2
 }
 row() { printf '%-58s %-10s %s\n' "$1" "$2" "$3"; }
 
@@ -39,12 +39,14 @@ echo
 row "figure" "goal" "measured"
 if command -v valgrind >/dev/null && command -v callgrind_annotate >/dev/null; then
   valgrind --tool=callgrind --callgrind-out-file="$results/tick.cg" --collect-atstart=no \
-    --toggle-collect='*LiveTick*' --toggle-collect='*BareParse*' \
-    "$build/benchmarks/bench_quote_tick" --benchmark_filter='BM_LiveTick/.*/gbk_(flat|long_texts)$' \
-    --benchmark_min_time=0.01 >/dev/null 2>&1
+    --toggle-collect='*::LiveTick<*' --toggle-collect='*::BareParse<*' \
+    "$build/benchmarks/bench_quote_tick" --benchmark_filter='BM_LiveTick/.*/gbk_(flat|long_texts)/' \
+    --benchmark_min_time=0.3 >/dev/null 2>&1
   callgrind_annotate --inclusive=yes "$results/tick.cg" >"$results/tick.txt" 2>/dev/null
+  # The function's inclusive instructions: the sum of its entries (one for
+  # each source file whose code it holds, inlined headers included).
   instructions() { # function<file, flash>
-    grep -F "$1" "$results/tick.txt" | head -1 | awk '{ gsub(",", "", $1); print $1 }'
+    grep -F "::$1(" "$results/tick.txt" | grep -vF "=>" | awk '{ gsub(",", "", $1); n += $1 } END { print n + 0 }'
   }
   for file in 0 1; do
     name=$([ "$file" = 0 ] && echo "gbk_flat" || echo "gbk_long_texts")
@@ -64,7 +66,7 @@ for variant in "" "/xvfb"; do
   file="$results/bench_idle_wakeups${variant:+_xvfb}.txt"
   name="BM_IdleClient$variant"
   where=$([ -z "$variant" ] && echo "headless" || echo "on Xvfb")
-  if ! grep -q "^$name " "$file" 2>/dev/null; then
+  if ! grep -qE "^$name[/ ]" "$file" 2>/dev/null; then
     row "idle client $where" "" "not measured"
     continue
   fi

@@ -49,6 +49,13 @@ ClockSlot& slot() {
 namespace detail {
 std::int64_t clock_now() { return slot().current.load()->now_ms(); }
 bool clock_manual() { return slot().current.load()->manual(); }
+std::int64_t aligned_due(std::int64_t due, std::int64_t period) {
+  constexpr std::int64_t grain = 1000;
+  if (clock_manual() || period < grain || period % grain != 0 || due < 0) return due;
+  std::int64_t aligned = (due + grain / 2) / grain * grain;
+  if (aligned <= clock_now()) aligned += grain;
+  return aligned;
+}
 std::chrono::milliseconds real_time_until(std::int64_t due) {
   const TimerClock* clock = slot().current.load();
   const double left = static_cast<double>(due - clock->now_ms()) / clock->rate();
@@ -89,7 +96,7 @@ bool set_timer(Hwnd hwnd, std::uint32_t id, std::uint32_t period_ms) {
   t.hwnd = hwnd;
   t.id = id;
   t.period = period_ms == 0 ? 1 : period_ms;  // a zero period would tick forever
-  t.due = clock_now() + t.period;
+  t.due = aligned_due(clock_now() + t.period, t.period);
   q->timers[{hwnd, id}] = std::move(t);
   q->wake();
   return true;
