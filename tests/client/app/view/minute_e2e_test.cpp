@@ -59,7 +59,7 @@ TEST_F(MinuteRun, FeedsBecomeTheHeadNewsPageAndTheBoardMovesAfterAMinute) {
                              "wait-journal 600000 window-shown: [login.xml]\n"
                              "click login.xml SettingBtn\n"
                              "wait-journal 600000 window-shown: [PopPrice_UI.xml]\n"
-                             "sleep 2000\n"
+                             "sleep 20000\n"
                              "dump UISkin_main.xml\n"
                              "sleep 64000\n"
                              "dump UISkin_main.xml\n"
