@@ -17,22 +17,29 @@ litehtml::context& page_context() {
 
 PageView::PageView(const std::string& utf8, const std::filesystem::path& base,
                    const std::filesystem::path& resource_root)
-    : container_(base, resource_root),
-      doc_(litehtml::document::createFromUTF8(utf8.c_str(), &container_, &page_context())) {}
+    : container_(base, resource_root), text_(utf8) {}
 
 PageView::PageView(const std::string& utf8, const std::string& web_address, WebResources& resources)
-    : container_(web_address, resources),
-      doc_(litehtml::document::createFromUTF8(utf8.c_str(), &container_, &page_context())) {}
+    : container_(web_address, resources), text_(utf8) {}
+
+litehtml::document* PageView::document() {
+  if (!parsed_) {
+    parsed_ = true;
+    doc_ = litehtml::document::createFromUTF8(text_.c_str(), &container_, &page_context());
+    std::string().swap(text_);
+  }
+  return doc_.get();
+}
 
 void PageView::layout(int width, int height) {
   container_.set_viewport(width, height);
-  if (!doc_ || width == width_) return;
+  if (document() == nullptr || width == width_) return;
   width_ = width;
   doc_->render(width);
 }
 
 void PageView::paint(cairo_t* cr, int x, int y, int w, int h, int scroll_y) {
-  if (!doc_) return;
+  if (document() == nullptr) return;
   cairo_save(cr);
   cairo_rectangle(cr, x, y, w, h);
   cairo_clip(cr);
@@ -44,7 +51,7 @@ void PageView::paint(cairo_t* cr, int x, int y, int w, int h, int scroll_y) {
 int PageView::content_height() const { return doc_ ? doc_->height() : 0; }
 
 std::optional<std::string> PageView::click(int x, int y) {
-  if (!doc_) return std::nullopt;
+  if (document() == nullptr) return std::nullopt;
   std::optional<std::string> followed;
   container_.set_link_handler([&](const std::string& url) { followed = url; });
   litehtml::position::vector redraw;

@@ -1,5 +1,6 @@
 #include "platform/desktop/x11/x11_windows.h"
 
+#include <malloc.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -215,7 +216,10 @@ bool Windows::paint_pending(ThreadId thread) {
       if (s.thread == thread && !s.mapped && !s.pixels->data.empty())
         released.push_back(std::exchange(s.pixels, std::make_unique<PixelBuffer>()));
   }
-  released.clear();
+  if (!released.empty()) {
+    released.clear();
+    malloc_trim(0);  // large buffers freed to the heap go back to the system
+  }
   for (int round = 0; round < 3; ++round) {
     std::vector<std::pair<Hwnd, std::vector<Rect>>> work;
     {
