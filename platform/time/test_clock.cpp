@@ -1,5 +1,6 @@
 #include "platform/time/test_clock.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -11,6 +12,8 @@
 
 namespace platform::time {
 namespace {
+
+constexpr std::int64_t kLatestOriginMs = 100'000'000'000'000;  // the year 5138
 
 // "YYYY-MM-DDTHH:MM:SS" as Beijing wall-clock seconds.
 std::optional<std::int64_t> parse_beijing_start(std::string_view text) {
@@ -56,7 +59,8 @@ std::optional<TestClock> parse_test_clock(std::string_view text, std::int64_t no
   clock.origin_ms = now_ms;
   if (n == 3 && fields[2] != "now") {
     const text::ParsedInt origin = text::parse_int(fields[2]);
-    if (!origin.ok || origin.used != fields[2].size() || origin.value < 0) return std::nullopt;
+    if (!origin.ok || origin.used != fields[2].size() || origin.value < 0 || origin.value > kLatestOriginMs)
+      return std::nullopt;
     clock.origin_ms = origin.value;
   }
   return clock;
@@ -85,10 +89,11 @@ std::int64_t real_utc_ms() {
 }
 
 std::int64_t test_clock_utc_ms(const TestClock& clock, std::int64_t real_ms) {
-  return clock.start_utc_ms +
-         static_cast<std::int64_t>(std::floor(static_cast<double>(real_ms - clock.origin_ms) * clock.rate));
+  // In doubles, kept within a few hundred thousand years of the start.
+  const double passed =
+      std::floor((static_cast<double>(real_ms) - static_cast<double>(clock.origin_ms)) * clock.rate);
+  return clock.start_utc_ms + static_cast<std::int64_t>(std::clamp(passed, -1e16, 1e16));
 }
-
 double clock_rate() {
   const TestClock* clock = test_clock();
   return clock != nullptr ? clock->rate : 1.0;
