@@ -165,7 +165,7 @@ Step step(ThreadQueue& q, std::unique_lock<std::mutex>& lk, Message* hand_back, 
         // most the slack late keeps its phase, so timers served together stay
         // together.
         const bool keeps_phase = now - best->due <= kTimerSlackMs && best->due + best->period > now;
-        best->due = keeps_phase ? best->due + best->period : aligned_due(now + best->period, best->period);
+        best->due = aligned_due((keeps_phase ? best->due : now) + best->period, best->period);
         fn = best->fn;
       }
       if (fn) {

@@ -147,9 +147,9 @@ bool change_window(Hwnd hwnd, Fn&& fn) {
 }
 std::int64_t clock_now();
 bool clock_manual();
-// A periodic timer's due time: on the system clock, a period of whole
-// seconds falls due on the nearest whole second of the clock (never now or
-// before), so such timers tick together; else `due` itself.
+// The next due time of a timer that ticked: on the system clock, a period
+// of whole seconds falls due on the nearest whole second of the clock (never
+// now or before), so such timers tick together; else `due` itself.
 std::int64_t aligned_due(std::int64_t due, std::int64_t period);
 // Real time until the clock reads `due` (0 when it has).
 std::chrono::milliseconds real_time_until(std::int64_t due);

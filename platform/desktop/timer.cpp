@@ -96,7 +96,7 @@ bool set_timer(Hwnd hwnd, std::uint32_t id, std::uint32_t period_ms) {
   t.hwnd = hwnd;
   t.id = id;
   t.period = period_ms == 0 ? 1 : period_ms;  // a zero period would tick forever
-  t.due = aligned_due(clock_now() + t.period, t.period);
+  t.due = clock_now() + t.period;
   q->timers[{hwnd, id}] = std::move(t);
   q->wake();
   return true;

@@ -8,9 +8,10 @@
 //   the thread was busy, it gets one tick, and the next is due one period after
 //   that tick was taken (after the tick was due, when it was taken at most
 //   kTimerSlackMs late, so a timer keeps its phase).
-// - On the system clock a timer whose period is whole seconds falls due on
-//   whole seconds of the clock (its first tick up to half a second early or
-//   late), so such timers tick together.
+// - On the system clock the ticks after the first of a timer whose period is
+//   whole seconds fall due on whole seconds of the clock (the second tick up
+//   to half a second early or late), so such timers tick together; the first
+//   tick comes one period after arming.
 // - A loop sleeping until a timer is due sleeps up to kTimerSlackMs longer
 //   when more timers fall due meanwhile: timers due within a few milliseconds
 //   of each other are served in one wake-up (late by that much, never early).

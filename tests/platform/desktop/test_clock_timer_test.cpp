@@ -32,10 +32,9 @@ TEST(TestClockTimers, AMinuteOfTimersAndWallClockPassesInAFractionOfIt) {
   ASSERT_TRUE(set_timer(hwnd, 7, 60000));
   ASSERT_TRUE(run_until([&] { return ticks > 0; }));
 
-  // A minute on both clocks (the first tick of a timer of whole seconds may
-  // come half a second early); at a hundred times real time that is 0.6 s,
-  // far less than the minute itself even on a loaded machine.
-  EXPECT_GE(bt::beijing_now(), start + 59);
+  // A minute on both clocks; at a hundred times real time that is 0.6 s, far
+  // less than the minute itself even on a loaded machine.
+  EXPECT_GE(bt::beijing_now(), start + 60);
   EXPECT_LT(std::chrono::steady_clock::now() - real_start, std::chrono::seconds(30));
   destroy_window(hwnd);
 }
