@@ -18,6 +18,7 @@
 #include "platform/net/net_init.h"
 #include "platform/time/test_clock.h"
 #include "updater/ui/main_dialog.h"
+#include "updater/ui/updater_instance.h"
 
 namespace {
 
@@ -38,6 +39,10 @@ int main() {
   dk::choose_display_backend();
   std::string error;
   if (!dk::enable_cross_process(&error)) dk::journal("error", error);
+  if (!morvask::TakeUpdaterLock()) {
+    morvask::BringRunningUpdaterForward();
+    EndProcess(0);
+  }
 
   const std::filesystem::path own_folder = tolvane::FindExeFolder();
   const tolvane::HostSettings hosts = tolvane::ReadHostSettings(own_folder / tolvane::kHostSettingsFile);
