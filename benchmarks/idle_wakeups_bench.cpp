@@ -1,6 +1,7 @@
 // How an idle client fares: the real client entered as a guest
-// (bench_client.h) on the real clock, then left alone for one minute of real
-// time, the minute's work (the quote file's download and read) included.
+// (bench_client.h) on the real clock, left alone for a minute, then measured
+// over the next minute of real time, the minute's work (the quote file's
+// download and read) included.
 // Counters:
 // - wakeups_per_s: the UI thread's real wake-ups (its loop's polls that
 //   returned);
@@ -88,6 +89,9 @@ void BM_IdleClient(benchmark::State& state) {
     state.SkipWithError(error.c_str());
     return;
   }
+  // A minute first, so every timer armed at the start has had its first
+  // tick (whole-second timers tick together from their second on).
+  client->Advance(60'000);
   std::map<std::string, int> ticks;  // "<skin>#<id>" -> ticks
   dk::set_message_filter([&ticks](const dk::Message& m) {
     if (m.id == dk::WM_TIMER) {

@@ -82,6 +82,15 @@ class LoginRun : public ClientRun {
     server_.reset();
   }
 
+  // The web peer again, the server and the client from now on on a test
+  // clock ten times as fast as real time (the script's times are on it).
+  void UseFastClock() {
+    UseTestClock("2026-12-16T10:00:00", 10);
+    StopWebPeer();
+    web_address_ = StartWebPeer();
+    ASSERT_FALSE(web_address_.empty());
+  }
+
   // Starts the login server (port 0, the sample accounts) with extra options.
   void StartServer(std::vector<std::string> args = {}) {
     args.insert(args.begin(), {"--accounts", LOGIN_ACCOUNTS});
@@ -129,12 +138,13 @@ class LoginRun : public ClientRun {
 class MemberLoginRun : public LoginRun, public ::testing::WithParamInterface<const char*> {};
 
 TEST_P(MemberLoginRun, AcceptedLoginShowsTheMemberLookAndRemembersTheProtectedDigest) {
+  ASSERT_NO_FATAL_FAILURE(UseFastClock());
   std::vector<std::string> args = {"--heartbeat", "0.5"};
   if (std::string(GetParam()) != "whole") args.push_back(GetParam());
   StartServer(args);
   StartClient(TypedMemberLogin("alice", "alice123", /*remember=*/true) +
-              "wait-journal 60000 window-shown: Tolvane\n"
-              "sleep 3000\n"
+              "wait-journal 600000 window-shown: Tolvane\n"
+              "sleep 10000\n"
               "dump UISkin_main.xml\n"
               "dump login.xml\n"
               "quit 0\n");
@@ -259,12 +269,7 @@ TEST_F(LoginRun, ConnectionLostBeforeTheMainViewReturnsTheLoginWindowToIdle) {
 }
 
 TEST_F(LoginRun, WrongThenRightPasswordLogsIn) {
-  // On a test clock ten times as fast as real time, for the web peer, the
-  // server and the client (the script's times are on it).
-  UseTestClock("2026-12-16T10:00:00", 10);
-  StopWebPeer();
-  web_address_ = StartWebPeer();
-  ASSERT_FALSE(web_address_.empty());
+  ASSERT_NO_FATAL_FAILURE(UseFastClock());
   StartServer();
   // "alice12" is refused; one more character makes it right. The verdict is
   // not journaled: the script gives it ample time.
