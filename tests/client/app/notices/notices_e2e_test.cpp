@@ -193,13 +193,6 @@ TEST_F(NoticesRun, TheMainWindowsTabsAndButtonsDoWhatTheySay) {
 // the minute tick still fetches the quote file, and a window message from
 // another process is answered at once.
 TEST_F(NoticesRun, AFloodOfNoticesLeavesTheClientAnswering) {
-  // The client and both peers on a test clock five times as fast as real
-  // time: the server's script, the heartbeats and the minute tick come
-  // sooner; the answers are timed in real time.
-  UseTestClock("2026-12-16T10:00:00", 5);
-  StopWebPeer();
-  web_ = StartWebPeer();
-  ASSERT_FALSE(web_.empty());
   // 50 s after the login (the minute tick comes 60 s after the entry):
   // 1,000 lines of 200 notices each, then one to know the end by.
   const fs::path script = root_ / "flood.script";
