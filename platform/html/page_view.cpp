@@ -1,10 +1,13 @@
 #include "platform/html/page_view.h"
 
+#include "platform/html/bounded_markup.h"
 #include "platform/html/default_style.h"
+#include "platform/html/page_limits.h"
 
 namespace platform::html {
 
 namespace {
+
 litehtml::context& page_context() {
   static auto* ctx = [] {
     auto* c = new litehtml::context;
@@ -13,33 +16,81 @@ litehtml::context& page_context() {
   }();
   return *ctx;
 }
+
+bool is_table(const litehtml::element& el) {
+  const auto d = el.get_display();
+  return d == litehtml::display_table || d == litehtml::display_inline_table;
+}
+
+// Removes tables (by element or by style) nested deeper than the limit:
+// the page library lays nested tables out in time that doubles with each
+// level. Answers whether it removed one.
+bool prune_tables(const litehtml::element::ptr& el, int tables) {
+  bool pruned = false;
+  for (std::size_t i = el->get_children_count(); i-- > 0;) {
+    litehtml::element::ptr child = el->get_child(static_cast<int>(i));
+    if (!child) continue;
+    const int depth = tables + (is_table(*child) ? 1 : 0);
+    if (depth > kMaxTableDepth) {
+      el->removeChild(child);
+      pruned = true;
+    } else {
+      pruned = prune_tables(child, depth) || pruned;
+    }
+  }
+  return pruned;
+}
+
+std::string over_time() {
+  return "the page took longer than " + std::to_string(kMaxLayoutTime.count()) + " ms to lay out";
+}
+
 }  // namespace
 
 PageView::PageView(const std::string& utf8, const std::filesystem::path& base,
                    const std::filesystem::path& resource_root)
-    : container_(base, resource_root), text_(utf8) {}
+    : container_(base, resource_root) {
+  build(utf8);
+}
 
 PageView::PageView(const std::string& utf8, const std::string& web_address, WebResources& resources)
-    : container_(web_address, resources), text_(utf8) {}
+    : container_(web_address, resources) {
+  build(utf8);
+}
 
-litehtml::document* PageView::document() {
-  if (!parsed_) {
-    parsed_ = true;
-    doc_ = litehtml::document::createFromUTF8(text_.c_str(), &container_, &page_context());
-    std::string().swap(text_);
+void PageView::build(const std::string& utf8) {
+  BoundedMarkup markup = bound_markup(utf8);
+  cut_ = std::move(markup.cut);
+  container_.set_deadline(std::chrono::steady_clock::now() + kMaxLayoutTime);
+  try {
+    doc_ = litehtml::document::createFromUTF8(markup.html.c_str(), &container_, &page_context());
+    if (doc_ && doc_->root() && prune_tables(doc_->root(), 0) && cut_.empty())
+      cut_ = "tables nest deeper than " + std::to_string(kMaxTableDepth);
+  } catch (const PageContainer::OverTime&) {
+    doc_.reset();
+    if (cut_.empty()) cut_ = over_time();
   }
-  return doc_.get();
+  container_.set_deadline(std::nullopt);
+  if (cut_.empty()) cut_ = container_.cut();
 }
 
 void PageView::layout(int width, int height) {
   container_.set_viewport(width, height);
-  if (document() == nullptr || width == width_) return;
+  if (!doc_ || width == width_) return;
   width_ = width;
-  doc_->render(width);
+  container_.set_deadline(std::chrono::steady_clock::now() + kMaxLayoutTime);
+  try {
+    doc_->render(width);
+  } catch (const PageContainer::OverTime&) {
+    // What litehtml held half laid out goes; the pane shows nothing of it.
+    doc_.reset();
+    if (cut_.empty()) cut_ = over_time();
+  }
+  container_.set_deadline(std::nullopt);
 }
 
 void PageView::paint(cairo_t* cr, int x, int y, int w, int h, int scroll_y) {
-  if (document() == nullptr) return;
+  if (!doc_) return;
   cairo_save(cr);
   cairo_rectangle(cr, x, y, w, h);
   cairo_clip(cr);
@@ -51,7 +102,7 @@ void PageView::paint(cairo_t* cr, int x, int y, int w, int h, int scroll_y) {
 int PageView::content_height() const { return doc_ ? doc_->height() : 0; }
 
 std::optional<std::string> PageView::click(int x, int y) {
-  if (document() == nullptr) return std::nullopt;
+  if (!doc_) return std::nullopt;
   std::optional<std::string> followed;
   container_.set_link_handler([&](const std::string& url) { followed = url; });
   litehtml::position::vector redraw;

@@ -1,8 +1,8 @@
 // A page laid out for a width and painted into a cairo context: the page's
-// text parsed by litehtml with the default style sheet, then rendered
-// through a PageContainer. The text is parsed when the page is first laid
-// out, painted or clicked, so a page never shown (a headless run) loads no
-// fonts and asks for no style sheets or images.
+// text cut to the pane's limits (bounded_markup.h), parsed by litehtml with
+// the default style sheet, then rendered through a PageContainer. A parse or
+// layout past its time limit leaves the page empty; cut() says which limit
+// the page reached first.
 #pragma once
 
 #include <cairo.h>
@@ -30,21 +30,22 @@ class PageView {
   // Paints the page into the w x h box at (x, y), its top `scroll_y` pixels
   // scrolled away.
   void paint(cairo_t* cr, int x, int y, int w, int h, int scroll_y = 0);
-  int content_height() const;  // 0 until laid out
+  int content_height() const;
   // The link address (as the page writes it) a click at the page point
   // follows; nullopt when the point holds no link.
   std::optional<std::string> click(int x, int y);
   PageContainer& container() { return container_; }
+  // The first limit the page reached (markup, style sheets, time); empty
+  // when none.
+  const std::string& cut() const { return cut_; }
 
  private:
-  // The document, parsed on first use; nullptr when the text holds none.
-  litehtml::document* document();
+  void build(const std::string& utf8);
 
   PageContainer container_;
-  std::string text_;  // until parsed
-  bool parsed_ = false;
   std::shared_ptr<litehtml::document> doc_;
   int width_ = -1;
+  std::string cut_;
 };
 
 }  // namespace platform::html
