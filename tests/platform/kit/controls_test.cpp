@@ -245,7 +245,7 @@ TEST_F(ControlsTest, EditMaxLengthCountsGbkBytesOnTypingOnly) {
   type(pm, U"一二三四五六七八九十");
   EXPECT_EQ(edit->text(), "一二三四五六七八九十");
   edit->set_password(true);
-  EXPECT_EQ(edit->display_text(), "**********");
+  EXPECT_EQ(edit->display_text(), "●●●●●●●●●●");
   edit->set_read_only(true);
   type(pm, U"x");
   EXPECT_EQ(edit->text(), "一二三四五六七八九十");
@@ -287,7 +287,7 @@ TEST_F(ControlsTest, PreMessageFilterSeesKeysFirstAndCanSwallowThem) {
   type(pm, U"1a.2中");
   EXPECT_EQ(get<Edit>("edit")->text(), "1.2");
   dk::LResult r = 0;
-  pm.message_handler(dk::Message{0, dk::WM_KEYDOWN, dk::VK_LEFT, 0, {}}, r);
+  pm.message_handler(dk::Message{0, dk::WM_KEYDOWN, dk::VK_UP, 0, {}}, r);
   EXPECT_EQ(filter.seen.back(), dk::WM_KEYDOWN);
   pm.remove_pre_message_filter(&filter);
   type(pm, U"a");
