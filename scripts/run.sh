@@ -29,8 +29,10 @@
 #                once a minute
 #   --snapshots D  write PNG pictures of the login window, the main window,
 #                a price pop-up, each tab of the alert-and-settings window,
-#                the training text's menu, the data-release notifier, the
-#                system menu and the message pop-up into D
+#                the training text's menu, an open combo list, the system
+#                menu, the data-release notifier as it pops up and the
+#                message pop-up with a server message into D (a guest run
+#                logs in as the demo member for that message)
 #   --xvfb       draw on a private Xvfb (a headless machine's display) and
 #                write a picture of its screen at the end, into the
 #                --snapshots folder or as ./tolvane-xvfb.png
@@ -186,7 +188,13 @@ fi
 start_peer web "$build/tools/demo-web/demo-web" "${web_args[@]}"
 web_port="$peer_port"
 login_args=(--port 0 --heartbeat 10 --accounts "$build/tools/login-server/accounts.txt")
-if [ -n "$pushes" ]; then login_args+=(--script "$pushes"); fi
+if [ -n "$pushes" ]; then
+  login_args+=(--script "$pushes")
+elif [ -n "$snapshots" ]; then
+  # A server message for the message pop-up's picture.
+  echo "2 push trader-7" >"$run_dir/snapshot-pushes.txt"
+  login_args+=(--script "$run_dir/snapshot-pushes.txt")
+fi
 start_peer login "$build/tools/login-server/login-server" "${login_args[@]}"
 login_port="$peer_port"
 if [ "$terminal" = 1 ]; then
@@ -247,13 +255,34 @@ script="$run_dir/script.txt"
       echo "wait-journal 5000 window-shown: [menu.xml]"
       echo "snapshot menu.xml $snapshots/menu.png"
       echo "key menu.xml escape"
+      # The alarm sounds' combo with its list open.
+      echo "click QuilletAlertUI.xml TradeAlert"
+      echo "click QuilletAlertUI.xml WaveName"
+      echo "snapshot #combo $snapshots/combo.png"
+      echo "key #combo escape"
       echo "click QuilletAlertUI.xml ImportantData"
-      echo "snapshot outputdata.xml $snapshots/notifier.png"
       echo "click UISkin_main.xml Set_btn"
       echo "wait-journal 5000 window-shown: [sysmenu.xml]"
       echo "snapshot sysmenu.xml $snapshots/sysmenu.png"
       echo "key sysmenu.xml escape"
+      # The notifier as it pops up for the next releases (the first minute
+      # tick after the calendar's load reminds of those due soon).
+      echo "wait-journal 90000 window-shown: [outputdata.xml]"
+      echo "snapshot outputdata.xml $snapshots/notifier.png"
+      # The message pop-up with a message of the member's session (the
+      # login server's push above): a guest logs in as the demo member for
+      # it, typing and moving on with the keyboard.
+      if [ -z "$pushes" ]; then
+        if [ "$member" != 1 ]; then
+          echo "click UISkin_main.xml Login_btn"
+          echo "wait-journal 20000 window-shown: [login.xml]"
+          echo "click login.xml accountedit"
+          for k in a l i c e tab a l i c e 1 2 3 return; do echo "key login.xml $k"; done
+        fi
+        echo "wait-journal 60000 window-shown: [messagebox.xml]"
+      fi
       echo "snapshot messagebox.xml $snapshots/messagebox.png"
+      echo "key messagebox.xml escape"
     fi
   fi
   if [ "$seconds" -gt 0 ]; then

@@ -263,16 +263,27 @@ void Edit::caret_moved() {
   caret_on_ = true;
   if (focus_active_ && !read_only_ && manager() != nullptr)
     manager()->set_timer(this, kCaretTimer, kCaretBlinkMs);  // a full "on" phase after each move
-  if (manager() == nullptr) return;
-  const TextStyle style = control_text_style(*this, *manager());
-  const std::string shown = display_text();
-  const int width = std::max(1, text_area().width() - 1);
-  const int x = text_x_of(shown, style, byte_of(shown, caret_));
-  const int total = text_x_of(shown, style, shown.size());
-  int scroll = scroll_x_;
-  if (x - scroll < 0) scroll = x;
-  if (x - scroll > width) scroll = x - width;
-  scroll = std::clamp(scroll, 0, std::max(0, total - width));
+  keep_caret_in_view();
+}
+
+void Edit::set_rect(const Rect& r) {
+  Label::set_rect(r);
+  keep_caret_in_view();
+}
+
+void Edit::keep_caret_in_view() {
+  int scroll = 0;
+  if (manager() != nullptr && text_area().width() > 1) {
+    const TextStyle style = control_text_style(*this, *manager());
+    const std::string shown = display_text();
+    const int width = text_area().width() - 1;
+    const int x = text_x_of(shown, style, byte_of(shown, caret_));
+    const int total = text_x_of(shown, style, shown.size());
+    scroll = scroll_x_;
+    if (x - scroll < 0) scroll = x;
+    if (x - scroll > width) scroll = x - width;
+    scroll = std::clamp(scroll, 0, std::max(0, total - width));
+  }
   if (scroll != scroll_x_) {
     scroll_x_ = scroll;
     invalidate();

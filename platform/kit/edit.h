@@ -72,6 +72,7 @@ class Edit : public Label {
   bool caret_shown() const { return caret_on_ && focus_active_ && !read_only_; }
 
   void set_attribute(std::string_view name, std::string_view value) override;
+  void set_rect(const Rect& r) override;
   bool on_char(std::uint32_t code_point) override;
   bool on_key_down(std::uint32_t key) override;
   bool on_clipboard(std::uint32_t message) override;
@@ -87,6 +88,7 @@ class Edit : public Label {
   std::size_t index_at(Point p) const;
   // Caret moved or text changed: the caret shows at once and stays in view.
   void caret_moved();
+  void keep_caret_in_view();
 
   std::size_t max_char_ = 0;
   bool password_ = false, read_only_ = false, number_only_ = false;

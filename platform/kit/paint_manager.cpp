@@ -275,14 +275,15 @@ bool PaintManager::handle(const dk::Message& msg, dk::LResult& result) {
       return false;
     case dk::WM_SHOWWINDOW:
       if (msg.wparam == 0) hide_tooltip();
+      // A window shown with nothing focused has its first tab stop focused,
+      // as a dialog does.
+      if (msg.wparam != 0 && focus_ == nullptr) focus_next();
       window_has_keyboard_ = msg.wparam != 0 && dk::focus_window() == hwnd_;
       update_focus_activity();
       return false;
     case dk::WM_SETFOCUS:
       window_has_keyboard_ = true;
-      // A window that gets the keyboard with no control focused gives it to
-      // its first tab stop, as a dialog does.
-      if (focus_ == nullptr) focus_next();
+      if (focus_ == nullptr) focus_next();  // as when it is shown
       update_focus_activity();
       return false;
     case dk::WM_KILLFOCUS:
@@ -418,20 +419,33 @@ Button* marked_button(Control* root, bool cancel) {
 bool PaintManager::focus_next(bool backwards) {
   if (!root_) return false;
   if (layout_dirty_) update_layout();
-  std::vector<Control*> stops;
+  // Every control in tree order, and which of them are tab stops.
+  std::vector<Control*> order;
+  std::vector<std::size_t> stops;
+  std::size_t at = std::string::npos;
   root_->for_each([&](Control& c) {
-    if (tab_stop(c)) stops.push_back(&c);
+    if (&c == focus_) at = order.size();
+    if (tab_stop(c)) stops.push_back(order.size());
+    order.push_back(&c);
   });
   if (stops.empty()) return false;
-  auto it = std::find(stops.begin(), stops.end(), focus_);
-  std::size_t next = 0;
-  if (it == stops.end()) {
-    next = backwards ? stops.size() - 1 : 0;
-  } else {
-    const std::size_t at = static_cast<std::size_t>(it - stops.begin());
-    next = backwards ? (at + stops.size() - 1) % stops.size() : (at + 1) % stops.size();
+  std::size_t next = backwards ? stops.back() : stops.front();  // none focused, or past the end: wrap
+  if (at != std::string::npos) {
+    if (backwards) {
+      for (auto it = stops.rbegin(); it != stops.rend(); ++it)
+        if (*it < at) {
+          next = *it;
+          break;
+        }
+    } else {
+      for (std::size_t s : stops)
+        if (s > at) {
+          next = s;
+          break;
+        }
+    }
   }
-  Control* target = stops[next];
+  Control* target = order[next];
   set_focus(target);
   if (auto* edit = dynamic_cast<Edit*>(target); edit != nullptr && focus_ == target) edit->select_all();
   return focus_ == target;

@@ -28,7 +28,8 @@
 // - Keyboard: keys go to the focused control first. What it leaves: Tab and
 //   Shift+Tab move the focus to the next / previous tab stop (edits, rich
 //   edits that take typing, combos) in tree order, selecting an edit's text
-//   (a window that gets the keyboard with nothing focused focuses its first);
+//   (a window shown or given the keyboard with nothing focused focuses its
+//   first);
 //   Enter presses the focused button, else the window's default button
 //   (default="true"); Escape presses its cancel button (cancel="true").
 //   While a key message is handled, shift_held() and ctrl_held() say which

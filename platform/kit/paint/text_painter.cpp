@@ -40,6 +40,8 @@ bool is_ascii(std::string_view s) {
   return true;
 }
 
+constexpr int kLineGap = 3;  // pixels between wrapped lines beyond the font's size
+
 PangoLayout* make_layout(cairo_t* cr, const TextStyle& style) {
   PangoLayout* layout = pango_cairo_create_layout(cr);
   PangoFontDescription* desc = pango_font_description_new();
@@ -73,7 +75,17 @@ bool fit_lines(PangoLayout* layout, const Rect& box, const TextStyle& style) {
                                        : style.align == TextAlign::right ? PANGO_ALIGN_RIGHT
                                                                          : PANGO_ALIGN_LEFT);
   }
-  if (wrap) pango_layout_set_wrap(layout, PANGO_WRAP_WORD_CHAR);
+  if (wrap) {
+    pango_layout_set_wrap(layout, PANGO_WRAP_WORD_CHAR);
+    // Wrapped lines at the pitch the skins' heights are made for (the face
+    // they name sets its lines closer than the stand-in's own leading).
+    PangoAttrList* attrs = pango_layout_get_attributes(layout);
+    attrs = attrs != nullptr ? pango_attr_list_copy(attrs) : pango_attr_list_new();
+    const int size = style.font.size > 0 ? style.font.size : 12;
+    pango_attr_list_insert(attrs, pango_attr_line_height_new_absolute((size + kLineGap) * PANGO_SCALE));
+    pango_layout_set_attributes(layout, attrs);
+    pango_attr_list_unref(attrs);
+  }
   if (style.end_ellipsis) {
     pango_layout_set_ellipsize(layout, PANGO_ELLIPSIZE_END);
     pango_layout_set_height(layout, wrap ? std::max(1, box.height()) * PANGO_SCALE : -1);
@@ -250,10 +262,8 @@ Size measure_text(std::string_view utf8, const TextStyle& style, int width) {
   add_line_break_rules(attrs, utf8);
   pango_layout_set_attributes(layout.get(), attrs);
   pango_attr_list_unref(attrs);
-  if (style.lines == TextLines::multi) {
-    pango_layout_set_width(layout.get(), std::max(1, width) * PANGO_SCALE);
-    pango_layout_set_wrap(layout.get(), PANGO_WRAP_WORD_CHAR);
-  }
+  if (style.lines == TextLines::multi)
+    fit_lines(layout.get(), Rect{0, 0, std::max(1, width), 1 << 20}, style);
   int w = 0, h = 0;
   pango_layout_get_pixel_size(layout.get(), &w, &h);
   return Size{w, h};

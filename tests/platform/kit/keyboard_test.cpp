@@ -276,6 +276,9 @@ TEST_F(KeyboardTest, TabMovesBetweenTheTypingControlsAndEnterPressesTheDefaultBu
   EXPECT_EQ(account->selected_text(), "alice") << "tabbing into an edit selects its text";
   EXPECT_TRUE(key(dk::VK_TAB, dk::kKeyShiftHeld));
   EXPECT_EQ(pm.focus(), get<RichEdit>("rich")) << "Shift+Tab wraps to the last, skipping the read-only one";
+  pm.set_focus(get<Button>("reg"));
+  EXPECT_TRUE(key(dk::VK_TAB));
+  EXPECT_EQ(pm.focus(), get<Edit>("pwd")) << "from a clicked button on to the next tab stop after it";
 
   pm.set_focus(get<Edit>("pwd"));
   EXPECT_TRUE(key(dk::VK_RETURN));

@@ -531,12 +531,15 @@ TEST_F(PaintTest, CheckBoxLabelStartsRightAfterItsBox) {
 TEST_F(PaintTest, EditShowsItsSelectionAndABlinkingCaretOnlyWithTheFocus) {
   build(R"(<Edit name="e" float="true" pos="10,10,190,36" text="价格提醒" bkcolor="#FFFFFFFF"/>)");
   auto* edit = pm.find<Edit>("e");
+  edit->set_text("价格提醒");  // by code, before the first layout
   const auto caret_pixels = [&] {
     const Rect c = edit->caret_rect();
     return count_not({c.left, c.top, c.left + 1, c.bottom}, 0xFFFFFFFF);
   };
   render();
   EXPECT_EQ(caret_pixels(), 0) << "no caret without the focus";
+  EXPECT_EQ(edit->scroll_x(), 0) << "a text set before the first layout shows from its start";
+  EXPECT_GT(count_not({13, 10, 40, 36}, 0xFFFFFFFF), 20);
   pm.set_focus(edit);
   render();
   EXPECT_GT(caret_pixels(), 8);
