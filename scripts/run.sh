@@ -27,12 +27,13 @@
 #   --dump       show the whole journal and the peers' logs instead, with
 #                the main window's control tree after the first quotes and
 #                once a minute
-#   --snapshots D  write PNG pictures of the login window, the main window,
+#   --snapshots D  write PNG pictures of the login window, the main window
+#                (its start page and today's calendar),
 #                a price pop-up, each tab of the alert-and-settings window,
 #                the training text's menu, an open combo list, the system
 #                menu, the data-release notifier as it pops up and the
-#                message pop-up with a server message into D (a guest run
-#                logs in as the demo member for that message)
+#                message pop-up (with --member, showing a server message)
+#                into D
 #   --xvfb       draw on a private Xvfb (a headless machine's display) and
 #                write a picture of its screen at the end, into the
 #                --snapshots folder or as ./tolvane-xvfb.png
@@ -191,7 +192,7 @@ login_args=(--port 0 --heartbeat 10 --accounts "$build/tools/login-server/accoun
 if [ -n "$pushes" ]; then
   login_args+=(--script "$pushes")
 elif [ -n "$snapshots" ]; then
-  # A server message for the message pop-up's picture.
+  # A server message for the message pop-up's picture (a member's run).
   echo "2 push trader-7" >"$run_dir/snapshot-pushes.txt"
   login_args+=(--script "$run_dir/snapshot-pushes.txt")
 fi
@@ -243,6 +244,9 @@ script="$run_dir/script.txt"
     echo "dump UISkin_main.xml"
     if [ -n "$snapshots" ]; then
       echo "snapshot UISkin_main.xml $snapshots/main.png"
+      echo "click UISkin_main.xml Option_Todaydata"
+      echo "snapshot UISkin_main.xml $snapshots/calendar.png"
+      echo "click UISkin_main.xml Option_Index"
       echo "snapshot PopPrice_UI.xml $snapshots/price.png"
       echo "hotkey alt+s"
       echo "wait-journal 5000 window-shown: [QuilletAlertUI.xml]"
@@ -269,18 +273,8 @@ script="$run_dir/script.txt"
       # tick after the calendar's load reminds of those due soon).
       echo "wait-journal 90000 window-shown: [outputdata.xml]"
       echo "snapshot outputdata.xml $snapshots/notifier.png"
-      # The message pop-up with a message of the member's session (the
-      # login server's push above): a guest logs in as the demo member for
-      # it, typing and moving on with the keyboard.
-      if [ -z "$pushes" ]; then
-        if [ "$member" != 1 ]; then
-          echo "click UISkin_main.xml Login_btn"
-          echo "wait-journal 20000 window-shown: [login.xml]"
-          echo "click login.xml accountedit"
-          for k in a l i c e tab a l i c e 1 2 3 return; do echo "key login.xml $k"; done
-        fi
-        echo "wait-journal 60000 window-shown: [messagebox.xml]"
-      fi
+      # The message pop-up: a member has the login server's message (the
+      # push above, two seconds after the login) in it by now.
       echo "snapshot messagebox.xml $snapshots/messagebox.png"
       echo "key messagebox.xml escape"
     fi
