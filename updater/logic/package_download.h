@@ -1,11 +1,13 @@
 #pragma once
 // The package download (the thread of button 1008): the package address
 // with a fresh tick, downloaded to temp/quillet.zip with progress, then
-// checked: the file must carry the maker's signature, published in the
-// descriptor, under the maker's public key from the settings. Only a
-// download that completed and passes the check counts as good; a package
-// that fails the check is removed (the journal says why) and counts as a
-// failed download. Ends with step 0 to the dialog.
+// checked: the file must carry the maker's signature for the descriptor's
+// version, published in the descriptor, under the maker's public key from
+// the settings. Only a download that completed and passes the check counts
+// as good; a package that fails the check, or is larger than the limit, is
+// removed and counts as a failed download; the journal says why
+// ("package-refused: signature: ...", "version: ...", "size: ..."). Ends with
+// step 0 to the dialog.
 
 #include <atomic>
 #include <filesystem>
@@ -20,6 +22,7 @@ struct PackageDownloadJob {
   std::filesystem::path archive;  // where the package goes
   std::string url;                // the descriptor's Downdload
   std::string signature;          // the descriptor's PackageSign
+  std::string version;            // the descriptor's Ver, which the signature must name
   std::string public_key;         // hosts.ini [Update] PackageKey
   std::atomic<bool> succeeded{false};
 };
