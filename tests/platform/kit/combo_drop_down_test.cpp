@@ -7,6 +7,7 @@
 #include "platform/kit/combo.h"
 #include "platform/kit/combo_drop_down.h"
 #include "platform/kit/control_hooks.h"
+#include "platform/kit/edit.h"
 #include "platform/kit/kit_window.h"
 #include "platform/kit/list.h"
 #include "platform/kit/menu_window.h"
@@ -161,6 +162,35 @@ TEST_F(ComboDropDownTest, ALongListScrollsWithinItsDropBoxSize) {
   combo->close_drop_down();
   dk::pump();
   EXPECT_FALSE(list_open());
+}
+
+TEST_F(ComboDropDownTest, TheCaretBlinksOnlyWhileItsEditHasTheKeyboard) {
+  auto clock = std::make_shared<dk::ManualClock>(1000);
+  dk::set_timer_clock(clock);
+  auto* edit = window.paint_manager().find<Edit>("edit");
+  ASSERT_NE(edit, nullptr);
+  combo->set_focus();  // the edit, first of the window's tab stops, had it from the start
+  edit->set_focus();
+  dk::pump();
+  const auto phases = [&](int steps) {
+    std::vector<bool> seen;
+    for (int i = 0; i < steps; ++i) {
+      clock->advance(Edit::kCaretBlinkMs);
+      dk::pump();
+      seen.push_back(edit->caret_shown());
+    }
+    return seen;
+  };
+  EXPECT_TRUE(edit->caret_shown());
+  EXPECT_EQ(phases(3), (std::vector<bool>{false, true, false}));
+  combo->set_focus();
+  dk::pump();
+  EXPECT_EQ(phases(2), (std::vector<bool>{false, false})) << "no caret, no blinking, once the focus moved on";
+  edit->set_focus();
+  dk::show_window(h, dk::ShowCommand::hide);
+  dk::pump();
+  EXPECT_EQ(phases(2), (std::vector<bool>{false, false})) << "nor in a hidden window";
+  dk::set_timer_clock(nullptr);
 }
 
 TEST(ComboPlacement, BelowTheComboOrAboveItWhenTheWorkAreaEndsFirst) {
