@@ -19,6 +19,7 @@
 #include "platform/desktop/remote/remote_server.h"
 #include "platform/desktop/script.h"
 #include "platform/desktop/x11/x11_backend.h"
+#include "platform/files/atomic_file.h"
 #include "platform/html/pane_pages.h"
 #include "platform/kit/modal_presenter.h"
 #include "platform/kit/skin_folder.h"
@@ -74,6 +75,10 @@ void RunClient(ClientInstaller install) {
     StartAfresh(folder);
   platform::kit::set_skin_folder(folder / "skin" / "blue");
   platform::html::install_pane_pages(folder);
+  // The login's saves of Setup.ini, killed half way, left their temporary
+  // files (config.xml's went with the install check); with the lock held no
+  // other writer of the file runs.
+  platform::system::remove_stale_temporaries(folder / "Setup.ini");
   std::string error;
   if (!EnsureWorkFolders(folder, &error)) dk::journal("error", error);
   platform::media::set_journal_sink(

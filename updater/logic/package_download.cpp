@@ -33,8 +33,7 @@ std::string RefusalText(const ps::PackageCheckResult& check) {
 
 void RunPackageDownload(PackageDownloadJob& job, DialogLink& link) {
   job.succeeded = false;
-  platform::net::DownloadOptions options;
-  options.max_size = ps::kMaxPackageBytes;
+  platform::net::DownloadOptions options = job.limits;
   ProgressTracker tracker;
   options.progress = [&](std::uint64_t total, std::uint64_t done) {
     if (auto shown = tracker.Next(total, done)) link.Progress(*shown);

@@ -10,12 +10,26 @@
 // step 0 to the dialog.
 
 #include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <string>
+
+#include "platform/net/download.h"
+#include "platform/package/package_signature.h"
 
 #include "updater/logic/dialog_link.h"
 
 namespace morvask {
+
+// The package's download: connected within 15 s, never 30 s below a byte a
+// second, done within 30 minutes (a slow line still brings a large
+// package), at most the package size cap.
+inline platform::net::DownloadOptions PackageLimits() {
+  platform::net::DownloadOptions o;
+  o.total_timeout = std::chrono::minutes(30);
+  o.max_size = platform::system::kMaxPackageBytes;
+  return o;
+}
 
 // Kept by the dialog and shared with the thread; reused by every retry.
 struct PackageDownloadJob {
@@ -24,6 +38,7 @@ struct PackageDownloadJob {
   std::string signature;          // the descriptor's PackageSign
   std::string version;            // the descriptor's Ver, which the signature must name
   std::string public_key;         // hosts.ini [Update] PackageKey
+  platform::net::DownloadOptions limits = PackageLimits();
   std::atomic<bool> succeeded{false};
 };
 
