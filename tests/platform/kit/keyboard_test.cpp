@@ -9,6 +9,7 @@
 
 #include "platform/desktop/clipboard.h"
 #include "platform/desktop/message.h"
+#include "platform/kit/control_hooks.h"
 #include "platform/kit/edit.h"
 #include "platform/kit/paint/control_painter.h"
 #include "platform/kit/paint/text_painter.h"
@@ -188,6 +189,8 @@ TEST_F(KeyboardTest, EditClipboardWorksOnTheSelectionAndPastesAtTheCaret) {
   pm.set_focus(pwd);
   chars(U"abc");
   EXPECT_EQ(pwd->display_text(), "●●●");
+  for (const std::string& line : dump_control_tree(*pm.root()))
+    EXPECT_EQ(line.find("abc"), std::string::npos) << "the dump shows no password: " << line;
   dk::set_clipboard_text("kept");
   chars(U"\x01\x03");
   EXPECT_EQ(dk::clipboard_text(), "kept") << "a password is never copied";
