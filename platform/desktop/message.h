@@ -139,6 +139,12 @@ inline constexpr LResult HTNOWHERE = 0;
 inline constexpr LResult HTCLIENT = 1;
 inline constexpr LResult HTCAPTION = 2;
 
+// Modifiers held, in the lparam of WM_KEYDOWN and WM_SYSKEYDOWN (Alt as on
+// the home system; Shift and Ctrl above its bits).
+inline constexpr LParam kKeyAltHeld = LParam{1} << 29;
+inline constexpr LParam kKeyShiftHeld = LParam{1} << 32;
+inline constexpr LParam kKeyControlHeld = LParam{1} << 33;
+
 // Key codes.
 inline constexpr std::uint32_t VK_BACK = 0x08;
 inline constexpr std::uint32_t VK_TAB = 0x09;

@@ -187,6 +187,19 @@ INSTANTIATE_TEST_SUITE_P(ServerSends, MemberLoginRun, ::testing::Values("whole",
                                                   : name == "--split-sends" ? std::string("Split") : "Coalesced";
                          });
 
+TEST_F(LoginRun, TheKeyboardAloneLogsInTabToThePasswordEnterInIt) {
+  StartServer();
+  // The login window opens with the caret in the account; Tab goes on to
+  // the password, and Enter there presses the login button.
+  std::string script = "wait-journal 30000 window-shown: [login.xml]\n";
+  for (const char* k : {"a", "l", "i", "c", "e", "tab", "a", "l", "i", "c", "e", "1", "2", "3", "return"})
+    script += std::string("key login.xml ") + k + "\n";
+  StartClient(script + "wait-journal 60000 window-shown: Tolvane\nquit 0\n");
+  ASSERT_EQ(WaitExit(), 0) << Journal() << server_->Log();
+  EXPECT_TRUE(server_->WaitForLog("logged in as \"alice\"")) << server_->Log();
+  EXPECT_NE(Journal().find("window-hidden: [login.xml]"), std::string::npos) << Journal();
+}
+
 TEST_F(LoginRun, RememberedPasswordLogsInAgainWithoutTyping) {
   StartServer();
   StartClient(TypedMemberLogin("alice", "alice123", /*remember=*/true) +
