@@ -108,6 +108,14 @@ Point screen_to_client(Hwnd hwnd, Point p) {
   });
 }
 
+Point window_to_client(Hwnd hwnd, Point p) {
+  return read_window(hwnd, p, [&](const Window& w) { return Point{p.x - w.client.left, p.y - w.client.top}; });
+}
+
+Point client_to_window(Hwnd hwnd, Point p) {
+  return read_window(hwnd, p, [&](const Window& w) { return Point{p.x + w.client.left, p.y + w.client.top}; });
+}
+
 bool center_window(Hwnd hwnd) {
   Hwnd owner = owner_window(hwnd);
   Rect work = work_area(owner != 0 ? owner : hwnd);

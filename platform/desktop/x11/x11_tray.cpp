@@ -52,8 +52,7 @@ void Tray::make_window_locked(Shown& s, int index) {
   static const char kClass[] = "tolvane\0tolvane";
   xcb_change_property(c, XCB_PROP_MODE_REPLACE, s.window, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING, 8,
                       sizeof kClass, kClass);
-  x_.set_text(s.window, a.net_wm_name, a.utf8_string, s.icon.tip);
-  x_.set_text(s.window, XCB_ATOM_WM_NAME, XCB_ATOM_STRING, s.icon.tip);
+  x_.set_window_name(s.window, s.icon.tip);
   if (s.docked) {
     x_.set_cardinals(s.window, a.xembed_info, a.xembed_info, {0, kXEmbedMapped});
     x_.send_client_message(tray, tray, a.net_system_tray_opcode,
@@ -86,7 +85,7 @@ void Tray::changed(const TrayIcon& icon, bool removed) {
   }
   if (it != icons_.end()) {
     it->icon = icon;
-    x_.set_text(it->window, x_.atoms().net_wm_name, x_.atoms().utf8_string, icon.tip);
+    x_.set_window_name(it->window, icon.tip);
     xcb_flush(x_.get());
     return;
   }
