@@ -340,9 +340,12 @@ void Windows::put_pixels(xcb_window_t window, const PixelBuffer& px, const Rect&
 void Windows::paint(Hwnd hwnd, Shown& s, const Rect& dirty) {
   WindowPainter* painter = window_painter();
   if (painter == nullptr) return;
+  // What is dirty in window terms may reach past a captioned window's client area.
+  const Rect wanted = intersect(dirty, client_rect(hwnd));
+  if (wanted.empty()) return;
   PixelBuffer& px = *s.pixels;
-  if (!painter->paint(hwnd, dirty, px)) return;
-  const Rect r = intersect(dirty, Rect{0, 0, px.width, px.height});
+  if (!painter->paint(hwnd, wanted, px)) return;
+  const Rect r = intersect(wanted, Rect{0, 0, px.width, px.height});
   const Point at = client_to_window(hwnd, Point{r.left, r.top});
   put_pixels(s.window, px, r, at);
 }

@@ -53,6 +53,17 @@ struct SolidPainter : WindowPainter {
     asked.emplace_back(current_thread_id(), dirty);
     return true;
   }
+  // The frame of a captioned window in a colour of its own.
+  std::atomic<std::uint32_t> frame_color{0xFF802020};
+  bool paint_frame(Hwnd, Size window, PixelBuffer& out) override {
+    out.width = window.cx;
+    out.height = window.cy;
+    out.stride = out.width * 4;
+    const std::uint32_t v = frame_color;
+    out.data.resize(static_cast<std::size_t>(out.stride) * out.height);
+    for (std::size_t i = 0; i < out.data.size(); i += 4) std::memcpy(out.data.data() + i, &v, 4);
+    return true;
+  }
   std::vector<std::pair<ThreadId, Rect>> take() {
     std::lock_guard lk(mu);
     std::vector<std::pair<ThreadId, Rect>> out;
