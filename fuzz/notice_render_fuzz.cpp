@@ -18,7 +18,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string text =
       platform::text::gbk_to_utf8(std::string_view(reinterpret_cast<const char*>(data) + 1, size - 1));
   int balloons = 0;
-  const tolvane::NoticeRenderer renderer(tolvane::NoticeRenderer::Outlets{
+  tolvane::NoticeRenderer renderer(tolvane::NoticeRenderer::Outlets{
       [&balloons](std::string_view, std::string_view) { ++balloons; }, [] {}});
   platform::kit::RichEdit edit;
   edit.set_auto_url_detect(true);

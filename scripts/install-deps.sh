@@ -8,7 +8,7 @@ PACKAGES=(
   build-essential cmake pkg-config
   libxml2-dev libcurl4-openssl-dev ca-certificates
   libespeak-ng-dev espeak-ng-data
-  libzip-dev zip libsodium-dev libsimpleini-dev libcpp-httplib-dev libssl-dev
+  libzip-dev zip libsodium-dev libcpp-httplib-dev libssl-dev
   libasound2-dev
   libcairo2-dev libpango1.0-dev fonts-wqy-microhei fonts-wqy-zenhei fonts-liberation2 liblitehtml-dev
   libxcb1-dev libxcb-icccm4-dev libxcb-randr0-dev libxcb-xtest0-dev libxkbcommon-x11-dev xvfb

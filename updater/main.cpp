@@ -17,6 +17,7 @@
 #include "platform/desktop/x11/x11_backend.h"
 #include "platform/net/net_init.h"
 #include "updater/ui/main_dialog.h"
+#include "updater/ui/updater_instance.h"
 
 namespace {
 
@@ -37,6 +38,10 @@ int main() {
   dk::choose_display_backend();
   std::string error;
   if (!dk::enable_cross_process(&error)) dk::journal("error", error);
+  if (!morvask::TakeUpdaterLock()) {
+    morvask::BringRunningUpdaterForward();
+    EndProcess(0);
+  }
 
   const std::filesystem::path own_folder = tolvane::FindExeFolder();
   const tolvane::HostSettings hosts = tolvane::ReadHostSettings(own_folder / tolvane::kHostSettingsFile);

@@ -1,11 +1,12 @@
 #include "client/areas/install_main_view.h"
 
+#include "client/base/file_ids.h"
+#include "client/base/messages.h"
+#include "client/frame/pop_message.h"
+#include "client/main_view/trade_master_commands.h"
+#include "client/market/config_reports.h"
 #include "client/popups/pop_price.h"
 #include "client/popups/pop_price_set.h"
-#include "client/base/file_ids.h"
-#include "client/frame/pop_message.h"
-#include "client/base/messages.h"
-#include "client/main_view/trade_master_commands.h"
 #include "platform/desktop/window.h"
 
 namespace tolvane {
@@ -158,9 +159,9 @@ AreaContext& InstallMainView(TolvaneFrameWnd& frame, ShellContext& context) {
 
   // SaveConfig: what the alert-and-settings window holds goes back to the
   // model first; the store writes only once the start-up read has run.
-  frame.save_config = [&context, host] {
+  frame.save_config = [&frame, &context, host] {
     host->pop_important.CollectSettings(context.settings);
-    context.config.Save(context.settings);
+    market::SaveConfigTelling(context.config, context.settings, frame.hwnd());
   };
   frame.close_session = [host] {
     if (host->login.window != nullptr) host->login.window->CloseSession();

@@ -123,7 +123,8 @@ void SpeechJobs::LoadAlertPanes() {
   if (auto address = jobs_.urls.at(kUrlSetupLeftAd))
     market::BrowserPanes::Navigate(market::kActiveLeftAdSlot, *address);
   if (auto address = jobs_.urls.at(files::kAlertBox.url))
-    platform::net::download_to_file(*address, jobs_.exe_folder / files::kAlertBox.target, jobs_.options);
+    platform::net::download_to_file(*address, jobs_.exe_folder / files::kAlertBox.target,
+                                    OptionsFor(files::kAlertBox, jobs_.options));
 }
 
 }  // namespace tolvane

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <array>
+#include <chrono>
 #include <cstdint>
 #include <optional>
 #include <string_view>
@@ -46,6 +47,21 @@ constexpr std::optional<DownloadedFile> DownloadedFileOf(int url) {
   for (const DownloadedFile& f : kDownloadedFiles)
     if (f.url == url) return f;
   return std::nullopt;
+}
+
+// The limits of every download the client makes: the connection within
+// 15 s, no 30 s below one byte a second, the whole request within 60 s (so
+// a host that trickles bytes never holds a thread that serves others), and
+// the size cap of the file fetched (OptionsFor). Made once by the shell
+// context and handed to every thread that downloads.
+inline platform::net::DownloadOptions ClientDownloadLimits() {
+  platform::net::DownloadOptions o;
+  o.connect_timeout = std::chrono::seconds(15);
+  o.low_speed_bytes = 1;
+  o.low_speed_time = std::chrono::seconds(30);
+  o.total_timeout = std::chrono::seconds(60);
+  o.max_size = kMarketFileMaxBytes;
+  return o;
 }
 
 // The download options for a file: the base ones with the file's size limit.

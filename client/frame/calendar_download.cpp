@@ -15,7 +15,7 @@ void CalendarDownloadThreadProc(JobRequest request, const JobContext& context) {
   const auto address = context.urls.at(files::kCalendar.url);
   if (!address) return;
   const auto target = context.exe_folder / files::kCalendar.target;
-  if (platform::net::download_to_file(*address, target, context.options).ok())
+  if (platform::net::download_to_file(*address, target, OptionsFor(files::kCalendar, context.options)).ok())
     platform::desktop::post(request.window, WM_FILE_READY, kCalendarReady, 0);
 }
 

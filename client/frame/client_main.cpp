@@ -1,10 +1,15 @@
 #include "client/frame/client_main.h"
 
+#include <unistd.h>
+
+#include <cerrno>
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include "client/folder/exe_folder.h"
+#include "client/folder/interrupted_install.h"
 #include "client/frame/frame_wnd.h"
 #include "platform/desktop/journal.h"
 #include "platform/desktop/message_loop.h"
@@ -14,6 +19,7 @@
 #include "platform/desktop/remote/remote_server.h"
 #include "platform/desktop/script.h"
 #include "platform/desktop/x11/x11_backend.h"
+#include "platform/files/atomic_file.h"
 #include "platform/html/pane_pages.h"
 #include "platform/kit/modal_presenter.h"
 #include "platform/kit/skin_folder.h"
@@ -36,6 +42,16 @@ namespace {
   std::_Exit(code);
 }
 
+// Runs the program file of the folder in this process again, with no
+// arguments and the same environment (the lock goes with this image).
+void StartAfresh(const std::filesystem::path& folder) {
+  const std::string program = (folder / "tolvane").string();
+  char* const arguments[] = {const_cast<char*>(program.c_str()), nullptr};
+  ::execv(program.c_str(), arguments);
+  dk::journal("error",
+              "the client could not start again after the install: " + program + ": " + std::strerror(errno));
+}
+
 }  // namespace
 
 void RunClient(ClientInstaller install) {
@@ -53,8 +69,16 @@ void RunClient(ClientInstaller install) {
   new dk::NamedLock(std::move(lock.lock));
 
   const std::filesystem::path folder = FindExeFolder();
+  // An update install that ended half way is finished before anything is
+  // read; a finished one may have replaced this program, so it starts anew.
+  if (FinishInterruptedInstall(folder).outcome == platform::system::Recovery::Outcome::finished)
+    StartAfresh(folder);
   platform::kit::set_skin_folder(folder / "skin" / "blue");
   platform::html::install_pane_pages(folder);
+  // The login's saves of Setup.ini, killed half way, left their temporary
+  // files (config.xml's went with the install check); with the lock held no
+  // other writer of the file runs.
+  platform::system::remove_stale_temporaries(folder / "Setup.ini");
   std::string error;
   if (!EnsureWorkFolders(folder, &error)) dk::journal("error", error);
   platform::media::set_journal_sink(

@@ -7,8 +7,9 @@
 #include <optional>
 #include <string>
 
-#include "client/frame/url_table.h"
+#include "client/base/downloaded_files.h"
 #include "client/base/messages.h"
+#include "client/frame/url_table.h"
 #include "platform/desktop/message.h"
 #include "platform/net/download.h"
 
@@ -18,13 +19,9 @@ struct DownloadContext {
   platform::desktop::Hwnd window = 0;  // the main window
   UrlTable urls;
   std::filesystem::path exe_folder;
-  // Every request ends within a minute: the thread serves one at a time, so
-  // a feed host that trickles bytes must not hold the quote file back.
-  platform::net::DownloadOptions options = [] {
-    platform::net::DownloadOptions o;
-    o.total_timeout = std::chrono::seconds(60);
-    return o;
-  }();
+  // Every request ends within its limits: the thread serves one at a time,
+  // so a feed host that trickles bytes must not hold the quote file back.
+  platform::net::DownloadOptions options = ClientDownloadLimits();
 };
 
 // TM_DOWNLOAD_FILE: downloads the address of UrlTable id `url` (when there

@@ -2,13 +2,14 @@
 // window.
 #include "client/frame/frame_wnd.h"
 
+#include "client/base/messages.h"
+#include "client/base/timer_ids.h"
 #include "client/frame/pop_about.h"
 #include "client/frame/pop_message.h"
 #include "client/frame/sys_menu_wnd.h"
 #include "client/frame/tray_menu.h"
 #include "client/frame/worker_thread.h"
-#include "client/base/messages.h"
-#include "client/base/timer_ids.h"
+#include "client/market/config_reports.h"
 #include "platform/desktop/message_loop.h"
 #include "platform/desktop/modal.h"
 #include "platform/desktop/monitor.h"
@@ -31,7 +32,7 @@ constexpr const char* kAboutPage = "/archives/2498.html";
 }  // namespace
 
 TolvaneFrameWnd::TolvaneFrameWnd(ShellContext& context) : context_(context) {
-  save_config = [&context] { context.config.Save(context.settings); };
+  save_config = [this, &context] { market::SaveConfigTelling(context.config, context.settings, hwnd()); };
 }
 
 std::uint32_t TolvaneFrameWnd::class_style() const { return dk::CS_DBLCLKS; }

@@ -4,9 +4,10 @@
 #include <thread>
 
 #include "client/base/downloaded_files.h"
-#include "client/frame/worker_thread.h"
 #include "client/base/job_ids.h"
 #include "client/base/messages.h"
+#include "client/frame/worker_thread.h"
+#include "platform/desktop/journal.h"
 #include "platform/desktop/message_loop.h"
 #include "platform/kit/browser_pane.h"
 
@@ -36,11 +37,17 @@ int JobSound(int job) {
 
 namespace {
 
+// A failure is journaled with what really failed: the room on the disk and
+// the server are told apart, though the login's text is the same for both.
 bool Fetch(const JobContext& context, const DownloadedFile& file) {
   auto address = context.urls.at(file.url);
-  return address &&
-         platform::net::download_to_file(*address, context.exe_folder / file.target, OptionsFor(file, context.options))
-             .ok();
+  if (!address) return false;
+  const auto result = platform::net::download_to_file(*address, context.exe_folder / file.target,
+                                                      OptionsFor(file, context.options));
+  if (!result.ok())
+    dk::journal(result.status == platform::net::DownloadStatus::file_error ? "error" : "download-failed",
+                result.error);
+  return result.ok();
 }
 
 void RunJob(const JobRequest& request, const JobContext& context) {

@@ -17,6 +17,7 @@
 #include <filesystem>
 #include <functional>
 
+#include "client/base/downloaded_files.h"
 #include "client/frame/url_table.h"
 #include "platform/desktop/message.h"
 #include "platform/net/download.h"
@@ -36,7 +37,9 @@ struct JobContext {
   explicit JobContext(UrlTable table) : urls(std::move(table)) {}
   UrlTable urls;
   std::filesystem::path exe_folder;
-  platform::net::DownloadOptions options;
+  // The limits of the jobs' downloads, the speech thread's and the
+  // calendar thread's (each with its file's size cap).
+  platform::net::DownloadOptions options = ClientDownloadLimits();
   std::function<void(int sound_id)> play_sound;       // set before the first job
   std::atomic<platform::desktop::Hwnd> login_window{0};  // target of WM_LOGIN_PROGRESS
 };

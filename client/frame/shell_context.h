@@ -17,14 +17,17 @@
 namespace tolvane {
 
 struct ShellContext {
-  explicit ShellContext(std::filesystem::path folder)
+  // Every thread that downloads takes `limits` (tests give short ones).
+  explicit ShellContext(std::filesystem::path folder,
+                        const platform::net::DownloadOptions& limits = ClientDownloadLimits())
       : exe_folder(std::move(folder)),
         hosts(ReadHostSettings(exe_folder / kHostSettingsFile)),
         urls(hosts),
         config(exe_folder),
         jobs(urls),
-        downloads{0, urls, exe_folder, {}} {
+        downloads{0, urls, exe_folder, limits} {
     jobs.exe_folder = exe_folder;
+    jobs.options = limits;
   }
 
   std::filesystem::path exe_folder;  // ExeFolder

@@ -23,13 +23,14 @@
 #include <string>
 #include <string_view>
 
+#include "client/base/timer_ids.h"
 #include "client/login/login_host.h"
 #include "client/login/login_settings.h"
 #include "client/login/login_steps.h"
 #include "client/login/session_state.h"
 #include "client/session/server_message.h"
 #include "client/session/server_session.h"
-#include "client/base/timer_ids.h"
+#include "client/session/session_inbox.h"
 #include "platform/kit/edit.h"
 #include "platform/kit/option.h"
 #include "platform/kit/popup_window.h"
@@ -91,8 +92,12 @@ class PopLogin : public platform::kit::PopupWindow, private LoginStepActions {
   void OnRememberClicked();
   void OnConnected(std::uint64_t generation, bool connected);
 
-  // Session events, on the UI thread; stale generations are dropped.
+  // Session events, on the UI thread; stale generations are dropped. The
+  // receive thread hands them over through the inbox, which the UI thread
+  // drains in slices; heartbeats pass the inbox by, so however much waits
+  // in it they are answered at once.
   void OnServerMessage(std::uint64_t generation, const std::string& message);
+  void OnServerHeartbeat(std::uint64_t generation);
   void OnSessionEnded(std::uint64_t generation, SessionEnd end);
   void OnVerdict(bool accepted, const LoginAccepted* fields);
   void OnEvent(const ServerEvent& event);
@@ -131,6 +136,7 @@ class PopLogin : public platform::kit::PopupWindow, private LoginStepActions {
   std::string remembered_user_;
 
   std::shared_ptr<ServerSession> session_;
+  std::shared_ptr<SessionInbox> inbox_;  // what the session's threads hand over
   std::uint64_t generation_ = 0;
   bool awaiting_verdict_ = false;
   bool member_session_ = false;  // the verdict accepted, the session runs

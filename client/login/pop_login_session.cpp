@@ -5,6 +5,8 @@
 // the number on, so events still queued from an old session are dropped and
 // a stale receive thread never touches a newer session.
 
+#include <chrono>
+#include <memory>
 #include <system_error>
 #include <thread>
 
@@ -29,7 +31,27 @@ namespace {
 // Width of the session's name and validity fields (20 bytes with terminator).
 constexpr std::size_t kFieldBytes = 19;
 
+// The UI thread handles the session's events for at most this long at a
+// time; timers, input and paints come between two slices.
+constexpr auto kInboxSlice = std::chrono::milliseconds(16);
+// What may wait in the inbox: beyond it the receive thread stops reading and
+// the connection holds the rest back.
+constexpr std::size_t kInboxBytes = 64 * 1024 * 1024;
+
 std::string Field(std::string_view text) { return platform::text::cut_gbk(text, kFieldBytes); }
+
+// Runs the inbox's events for one slice when nothing else waits, and asks
+// for the next slice while events are left.
+void ScheduleDrain(dk::Hwnd window, std::shared_ptr<SessionInbox> inbox) {
+  dk::run_when_idle(window, [window, inbox] {
+    if (inbox->Drain(kInboxSlice)) ScheduleDrain(window, inbox);
+  });
+}
+
+bool IsHeartbeat(std::string_view message) {
+  const auto header = ParseServerHeader(message);
+  return header && header->type == 8 && header->sub_type == 2;
+}
 
 }  // namespace
 
@@ -49,12 +71,20 @@ void PopLogin::StartMemberLogin() {
   EndSession();
   const std::uint64_t generation = generation_;
   const dk::Hwnd window = hwnd();
+  auto inbox = std::make_shared<SessionInbox>(kInboxBytes);
+  inbox_ = inbox;
   SessionCallbacks callbacks;
-  callbacks.on_message = [this, window, generation](const std::string& message) {
-    dk::run_on_ui(window, [this, generation, message] { OnServerMessage(generation, message); });
+  callbacks.on_message = [this, window, generation, inbox](const std::string& message) {
+    if (IsHeartbeat(message)) {
+      dk::run_on_ui(window, [this, generation] { OnServerHeartbeat(generation); });
+      return;
+    }
+    if (inbox->Push([this, generation, message] { OnServerMessage(generation, message); }, message.size()))
+      ScheduleDrain(window, inbox);
   };
-  callbacks.on_end = [this, window, generation](SessionEnd end) {
-    dk::run_on_ui(window, [this, generation, end] { OnSessionEnded(generation, end); });
+  callbacks.on_end = [this, window, generation, inbox](SessionEnd end) {
+    if (inbox->Push([this, generation, end] { OnSessionEnded(generation, end); }, 0))
+      ScheduleDrain(window, inbox);
   };
   session_ = ServerSession::Create(std::move(callbacks));
   // The connect may take up to its limit: it runs off the UI thread.
@@ -117,6 +147,7 @@ void PopLogin::CloseSession() { EndSession(); }
 
 PopLogin::~PopLogin() {
   ++generation_;
+  if (inbox_ != nullptr) inbox_->Close();
   if (session_ != nullptr) session_->Shutdown();
 }
 
@@ -127,6 +158,12 @@ void PopLogin::EndSession() {
   if (session_ != nullptr) {
     session_->Shutdown();
     session_.reset();
+  }
+  // What the old session left waiting is dropped, and its receive thread
+  // never waits for room again.
+  if (inbox_ != nullptr) {
+    inbox_->Close();
+    inbox_.reset();
   }
   awaiting_verdict_ = false;
   member_session_ = false;
@@ -171,6 +208,11 @@ void PopLogin::OnSessionEnded(std::uint64_t generation, SessionEnd) {
 void PopLogin::OnServerMessage(std::uint64_t generation, const std::string& message) {
   if (generation != generation_ || session_ == nullptr) return;
   if (auto event = ParseServerMessage(message)) OnEvent(*event);
+}
+
+void PopLogin::OnServerHeartbeat(std::uint64_t generation) {
+  if (generation != generation_ || session_ == nullptr) return;
+  OnHeartbeat();
 }
 
 void PopLogin::OnEvent(const ServerEvent& event) {

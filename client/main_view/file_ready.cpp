@@ -1,9 +1,10 @@
 // The file-ready dispatcher of the main view: which files a file id leads
 // to, read with the reader of each mode, and what is done around the reads.
-#include "client/market/delayed_quote_reader.h"
-#include "client/market/rss_reader.h"
 #include "client/base/messages.h"
 #include "client/main_view/main_view.h"
+#include "client/market/config_reports.h"
+#include "client/market/delayed_quote_reader.h"
+#include "client/market/rss_reader.h"
 #include "platform/desktop/timer.h"
 #include "platform/kit/label.h"
 
@@ -70,6 +71,8 @@ void MainView::ReadSettings() {
   std::optional<market::ConfigReadResult> result = host_.config().Load(
       host_.settings(), [&important](std::string_view symbol) { return important.SymbolName(symbol); });
   if (!result) return;
+  if (const auto& unreadable = host_.config().unreadable())
+    market::ReportUnreadableConfig(host_.main_window(), host_.config().file(), *unreadable);
   if (result->VerRead)
     if (auto* ver = Find("softver")) ver->set_text(host_.settings().Ver);
   // The alert-and-settings window takes the settings, its alert rows and

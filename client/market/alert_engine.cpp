@@ -40,13 +40,14 @@ void Evaluate(const AlertCheckRecords& r, const BoardQuotes& board) {
 }  // namespace
 
 std::optional<AlertReport> AlertCheckTick(const AlertCheckRecords& r, const BoardQuotes& board) {
-  if (r.AlertTick == 0) Evaluate(r, board);
+  const bool evaluated = r.AlertTick == 0;
+  if (evaluated) Evaluate(r, board);
   r.AlertTick = (r.AlertTick + 1) % kAlertEvaluationTicks;
 
-  bool first_pop = true;
+  // The whole queue of this evaluation counts as ringing from its first
+  // report on.
+  if (evaluated && r.FiredCount > 0) r.LastFiredCount = r.FiredCount;
   while (r.FiredCount > 0) {
-    if (first_pop) r.LastFiredCount = r.FiredCount;
-    first_pop = false;
     const int i = r.FiredQueue[static_cast<std::size_t>(--r.FiredCount)];
     if (i < 0 || i >= std::min(r.AlertCounts, kMaxAlerts)) continue;
     AlertEntry& entry = r.Entries[static_cast<std::size_t>(i)];
@@ -56,7 +57,8 @@ std::optional<AlertReport> AlertCheckTick(const AlertCheckRecords& r, const Boar
     AlertReport report;
     report.Index = i;
     report.RowText = AlertReportLineText(entry);
-    report.SoundCommand = static_cast<std::uint32_t>(entry.SoundType + 3);
+    if (entry.SoundType == 1 || entry.SoundType == 2)
+      report.SoundCommand = static_cast<std::uint32_t>(entry.SoundType + 3);
     if (entry.Notify) report.BalloonText = entry.Description;
     if (entry.Voice) report.SpeechText = entry.Description;
     entry.Voice = false;

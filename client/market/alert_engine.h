@@ -13,11 +13,17 @@
 //   placeholder "0.00000" is no price.
 // - Every tick reports at most one alert, the last queued first: its Num
 //   goes down by one, its list line is composed in bold, and the report
-//   says which sound to play (WM_MAIN_COMMAND SoundType + 3), the balloon
-//   text when Notify is set and the text to speak when Voice is set; Voice
+//   says which sound to play (WM_MAIN_COMMAND SoundType + 3 for the two
+//   alarm sounds, SoundType 1 and 2; any other SoundType plays nothing and
+//   sends no command, since SoundType + 3 would name another command), the
+//   balloon text when Notify is set and the text to speak when Voice is set; Voice
 //   is cleared with that first speech and Alerted with the report. So at
 //   most three alerts are told per evaluation and lower entries wait while
 //   higher ones keep firing.
+// - LastFiredCount is the length of the queue the last evaluation built,
+//   set when that evaluation's first alert is reported and kept through the
+//   reports after it, so clearing the alarm counts silences every alert
+//   that is ringing, not only the ones not yet reported.
 // - A queued index that no longer names an entry in use, or an entry whose
 //   Num has gone to 0 meanwhile (the editor deleted or cleared it), is
 //   passed over.
@@ -48,7 +54,7 @@ struct AlertCheckRecords {
 struct AlertReport {
   int Index = 0;
   std::string RowText;                     // the bold p_Line text
-  std::uint32_t SoundCommand = 0;          // WM_MAIN_COMMAND wParam
+  std::optional<std::uint32_t> SoundCommand;  // WM_MAIN_COMMAND wParam
   std::optional<std::string> BalloonText;  // WM_MAIN_COMMAND 10
   std::optional<std::string> SpeechText;   // TM_SPEAK_ALERT 0
 };

@@ -55,7 +55,8 @@ void GeneralVisitor::OnChild(int /*index*/, const XmlChild& child) {
   } else if (name == "VoiceType") {
     ReadFlag(text, s.VoiceByPoints);
   } else if (name == "PerDots") {
-    ReadChecked(text, s.VoicePointStep, IsValidVoicePointStep);
+    // Kept as read: 0 speaks every move, a step the list lacks stays.
+    ReadChecked(text, s.VoicePointStep, [](int points) { return points >= 0; });
   } else if (name == "PerTimes") {
     ReadChecked(text, s.VoiceMinuteStep, IsValidMinuteStep);
   } else if (name == "Times") {

@@ -6,7 +6,8 @@
 // Values are taken only when the settings window could have produced them;
 // a number that does not parse, or an invalid value, leaves the setting as
 // it was. AlertTime and SoundType are kept as read whatever the number (the
-// writer gives an AlertTime other than 5, 10 or 30 an empty element). A flag
+// writer gives an AlertTime other than 5, 10 or 30 an empty element), and
+// PerDots whatever number from 0 up (0 speaks every move). A flag
 // is set only by the number 1. Ver is cut to kVerMaxBytes.
 //
 // SoftPath fix-up: when SoftPath is present and differs from the folder the

@@ -30,7 +30,7 @@ struct Settings {
   bool VoiceKey = false;                 // spoken prices
   int AlertTime = 5;                     // minutes before a release: 5, 10 or 30 (else as read)
   bool VoiceByPoints = true;             // VoiceType 1 by points, 0 by time
-  int VoicePointStep = 5;                // PerDots: 5, 10, 15 or 20
+  int VoicePointStep = 5;                // PerDots: 5, 10, 15 or 20 (else as read; 0 every move)
   int VoiceMinuteStep = 1;               // PerTimes: 1, 3, 5 or 10
   int TrainMinutes = 1;                  // Times: 1, 3, 5 or 10
   std::optional<std::string> TrainText;  // Text; nothing: the skin's text stays
@@ -41,7 +41,6 @@ struct Settings {
 
 // Whether a value read from the file is one the settings window can produce.
 bool IsValidAlertTime(int minutes);      // 5, 10, 30
-bool IsValidVoicePointStep(int points);  // 5, 10, 15, 20
 bool IsValidMinuteStep(int minutes);     // 1, 3, 5, 10 (PerTimes and Times)
 bool IsValidSoundType(int sound);        // 1, 2: the types that have a sound
 

@@ -10,9 +10,9 @@ void UpdateDescriptorVisitor::OnChild(int /*index*/, const XmlChild& child) {
   if (name == "Ver") {
     ver_ = CutVersion(child.text);
   } else if (name == "UpdataText") {
-    // No Ver before the notes: nothing to compare with (an empty version
-    // would always differ).
-    if (ver_ && *ver_ != installed_ver_ && !updater_started_) {
+    // No Ver before the notes: nothing to compare with. An empty or lower
+    // version offers nothing: an update never goes back.
+    if (ver_ && IsNewerVersion(*ver_, installed_ver_) && !updater_started_) {
       updater_started_ = true;
       events_.push_back(DescriptorEvent::kStartUpdater);
     }

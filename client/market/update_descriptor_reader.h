@@ -3,9 +3,10 @@
 // the first General of the maker's file), without windows.
 //
 //   Ver                   the descriptor's version (cut like the installed one)
-//   UpdataText            when a Ver came before it and differs from the
-//                         installed Ver (byte for byte, no ordering): start
-//                         the updater, at most once per read
+//   UpdataText            when a Ver came before it and is higher than the
+//                         installed Ver (IsNewerVersion; an empty or lower
+//                         one offers nothing): start the updater, at most
+//                         once per read
 //   SoftPer               1 sets the service flag; any other number clears
 //                         it and announces the suspension
 //   Wintertime_Frankfurt  1 or not: winter time in Frankfurt and London
@@ -28,7 +29,7 @@
 namespace tolvane::market {
 
 enum class DescriptorEvent {
-  kStartUpdater,      // another version is published
+  kStartUpdater,      // a newer version is published
   kServiceSuspended,  // SoftPer other than 1
 };
 

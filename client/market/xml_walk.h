@@ -13,7 +13,8 @@
 // When the walk ran, the visitor's AfterWalk runs, also when the walk ended
 // before the limit. It does not run when the file is missing or not
 // well-formed, when no node is at the XPath, or when the first node has no
-// children; the data of the mode then stays as it was. None of these cases
+// children or only blanks (and comments) in it; the data of the mode then
+// stays as it was. None of these cases
 // is reported to the user.
 
 #include <filesystem>

@@ -35,7 +35,7 @@ void PopImportantTimers::OnAlertCheck() {
       line != nullptr && rec.AlertRows[static_cast<std::size_t>(i)].exists())
     line->set_text(report->RowText);
   const dk::Hwnd main = window->links().main_window;
-  dk::send(main, WM_MAIN_COMMAND, report->SoundCommand, 0);
+  if (report->SoundCommand) dk::send(main, WM_MAIN_COMMAND, *report->SoundCommand, 0);
   if (report->BalloonText)
     dk::send(main, WM_MAIN_COMMAND, command::kAlertBalloon, i, dk::Payload::from_text(*report->BalloonText));
   if (report->SpeechText)

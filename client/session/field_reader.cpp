@@ -3,15 +3,16 @@
 namespace tolvane::shell {
 
 std::optional<std::string_view> FieldReader::Next(char separator) {
-  const std::size_t start = rest_.find_first_not_of(separator);
-  if (start == std::string_view::npos) {
-    rest_ = {};
-    return std::nullopt;
-  }
-  rest_.remove_prefix(start);
   const std::size_t end = rest_.find(separator);
   const std::string_view field = rest_.substr(0, end);
-  rest_.remove_prefix(end == std::string_view::npos ? rest_.size() : end + 1);
+  if (end != std::string_view::npos) {
+    rest_.remove_prefix(end + 1);
+    return field;
+  }
+  // The last field; nothing left (or a text that ended with a separator)
+  // holds no field.
+  rest_ = {};
+  if (field.empty()) return std::nullopt;
   return field;
 }
 

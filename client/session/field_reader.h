@@ -2,8 +2,10 @@
 // Field splitting of protocol texts.
 //
 // Fields are separated by "|" (and, in two places, a part of the text ends at
-// "&"). Empty fields do not exist: consecutive separators count as one, and
-// leading separators are skipped, as with a tokenizer that skips empty tokens.
+// "&"). Every field keeps its place: two separators in a row hold an empty
+// field between them, and a text that starts with a separator starts with an
+// empty field, so a field the server left empty never lets the next one
+// take its meaning.
 
 #include <algorithm>
 #include <optional>
@@ -15,8 +17,8 @@ class FieldReader {
  public:
   explicit FieldReader(std::string_view text) : rest_(text) {}
 
-  // The next non-empty field up to `separator`; the separator that ends it is
-  // consumed. nullopt when only separators (or nothing) remain.
+  // The next field up to `separator` (possibly empty); the separator that
+  // ends it is consumed. nullopt when nothing remains: "a|" holds one field.
   std::optional<std::string_view> Next(char separator = '|');
 
   // Everything not read yet, as it stands (possibly empty).

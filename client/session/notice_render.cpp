@@ -35,7 +35,8 @@ void RenderNotice(kit::RichEdit& edit, const ServerNotice& notice) {
   edit.scroll_to_bottom();
 }
 
-void RenderChatMessage(kit::RichEdit& edit, const ChatMessage& chat) {
+std::size_t RenderChatMessage(kit::RichEdit& edit, const ChatMessage& chat) {
+  const std::size_t start = edit.length();
   edit.append(chat.user, {.color = kTitleColour});
   edit.append(chat.name_line, {}, 0);
   const std::size_t body_start = edit.length();
@@ -48,6 +49,7 @@ void RenderChatMessage(kit::RichEdit& edit, const ChatMessage& chat) {
   edit.set_selection_indent(kChatBodyIndent);
   edit.set_selection(kEnd, kEnd);
   edit.scroll_to_bottom();
+  return edit.length() - start;
 }
 
 std::optional<std::string> LinkTarget(const kit::LinkEvent& event, std::string_view home_page) {
@@ -83,7 +85,7 @@ void NoticeRenderer::ShowServerNotice(kit::RichEdit* edit, std::string_view text
   if (edit != nullptr) RenderNotice(*edit, notice);
 }
 
-void NoticeRenderer::ShowChatMessage(kit::RichEdit* edit, std::string_view text, int notify) const {
+void NoticeRenderer::ShowChatMessage(kit::RichEdit* edit, std::string_view text, int notify) {
   const ChatMessage chat = ParseChatMessage(text);
   if (notify == kNotifyWithSound) {
     Balloon(chat.user, BalloonBody(chat.body, kChatBalloonBytes));
@@ -91,7 +93,17 @@ void NoticeRenderer::ShowChatMessage(kit::RichEdit* edit, std::string_view text,
   } else if (notify != kRenderOnly) {
     Balloon(chat.user, chat.body);
   }
-  if (edit != nullptr) RenderChatMessage(*edit, chat);
+  if (edit == nullptr) return;
+  std::deque<std::size_t>& lines = chat_lines_[edit];
+  lines.push_back(RenderChatMessage(*edit, chat));
+  while (lines.size() > kChatHistoryLines) {
+    // The oldest line leaves the view; the caret and the view stay at the end.
+    edit->set_selection(0, std::min(lines.front(), edit->length()));
+    edit->replace_selection("");
+    lines.pop_front();
+  }
+  edit->set_selection(kEnd, kEnd);
+  edit->scroll_to_bottom();
 }
 
 }  // namespace tolvane

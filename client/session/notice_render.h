@@ -9,7 +9,10 @@
 //   (bold, face and height continue from the text before it); the name line
 //   " 说：<time>" starts a paragraph at indent 0; the body and a line break
 //   follow in the line's colour, bold and face as its font says, its height
-//   from its size (or the default), at indent 200. Nothing is ever removed.
+//   from its size (or the default), at indent 200. The chat view keeps the
+//   last kChatHistoryLines chat lines: beyond them the oldest leaves it, so a
+//   server that floods chat lines never grows the view without end (the
+//   notice view holds one notice).
 // - Both scroll to the bottom.
 // - Balloons: a notice with notify 1 shows title and body (kNewMessageText
 //   from 120 GBK bytes) and plays the notice sound; other flags show none. A
@@ -22,7 +25,9 @@
 //   https. Every other link event does nothing.
 // UI thread only.
 
+#include <deque>
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -33,9 +38,11 @@
 namespace tolvane {
 
 inline constexpr std::size_t kLinkTextBytes = 250;
+inline constexpr std::size_t kChatHistoryLines = 200;
 
 void RenderNotice(platform::kit::RichEdit& edit, const ServerNotice& notice);
-void RenderChatMessage(platform::kit::RichEdit& edit, const ChatMessage& chat);
+// Answers the length the line took in the edit.
+std::size_t RenderChatMessage(platform::kit::RichEdit& edit, const ChatMessage& chat);
 
 // The address a link event opens, or nothing for an event that opens nothing.
 std::optional<std::string> LinkTarget(const platform::kit::LinkEvent& event, std::string_view home_page);
@@ -56,13 +63,15 @@ class NoticeRenderer {
   // `edit` may be null: only the balloon and the sound are left.
   void ShowServerNotice(platform::kit::RichEdit* edit, std::string_view text, int notify) const;
   // The chat line without its kind.
-  void ShowChatMessage(platform::kit::RichEdit* edit, std::string_view text, int notify) const;
+  void ShowChatMessage(platform::kit::RichEdit* edit, std::string_view text, int notify);
 
  private:
   void Balloon(std::string_view title, std::string_view text) const;
   void Sound() const;
 
   Outlets outlets_;
+  // The lengths of the chat lines each chat view holds, oldest first.
+  std::map<const platform::kit::RichEdit*, std::deque<std::size_t>> chat_lines_;
 };
 
 }  // namespace tolvane

@@ -44,7 +44,9 @@ std::optional<ServerEvent> ParseLoginVerdict(long long sub_type, FieldReader& re
   accepted.system_trader_validity = NextTraderField(reader);
   accepted.own_trader_name = NextTraderField(reader);
   accepted.own_trader_validity = NextTraderField(reader);
-  if (const auto chat = reader.Next('&')) accepted.chat_line = std::string(*chat);
+  // The chat line ends at the first "&"; an empty one is no chat line, and
+  // the notice after the "&" is still the notice.
+  if (const auto chat = reader.Next('&'); chat && !chat->empty()) accepted.chat_line = std::string(*chat);
   if (!reader.Rest().empty()) accepted.notice = std::string(reader.Rest());
   return accepted;
 }

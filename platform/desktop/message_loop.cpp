@@ -30,6 +30,7 @@ struct QueueHolder {
     }
     queue->sent.clear();
     queue->posted.clear();
+    queue->idle.clear();
     queue->timers.clear();
     for (auto it = r.windows.begin(); it != r.windows.end();) {
       if (it->second->thread == queue->id) {
@@ -182,6 +183,28 @@ Step step(ThreadQueue& q, std::unique_lock<std::mutex>& lk, Message* hand_back, 
       return Step::served;
     }
   }
+  if (!q.idle.empty()) {
+    // The display first: what changed is painted, and its input queued,
+    // which is then served before the closure.
+    DisplayBackend& display = display_backend();
+    const bool display_thread = q.id == rt().main_thread && display.event_fd() >= 0;
+    lk.unlock();
+    display.flush();
+    if (display_thread) {
+      pollfd fd{display.event_fd(), POLLIN, 0};
+      if (::poll(&fd, 1, 0) > 0 && (fd.revents & POLLIN) != 0) display.dispatch_events();
+    }
+    lk.lock();
+    if (!q.sent.empty() || !q.posted.empty() || q.idle.empty()) return Step::served;
+    PostedItem item = std::move(q.idle.front());
+    q.idle.pop_front();
+    if (item.closure_window != 0 && window_locked(item.closure_window) == nullptr) return Step::served;
+    ++q.stats.served;
+    lk.unlock();
+    item.closure();
+    lk.lock();
+    return Step::served;
+  }
   return Step::nothing;
 }
 
@@ -194,7 +217,7 @@ void wait(ThreadQueue& q, std::unique_lock<std::mutex>& lk, bool only_sent,
   auto ready = [&] {
     if (q.woken || !q.sent.empty()) return true;
     if (only_sent) return false;
-    if (!q.posted.empty() || q.quit_pending) return true;
+    if (!q.posted.empty() || !q.idle.empty() || q.quit_pending) return true;
     return timer_ready_locked(q, clock_now());
   };
   DisplayBackend& display = display_backend();
@@ -379,15 +402,29 @@ bool post_thread(ThreadId thread, std::uint32_t id, WParam w, LParam l, Payload 
   return true;
 }
 
-bool run_on_ui(Hwnd hwnd, std::function<void()> fn) {
+namespace {
+
+// Queues a closure for the window's thread, with the posted messages or
+// after everything else.
+bool queue_window_closure(Hwnd hwnd, std::function<void()> fn, bool when_idle) {
   std::lock_guard lk(rt().mu);
   Window* w = window_locked(hwnd);
   if (w == nullptr) return false;
   ThreadQueue* q = queue_locked(w->thread);
   if (q == nullptr) return false;
-  q->posted.push_back(PostedItem{{}, std::move(fn), hwnd});
+  (when_idle ? q->idle : q->posted).push_back(PostedItem{{}, std::move(fn), hwnd});
   q->wake();
   return true;
+}
+
+}  // namespace
+
+bool run_on_ui(Hwnd hwnd, std::function<void()> fn) {
+  return queue_window_closure(hwnd, std::move(fn), false);
+}
+
+bool run_when_idle(Hwnd hwnd, std::function<void()> fn) {
+  return queue_window_closure(hwnd, std::move(fn), true);
 }
 
 bool run_on_thread(ThreadId thread, std::function<void()> fn) {

@@ -6,7 +6,8 @@
 //   window's messages go to the queue of the thread that created it.
 // - Order in which a queue is served: sent messages first, then posted
 //   messages (window messages, thread messages, run-on-UI closures and injected
-//   input, in posting order), then timer ticks. The same order holds in every
+//   input, in posting order), then timer ticks, then idle closures (after the
+//   display's paints and input). The same order holds in every
 //   modal loop (message box, menu, a dialog's own loop), so a worker that sends
 //   is never stuck behind a box.
 // - post() returns at once; it answers false when the window (or thread) is
@@ -73,6 +74,12 @@ bool post_thread(ThreadId thread, std::uint32_t id, WParam w = 0, LParam l = 0, 
 // before it runs).
 bool run_on_ui(Hwnd hwnd, std::function<void()> fn);
 bool run_on_thread(ThreadId thread, std::function<void()> fn);
+// A closure that waits for everything else: it runs on the window's thread
+// once no sent or posted message and no due timer is left, after the
+// display has painted what changed and handed over its input (which then
+// comes first). For work cut into slices that must leave room between them;
+// dropped like run_on_ui's when the window goes away first.
+bool run_when_idle(Hwnd hwnd, std::function<void()> fn);
 
 // Loop verbs, for the calling thread.
 int run();  // until quit; answers the exit code

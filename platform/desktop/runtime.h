@@ -70,6 +70,7 @@ struct ThreadQueue {
   os::UniqueFd wake_fd;
   std::deque<std::shared_ptr<SendRequest>> sent;
   std::deque<PostedItem> posted;
+  std::deque<PostedItem> idle;  // run_when_idle closures
   std::map<std::pair<Hwnd, std::uint32_t>, Timer> timers;
   bool quit_pending = false;
   int quit_code = 0;

@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <system_error>
 #include <vector>
 
 namespace platform::system {
@@ -15,17 +16,35 @@ std::string failure(const char* what, const std::filesystem::path& path) {
   return std::string(what) + " " + path.string() + ": " + std::strerror(errno);
 }
 
+// ".<name>.tmp-": built by appending, as GCC 12 at -O3 reports a false
+// -Wrestrict for "." + std::string (its inlined insert at the front).
+std::string temporary_prefix(const std::filesystem::path& file) {
+  std::string prefix = ".";
+  prefix += file.filename().string();
+  prefix += ".tmp-";
+  return prefix;
+}
+
 }  // namespace
+
+std::size_t remove_stale_temporaries(const std::filesystem::path& file) {
+  const std::filesystem::path folder =
+      file.has_parent_path() ? file.parent_path() : std::filesystem::path(".");
+  const std::string prefix = temporary_prefix(file);
+  std::size_t removed = 0;
+  std::error_code ec;
+  for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
+    const std::string name = entry.path().filename().string();
+    if (name.size() == prefix.size() + 6 && name.starts_with(prefix) && unlink(entry.path().c_str()) == 0)
+      ++removed;
+  }
+  return removed;
+}
 
 bool replace_file_atomically(const std::filesystem::path& file, std::string_view bytes, std::string& error,
                              mode_t new_mode) {
   const std::filesystem::path folder = file.has_parent_path() ? file.parent_path() : std::filesystem::path(".");
-  // Built by appending: GCC 12 at -O3 reports a false -Wrestrict for
-  // "." + std::string (its inlined insert at the front).
-  std::string hidden = ".";
-  hidden += file.filename().string();
-  hidden += ".tmp-XXXXXX";
-  const std::string pattern = (folder / hidden).string();
+  const std::string pattern = (folder / (temporary_prefix(file) + "XXXXXX")).string();
   std::vector<char> name(pattern.begin(), pattern.end());
   name.push_back('\0');
 

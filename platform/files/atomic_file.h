@@ -16,4 +16,10 @@ namespace platform::system {
 bool replace_file_atomically(const std::filesystem::path& file, std::string_view bytes, std::string& error,
                              mode_t new_mode = 0644);
 
+// Removes the temporary files that replaces of the file left when their
+// process ended before the rename (".<name>.tmp-XXXXXX" beside it); only
+// for a caller that knows no replace of the file runs meanwhile. Answers how
+// many it removed.
+std::size_t remove_stale_temporaries(const std::filesystem::path& file);
+
 }  // namespace platform::system

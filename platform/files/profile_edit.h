@@ -3,10 +3,11 @@
 // holds it (or adding one line, or a section at the end), so every other
 // line, comment and line ending of the file stays as it was.
 //
-// The lines are understood the way the reader parses them: "[name]" starts
-// a section, ';' and '#' start comments, "key=value" lines hold values;
-// names match without regard to ASCII case, and where a key occurs twice
-// the last occurrence is the one read and the one changed.
+// The lines are understood by the grammar the reader uses (profile_lines.h):
+// where a key occurs twice the last occurrence is the one read and the one
+// changed. The value is written as profile_value_text gives it, so it reads
+// back as that. Names the grammar cannot hold (is_profile_section_name,
+// is_profile_key_name) change nothing: the bytes come back as they were.
 
 #include <string>
 #include <string_view>

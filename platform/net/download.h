@@ -26,10 +26,10 @@ struct DownloadOptions {
     // low_speed_time.
     long low_speed_bytes = 1;
     std::chrono::seconds low_speed_time{30};
-    // Time allowed for the whole request, connection included; 0 means no
-    // limit. A server that trickles bytes just above the low-speed limit ends
-    // here.
-    std::chrono::milliseconds total_timeout{0};
+    // Time allowed for the whole request, connection included. A server
+    // that trickles bytes just above the low-speed limit ends here. Every
+    // request has one: 0 or less takes this default.
+    std::chrono::milliseconds total_timeout{60'000};
     // Largest body accepted, in bytes.
     std::uint64_t max_size = 256ull * 1024 * 1024;
     // Called during the transfer with the expected total (0 while unknown)

@@ -51,6 +51,22 @@ struct SecretHolder {
   ~SecretHolder() { sodium_memzero(key.data(), key.size()); }
 };
 
+// The message a signature covers: the domain, the version and the package's digest.
+std::string signed_message(std::string_view bytes, std::string_view version) {
+  std::array<unsigned char, crypto_hash_sha256_BYTES> digest{};
+  crypto_hash_sha256(digest.data(), reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
+  std::string message(kPackageSignatureDomain);
+  message += '\0';
+  message += version;
+  message += '\0';
+  message.append(reinterpret_cast<const char*>(digest.data()), digest.size());
+  return message;
+}
+
+bool valid_version(std::string_view version) {
+  return !version.empty() && version.find('\0') == std::string_view::npos;
+}
+
 PackageCheckResult failed(PackageCheck status, std::string error) { return {status, std::move(error)}; }
 
 }  // namespace
@@ -108,22 +124,42 @@ std::optional<std::string> read_package_secret_key_file(const std::filesystem::p
   return text;
 }
 
-std::optional<std::string> sign_package(std::string_view bytes, std::string_view secret_key,
-                                        std::string* error) {
+std::optional<std::string> sign_package(std::string_view bytes, std::string_view version,
+                                        std::string_view secret_key, std::string* error) {
   ensure_sodium();
+  if (!valid_version(version)) {
+    if (error) *error = "package signature: the version to sign is empty or holds a zero byte";
+    return std::nullopt;
+  }
   SecretHolder secret;
   if (!decode_exact(secret_key, secret.key)) {
     if (error) *error = "package signature: the secret key is not base64 of 64 bytes";
     return std::nullopt;
   }
+  const std::string message = signed_message(bytes, version);
   std::array<unsigned char, crypto_sign_BYTES> signature{};
-  crypto_sign_detached(signature.data(), nullptr, reinterpret_cast<const unsigned char*>(bytes.data()),
-                       bytes.size(), secret.key.data());
-  return encode(signature.data(), signature.size());
+  crypto_sign_detached(signature.data(), nullptr, reinterpret_cast<const unsigned char*>(message.data()),
+                       message.size(), secret.key.data());
+  return std::string(version) + ":" + encode(signature.data(), signature.size());
+}
+
+std::string_view refusal_reason(PackageCheck status) {
+  switch (status) {
+    case PackageCheck::ok:
+      return "";
+    case PackageCheck::version_mismatch:
+      return "version";
+    case PackageCheck::too_large:
+      return "size";
+    case PackageCheck::unreadable:
+      return "file";
+    default:
+      return "signature";
+  }
 }
 
 PackageCheckResult verify_package(std::string_view bytes, std::string_view signature,
-                                  std::string_view public_key) {
+                                  std::string_view version, std::string_view public_key) {
   ensure_sodium();
   if (public_key.empty()) return failed(PackageCheck::key_missing, "package signature: no public key is set");
   std::array<unsigned char, crypto_sign_PUBLICKEYBYTES> key{};
@@ -134,23 +170,33 @@ PackageCheckResult verify_package(std::string_view bytes, std::string_view signa
     return failed(PackageCheck::signature_missing,
                   "package signature: no signature was published with the package");
   }
+  // Base64 holds no colon: the last one ends the version.
+  const std::size_t colon = signature.rfind(':');
+  const std::string_view signed_version =
+      colon == std::string_view::npos ? std::string_view{} : signature.substr(0, colon);
   std::array<unsigned char, crypto_sign_BYTES> sig{};
-  if (!decode_exact(signature, sig)) {
+  if (!valid_version(signed_version) || !decode_exact(signature.substr(colon + 1), sig)) {
     return failed(PackageCheck::signature_malformed,
-                  "package signature: the signature is not base64 of 64 bytes");
+                  "package signature: the signature is not a version and base64 of 64 bytes");
   }
-  if (crypto_sign_verify_detached(sig.data(), reinterpret_cast<const unsigned char*>(bytes.data()),
-                                  bytes.size(), key.data()) != 0) {
-    return failed(
-        PackageCheck::mismatch,
-        "package signature: the signature does not match (another key, or the package was altered)");
+  const std::string message = signed_message(bytes, signed_version);
+  if (crypto_sign_verify_detached(sig.data(), reinterpret_cast<const unsigned char*>(message.data()),
+                                  message.size(), key.data()) != 0) {
+    return failed(PackageCheck::mismatch,
+                  "package signature: the signature does not match (another key, or the package or its "
+                  "version was altered)");
+  }
+  if (signed_version != version) {
+    return failed(PackageCheck::version_mismatch, "package signature: the package is signed for version " +
+                                                      std::string(signed_version) + ", the update names " +
+                                                      std::string(version));
   }
   return {PackageCheck::ok, {}};
 }
 
 PackageCheckResult verify_package_file(const std::filesystem::path& file, std::string_view signature,
-                                       std::string_view public_key, std::string* checked,
-                                       std::uint64_t max_bytes) {
+                                       std::string_view version, std::string_view public_key,
+                                       std::string* checked, std::uint64_t max_bytes) {
   std::error_code ec;
   const auto size = std::filesystem::file_size(file, ec);
   if (ec)
@@ -167,7 +213,7 @@ PackageCheckResult verify_package_file(const std::filesystem::path& file, std::s
     return failed(PackageCheck::unreadable,
                   "package signature: cannot read " + file.string() + " (it changed while being read)");
   }
-  PackageCheckResult result = verify_package(bytes, signature, public_key);
+  PackageCheckResult result = verify_package(bytes, signature, version, public_key);
   if (!result.ok()) {
     result.error += ": " + file.string();
   } else if (checked != nullptr) {

@@ -9,7 +9,7 @@
 #include <cerrno>
 #include <cstring>
 #include <memory>
-#include <optional>
+#include <set>
 #include <system_error>
 
 namespace platform::system {
@@ -35,30 +35,12 @@ struct Entry {
   std::optional<mode_t> mode;  // permission bits from the archive
 };
 
-// The entry's relative path, or nothing when it must be refused. Backslashes
-// count as separators, as archives made on other systems use them.
-std::optional<fs::path> safe_relative_path(std::string name) {
-  std::replace(name.begin(), name.end(), '\\', '/');
-  if (name.empty() || name[0] == '/') return std::nullopt;
-  if (name.size() >= 2 && name[1] == ':') return std::nullopt;  // drive letter
-  fs::path relative;
-  std::size_t start = 0;
-  while (start <= name.size()) {
-    const auto end = std::min(name.find('/', start), name.size());
-    const std::string part = name.substr(start, end - start);
-    if (part == "..") return std::nullopt;
-    if (!part.empty() && part != ".") relative /= part;
-    start = end + 1;
-  }
-  if (relative.empty()) return std::nullopt;
-  return relative;
-}
-
 std::string errno_text(const char* what, const fs::path& path) {
   return std::string(what) + " " + path.string() + ": " + std::strerror(errno);
 }
 
-bool write_entry(zip_t* archive, const Entry& entry, const fs::path& target, mode_t mode, std::string& error) {
+bool write_entry(zip_t* archive, const Entry& entry, const fs::path& target, mode_t mode,
+                 std::string& error) {
   EntryFile in(zip_fopen_index(archive, entry.index, 0));
   if (!in) {
     error = "cannot open entry " + entry.name + ": " + zip_strerror(archive);
@@ -106,98 +88,44 @@ bool write_entry(zip_t* archive, const Entry& entry, const fs::path& target, mod
   return good;
 }
 
-// A folder beside the destination, removed with everything in it at the end.
-class ScratchFolder {
- public:
-  explicit ScratchFolder(const fs::path& beside, const char* kind) {
-    std::string hidden = ".";  // appended, not "." + name: see atomic_file.cpp
-    hidden += beside.filename().string();
-    hidden += '.';
-    hidden += kind;
-    hidden += "-XXXXXX";
-    std::string pattern = (beside.parent_path() / hidden).string();
-    if (mkdtemp(pattern.data())) path_ = pattern;
+Archive open_archive(std::string_view bytes, std::string_view name, std::string& error) {
+  zip_error_t failure;
+  zip_error_init(&failure);
+  zip_source_t* source = zip_source_buffer_create(bytes.data(), bytes.size(), 0, &failure);
+  zip_t* archive = source ? zip_open_from_source(source, ZIP_RDONLY | ZIP_CHECKCONS, &failure) : nullptr;
+  if (archive == nullptr) {
+    if (source) zip_source_free(source);
+    error = "cannot open the archive " + std::string(name) + ": " + zip_error_strerror(&failure);
   }
-  ~ScratchFolder() {
-    std::error_code ec;
-    if (!path_.empty()) fs::remove_all(path_, ec);
-  }
-  ScratchFolder(const ScratchFolder&) = delete;
-  ScratchFolder& operator=(const ScratchFolder&) = delete;
-  const fs::path& path() const { return path_; }
-
- private:
-  fs::path path_;
-};
-
-struct Move {
-  fs::path target;
-  fs::path staged;
-  std::optional<fs::path> backup;
-};
-
-// Moves the staged files into place; on a failure, undoes the moves made.
-bool move_into_place(const std::vector<fs::path>& files, const fs::path& staging, const fs::path& backup_folder,
-                     const fs::path& destination, std::string& error) {
-  std::vector<Move> done;
-  auto undo = [&] {
-    std::error_code ec;
-    for (auto it = done.rbegin(); it != done.rend(); ++it) {
-      fs::rename(it->target, it->staged, ec);
-      if (it->backup) fs::rename(*it->backup, it->target, ec);
-    }
-  };
-  for (const auto& relative : files) {
-    Move move{destination / relative, staging / relative, std::nullopt};
-    std::error_code ec;
-    fs::create_directories(move.target.parent_path(), ec);
-    if (ec) {
-      error = "cannot create " + move.target.parent_path().string() + ": " + ec.message();
-      undo();
-      return false;
-    }
-    const auto status = fs::symlink_status(move.target, ec);
-    if (fs::exists(status)) {
-      if (fs::is_directory(status)) {
-        error = "cannot replace the folder " + move.target.string() + " by a file";
-        undo();
-        return false;
-      }
-      const fs::path backup = backup_folder / relative;
-      fs::create_directories(backup.parent_path(), ec);
-      if (!ec) fs::rename(move.target, backup, ec);
-      if (ec) {
-        error = "cannot set aside " + move.target.string() + ": " + ec.message();
-        undo();
-        return false;
-      }
-      move.backup = backup;
-    }
-    fs::rename(move.staged, move.target, ec);
-    if (ec) {
-      error = "cannot move " + move.target.string() + " into place: " + ec.message();
-      if (move.backup) fs::rename(*move.backup, move.target, ec);
-      undo();
-      return false;
-    }
-    done.push_back(move);
-  }
-  return true;
+  zip_error_fini(&failure);
+  return Archive(archive);
 }
 
 }  // namespace
 
-UnzipResult unzip_archive(const fs::path& archive_path, const fs::path& destination) {
-  UnzipResult result;
-  int code = 0;
-  Archive archive(zip_open(archive_path.c_str(), ZIP_RDONLY | ZIP_CHECKCONS, &code));
-  if (!archive) {
-    zip_error_t error;
-    zip_error_init_with_code(&error, code);
-    result.error = "cannot open the archive " + archive_path.string() + ": " + zip_error_strerror(&error);
-    zip_error_fini(&error);
-    return result;
+std::optional<fs::path> safe_entry_path(std::string name) {
+  std::replace(name.begin(), name.end(), '\\', '/');
+  if (name.empty() || name[0] == '/') return std::nullopt;
+  if (name.size() >= 2 && name[1] == ':') return std::nullopt;  // drive letter
+  fs::path relative;
+  std::size_t start = 0;
+  while (start <= name.size()) {
+    const auto end = std::min(name.find('/', start), name.size());
+    const std::string part = name.substr(start, end - start);
+    if (part == "..") return std::nullopt;
+    if (!part.empty() && part != ".") relative /= part;
+    start = end + 1;
   }
+  if (relative.empty()) return std::nullopt;
+  return relative;
+}
+
+UnzipResult stage_archive(std::string_view bytes, std::string_view name, const fs::path& staging,
+                          const fs::path& destination, StagedArchive& staged,
+                          const std::function<void(std::string_view entry)>& before_entry) {
+  UnzipResult result;
+  Archive archive = open_archive(bytes, name, result.error);
+  if (!archive) return result;
 
   // Check every entry before anything is written.
   std::vector<Entry> entries;
@@ -205,8 +133,12 @@ UnzipResult unzip_archive(const fs::path& archive_path, const fs::path& destinat
   for (zip_int64_t i = 0; i < count; ++i) {
     const auto index = static_cast<zip_uint64_t>(i);
     const char* raw = zip_get_name(archive.get(), index, ZIP_FL_ENC_GUESS);
-    const std::string name = raw ? raw : "";
-    Entry entry{index, name, {}, !name.empty() && (name.back() == '/' || name.back() == '\\'), std::nullopt};
+    const std::string entry_name = raw ? raw : "";
+    Entry entry{index,
+                entry_name,
+                {},
+                !entry_name.empty() && (entry_name.back() == '/' || entry_name.back() == '\\'),
+                std::nullopt};
 
     zip_uint8_t system = 0;
     zip_uint32_t attributes = 0;
@@ -219,77 +151,54 @@ UnzipResult unzip_archive(const fs::path& archive_path, const fs::path& destinat
       special = type != 0 && type != S_IFREG && type != S_IFDIR;
       if ((mode & 0777) != 0) entry.mode = mode & 0777;
     }
-    const auto relative = safe_relative_path(name);
+    const auto relative = safe_entry_path(entry_name);
     if (!relative || special) {
-      result.refused.push_back(name);
+      result.refused.push_back(entry_name);
       continue;
     }
     entry.relative = *relative;
     entries.push_back(std::move(entry));
   }
   if (!result.refused.empty()) {
-    result.error = "refused " + std::to_string(result.refused.size()) + " unsafe entries of " + archive_path.string() +
-                   " (first: \"" + result.refused.front() + "\"); nothing was unpacked";
+    result.error = "refused " + std::to_string(result.refused.size()) + " unsafe entries of " +
+                   std::string(name) + " (first: \"" + result.refused.front() + "\"); nothing was unpacked";
     return result;
   }
 
+  std::set<fs::path> seen;
   std::error_code ec;
-  fs::create_directories(destination, ec);
-  if (ec) {
-    result.error = "cannot create " + destination.string() + ": " + ec.message();
-    return result;
-  }
-  const fs::path target_folder = fs::absolute(destination, ec).lexically_normal();
-  const fs::path anchor = target_folder.has_filename() ? target_folder : target_folder.parent_path();
-  ScratchFolder staging(anchor, "unzip");
-  ScratchFolder backup(anchor, "replaced");
-  if (staging.path().empty() || backup.path().empty()) {
-    result.error = errno_text("cannot create a staging folder beside", anchor);
-    return result;
-  }
-
-  std::vector<fs::path> files;
   for (const auto& entry : entries) {
-    const fs::path staged = staging.path() / entry.relative;
+    if (before_entry) before_entry(entry.name);
+    const fs::path target = staging / entry.relative;
     if (entry.folder) {
-      fs::create_directories(staged, ec);
+      fs::create_directories(target, ec);
       if (ec) {
-        result.error = "cannot create " + staged.string() + ": " + ec.message();
+        result.error = "cannot create " + target.string() + ": " + ec.message();
         return result;
       }
+      staged.folders.push_back(entry.relative);
       continue;
     }
-    fs::create_directories(staged.parent_path(), ec);
+    fs::create_directories(target.parent_path(), ec);
     if (ec) {
-      result.error = "cannot create " + staged.parent_path().string() + ": " + ec.message();
+      result.error = "cannot create " + target.parent_path().string() + ": " + ec.message();
       return result;
     }
-    if (std::find(files.begin(), files.end(), entry.relative) != files.end()) {
-      result.error = "the archive " + archive_path.string() + " holds " + entry.name + " twice";
+    if (!seen.insert(entry.relative).second) {
+      result.error = "the archive " + std::string(name) + " holds " + entry.name + " twice";
       return result;
     }
     mode_t mode = 0644;
     struct stat old {};
     if (entry.mode) {
       mode = *entry.mode;
-    } else if (stat((target_folder / entry.relative).c_str(), &old) == 0 && S_ISREG(old.st_mode)) {
+    } else if (stat((destination / entry.relative).c_str(), &old) == 0 && S_ISREG(old.st_mode)) {
       mode = old.st_mode & 0777;
     }
-    if (!write_entry(archive.get(), entry, staged, mode, result.error)) return result;
-    files.push_back(entry.relative);
+    if (!write_entry(archive.get(), entry, target, mode, result.error)) return result;
+    staged.files.push_back(entry.relative);
   }
-
-  // Folders of the archive that hold no file are made too.
-  for (const auto& entry : entries) {
-    if (!entry.folder) continue;
-    fs::create_directories(target_folder / entry.relative, ec);
-    if (ec) {
-      result.error = "cannot create " + (target_folder / entry.relative).string() + ": " + ec.message();
-      return result;
-    }
-  }
-  if (!move_into_place(files, staging.path(), backup.path(), target_folder, result.error)) return result;
-  result.files_written = files.size();
+  result.files_written = staged.files.size();
   result.ok = true;
   return result;
 }

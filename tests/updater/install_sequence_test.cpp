@@ -101,7 +101,7 @@ class InstallSequenceTest : public ::testing::Test {
   // A signed package of these members.
   void Package(const std::vector<test::Member>& members) {
     const std::string bytes = MakeZip(root / "built.zip", members);
-    signature = *platform::system::sign_package(bytes, keys.secret_key);
+    signature = *platform::system::sign_package(bytes, "9.9.9", keys.secret_key);
   }
 
   // Runs the dialog's steps from the version check to the end, the download
@@ -177,11 +177,14 @@ TEST_F(InstallSequenceTest, AGoodPackageReplacesTheClientRecordsTheVersionAndSta
 }
 
 TEST_F(InstallSequenceTest, AFailedUnpackLeavesTheFolderAndStartsTheOldClientAgain) {
-  const std::vector<std::vector<test::Member>> packages = {
-      {{"readme.txt", "x"}, {"skin", "a file where a folder is"}},
-      {{"readme.txt", "x"}, {"../outside.txt", "escape"}},
+  const struct {
+    std::vector<test::Member> members;
+    fs::path named;  // what the box names
+  } packages[] = {
+      {{{"readme.txt", "x"}, {"skin", "a file where a folder is"}}, app / "skin"},
+      {{{"readme.txt", "x"}, {"../outside.txt", "escape"}}, app / "temp" / "quillet.zip"},
   };
-  for (const auto& members : packages) {
+  for (const auto& [members, named] : packages) {
     StartClient("saves");
     Package(members);
     view = RecordingView{};
@@ -195,6 +198,8 @@ TEST_F(InstallSequenceTest, AFailedUnpackLeavesTheFolderAndStartsTheOldClientAga
     EXPECT_EQ(failures[0].kind, InstallFailure::Kind::unpack);
     ASSERT_EQ(view.boxes.size(), 2u);
     EXPECT_EQ(view.boxes[0].rfind("morvask | Zip error 1:\n", 0), 0u) << view.boxes[0];
+    EXPECT_NE(view.boxes[0].find(named.string()), std::string::npos) << view.boxes[0];
+    EXPECT_EQ(view.boxes[0].find(".quillet-"), std::string::npos) << "no internal file: " << view.boxes[0];
     EXPECT_EQ(view.boxes[1], "升级失败 | 亲爱的汇友，本次升级失败，请登录我们的网站重新下载安装！");
     EXPECT_EQ(std::find(lines.begin(), lines.end(), "恭喜！软件安装已完成！"), lines.end());
     EXPECT_FALSE(fs::exists(app / "readme.txt"));
@@ -239,14 +244,13 @@ TEST_F(InstallSequenceTest, WithoutARunningClientTheLockIsFreeAtOnce) {
 
 TEST_F(InstallSequenceTest, APackageReplacedAfterTheDownloadIsNotUnpacked) {
   Package({{"readme.txt", "signed"}});
-  UpdateFlow flow(view, settings);
-  DirectLink link(flow);
-  InstallJob job{app, app / "temp" / "quillet.zip", signature, keys.public_key};
+  InstallJob job{app, app / "temp" / "quillet.zip", signature, keys.public_key, "9.9.9"};
   MakeZip(job.archive, {{"readme.txt", "swapped in by another download"}});
-  const UnpackOutcome outcome = UnpackVerified(job);
+  const UnpackOutcome outcome = InstallVerified(job);
   EXPECT_FALSE(outcome.ok);
   EXPECT_NE(outcome.error.find("does not match"), std::string::npos) << outcome.error;
   EXPECT_FALSE(fs::exists(app / "readme.txt"));
+  EXPECT_EQ(InstalledVer(), "1.0.0");
 }
 
 }  // namespace

@@ -111,6 +111,14 @@ TEST_F(MainDialogTest, AnotherVersionShowsTheNotesTheVersionLineAndTheButton) {
   EXPECT_TRUE(has("  ButtonUI 1008 \"升级\" visible enabled"));
   EXPECT_TRUE(Journaled("status: 最新软件版本为：Ver 1.1.0"));
 
+  // A second updater's word: the minimised dialog comes back in front.
+  dk::show_window(dialog->hwnd(), dk::ShowCommand::minimize);
+  dk::send(dialog->hwnd(), WM_BRING_FORWARD, 0, 0);
+  EXPECT_FALSE(dk::is_minimized(dialog->hwnd()));
+  EXPECT_EQ(dk::foreground_window(), dialog->hwnd());
+  EXPECT_TRUE(Journaled("brought-forward: Tolvane软件升级"));
+
+
   EXPECT_EQ(dk::window_icon(dialog->hwnd(), dk::IconSize::small_icon), "128") << "the program's icon";
 
   // The about box is reached through the system menu (Alt+Space) and runs
@@ -149,7 +157,8 @@ TEST_F(MainDialogTest, ClosingIsRefusedWhileTheInstallRuns) {
   const std::string zip = test::MakeZip(built / "p.zip", {{"readme.txt", "新"}});
   LocalWebServer web;
   web.set("/soft/quillet.zip", 200, zip);
-  Publish("2.0.0", web.host() + "/soft/quillet.zip", *platform::system::sign_package(zip, keys.secret_key));
+  Publish("2.0.0", web.host() + "/soft/quillet.zip",
+          *platform::system::sign_package(zip, "2.0.0", keys.secret_key));
   // The client's lock is held here, so the install waits for the client's end.
   auto held = dk::NamedLock::acquire("tolvane");
   ASSERT_EQ(held.status, dk::NamedLock::Status::acquired) << held.error;

@@ -49,18 +49,18 @@ TEST_F(UpdateFlowTest, AnotherVersionListsTheNotesUnderTheVersionLineAndEnablesT
     const char* notes;
     Lines lines;  // newest first
   } cases[] = {
-      {"A|B|C", {"最新软件版本为：Ver 1.1.9", " ", "C", "B", "A", " "}},
-      {"a||b|", {"最新软件版本为：Ver 1.1.9", " ", "b", "a", " "}},
-      {"", {"最新软件版本为：Ver 1.1.9", " ", " "}},
-      {"只有一条", {"最新软件版本为：Ver 1.1.9", " ", "只有一条", " "}},
+      {"A|B|C", {"最新软件版本为：Ver 1.10.0", " ", "C", "B", "A", " "}},
+      {"a||b|", {"最新软件版本为：Ver 1.10.0", " ", "b", "a", " "}},
+      {"", {"最新软件版本为：Ver 1.10.0", " ", " "}},
+      {"只有一条", {"最新软件版本为：Ver 1.10.0", " ", "只有一条", " "}},
   };
   for (const Case& c : cases) {
-    Installed("1.2.0", dir.path().string() + "/");
-    Published(dir.path(), "1.1.9", c.notes);
+    Installed("1.9.0", dir.path().string() + "/");
+    Published(dir.path(), "1.10.0", c.notes);
     RecordingView fresh;
     UpdateFlow flow(fresh, settings);
     flow.ReadInstalled();
-    EXPECT_EQ(flow.cur_ver(), "1.2.0");
+    EXPECT_EQ(flow.cur_ver(), "1.9.0");
     flow.OnStep(10);
     EXPECT_EQ(flow.lines().lines(), c.lines) << c.notes;
     EXPECT_EQ(Lines(fresh.inserted.rbegin(), fresh.inserted.rend()), c.lines)
@@ -73,16 +73,38 @@ TEST_F(UpdateFlowTest, AnotherVersionListsTheNotesUnderTheVersionLineAndEnablesT
   }
 }
 
-TEST_F(UpdateFlowTest, EqualVersionsEndTheDialogWithTheBox) {
-  Installed("1.2.0", dir.path().string() + "/");
-  Published(dir.path(), "1.2.0", "A");
-  UpdateFlow flow(view, settings);
-  flow.ReadInstalled();
-  flow.OnStep(10);
-  EXPECT_EQ(view.boxes, Lines{"升级提示 | 当前已经是最新版本了,无需升级！"});
-  EXPECT_TRUE(view.hidden);
-  EXPECT_TRUE(view.closed);
-  EXPECT_FALSE(view.button_enabled);
+TEST_F(UpdateFlowTest, AVersionThatIsNotHigherEndsTheDialogUnseenWithABox) {
+  const struct {
+    const char* installed;
+    const char* published;
+    const char* box;
+    const char* journaled;  // nothing for equal versions
+  } cases[] = {
+      {"1.2.0", "1.2.0", "升级提示 | 当前已经是最新版本了,无需升级！", nullptr},
+      {"1.2.0", "1.1.9", "升级提示 | 当前已经是最新版本了,无需升级！",
+       "no-update: the descriptor names version 1.1.9, lower than the installed 1.2.0"},
+      {"1.10.0", "1.9.9", "升级提示 | 当前已经是最新版本了,无需升级！", "lower than the installed 1.10.0"},
+      {"1.2.0", "", "提示 | 更新失败，请检查网络或到官网下载！", "names no version"},
+  };
+  for (const auto& c : cases) {
+    Installed(c.installed, dir.path().string() + "/");
+    Published(dir.path(), c.published, "A");
+    RecordingView fresh;
+    const std::size_t mark = platform::desktop::journal_mark();
+    UpdateFlow flow(fresh, settings);
+    flow.ReadInstalled();
+    flow.OnStep(10);
+    EXPECT_EQ(fresh.boxes, Lines{c.box}) << c.published;
+    EXPECT_TRUE(fresh.hidden);
+    EXPECT_TRUE(fresh.closed);
+    EXPECT_FALSE(fresh.button_enabled);
+    EXPECT_EQ(fresh.download, nullptr);
+    if (c.journaled) {
+      EXPECT_TRUE(platform::desktop::find_journal(c.journaled, mark)) << c.published;
+    } else {
+      EXPECT_FALSE(platform::desktop::find_journal("no-update", mark)) << c.published;
+    }
+  }
 }
 
 TEST_F(UpdateFlowTest, EveryPathFollowsSoftPathAndAMissingOrRelativeOneMeansTheOwnFolder) {
@@ -129,6 +151,7 @@ TEST_F(UpdateFlowTest, OneDownloadAtATimeAndAFailureOffersANewTry) {
   EXPECT_EQ(view.download->archive, dir.path() / "temp" / "quillet.zip");
   EXPECT_EQ(view.download->url, "http://127.0.0.1:9/soft/quillet.zip");
   EXPECT_EQ(view.download->signature, "c2ln");
+  EXPECT_EQ(view.download->version, "2.0.0") << "the signature must name the descriptor's version";
   EXPECT_EQ(view.download->public_key, "key");
   EXPECT_EQ(view.button_text, "下载中");
   EXPECT_FALSE(view.button_enabled);
@@ -155,6 +178,7 @@ TEST_F(UpdateFlowTest, OneDownloadAtATimeAndAFailureOffersANewTry) {
   EXPECT_EQ(view.install->folder, dir.path());
   EXPECT_EQ(view.install->archive, dir.path() / "temp" / "quillet.zip");
   EXPECT_EQ(view.install->signature, "c2ln");
+  EXPECT_EQ(view.install->version, "2.0.0");
   EXPECT_FALSE(flow.CanClose()) << "no close from a good download until the install ends";
   view.download.reset();
   flow.OnUpgrade();

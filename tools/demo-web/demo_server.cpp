@@ -77,12 +77,12 @@ std::string read_file(const std::filesystem::path& file) {
   return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
-// The package's signature with the secret key of the file.
-std::string sign(const std::string& package, const std::string& key_file) {
+// The package's signature as that version with the secret key of the file.
+std::string sign(const std::string& package, const std::string& version, const std::string& key_file) {
   std::string error;
   const auto secret = platform::system::read_package_secret_key_file(key_file, &error);
   if (!secret) throw std::runtime_error(error);
-  const auto signature = platform::system::sign_package(package, *secret, &error);
+  const auto signature = platform::system::sign_package(package, version, *secret, &error);
   if (!signature) throw std::runtime_error(error);
   return *signature;
 }
@@ -152,7 +152,11 @@ struct DemoServer::Impl {
     for (const auto& [path, asset] : asset_files())
       assets[path] = {200, asset.content_type, read_file(data.folder / "pages" / asset.file)};
     if (!options.package.empty()) package = build_package_zip(options.package);
-    if (!options.sign_key.empty()) package_signature = sign(package, options.sign_key);
+    if (!options.sign_key.empty()) {
+      const std::string& version =
+          !options.signed_version.empty() ? options.signed_version : announced_version();
+      package_signature = sign(package, version, options.sign_key);
+    }
     const auto now = platform::time::beijing_now();
     calendar_anchor.minute_of_day = static_cast<int>((now - platform::time::beijing_day_start(now)) / 60);
     if (options.calendar_start_minute)
@@ -164,6 +168,10 @@ struct DemoServer::Impl {
     server.set_keep_alive_max_count(20);
     server.Get(".*", [this](const httplib::Request& req, httplib::Response& res) { handle(req, res); });
     server.set_logger([this](const httplib::Request& req, const httplib::Response& res) { write_log(req, res); });
+  }
+
+  const std::string& announced_version() const {
+    return options.announce_version.empty() ? data.version : options.announce_version;
   }
 
   void write_log(const httplib::Request& req, const httplib::Response& res) {
@@ -197,7 +205,7 @@ struct DemoServer::Impl {
     if (path == "/indexs/business_calender.asp") return {200, gbk_html, build_calendar_page(data, calendar_anchor, now)};
     if (path == "/soft/morvask.xml") {
       DescriptorContent content;
-      content.version = options.announce_version.empty() ? data.version : options.announce_version;
+      content.version = announced_version();
       content.release_notes = data.release_notes;
       content.package_url = "http://" + host(req) + package_path;
       content.package_signature = package_signature;

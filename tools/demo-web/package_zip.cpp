@@ -51,12 +51,17 @@ std::string build_package_zip(const std::filesystem::path& source) {
   if (archive == nullptr) throw std::runtime_error("package zip: cannot open " + temp + " for writing");
   for (const auto& [file, name] : entries) {
     zip_source_t* data = zip_source_file(archive, file.c_str(), 0, -1);
-    if (data == nullptr || zip_file_add(archive, name.c_str(), data, ZIP_FL_ENC_UTF_8) < 0) {
+    const zip_int64_t index =
+        data == nullptr ? -1 : zip_file_add(archive, name.c_str(), data, ZIP_FL_ENC_UTF_8);
+    if (index < 0) {
       if (data != nullptr) zip_source_free(data);
       const std::string message = zip_failure(archive, "cannot add " + file.string());
       zip_discard(archive);
       throw std::runtime_error(message);
     }
+    // The fastest deflate: a package of this build's client (tens of MB) is
+    // ready in a second, not ten, so the peer starts in the run's time.
+    zip_set_file_compression(archive, static_cast<zip_uint64_t>(index), ZIP_CM_DEFLATE, 1);
   }
   if (zip_close(archive) != 0) {
     const std::string message = zip_failure(archive, "cannot write " + temp);

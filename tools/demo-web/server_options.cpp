@@ -7,7 +7,8 @@
 namespace tools::demo_web {
 
 std::string server_usage() {
-  return "usage: demo-web [--port N] [--data DIR] [--package PATH [--announce-version X] [--sign-key FILE]]\n"
+  return "usage: demo-web [--port N] [--data DIR]\n"
+         "                [--package PATH [--announce-version X] [--sign-key FILE [--signed-version X]]]\n"
          "                [--fail PATH]... [--stall PATH]... [--cut PATH]... [--quit-after SECONDS]\n"
          "                [--calendar-start HH:MM]\n";
 }
@@ -45,6 +46,9 @@ ServerOptions parse_server_options(const std::vector<std::string>& args) {
     } else if (name == "--sign-key") {
       options.sign_key = value();
       if (options.sign_key.empty()) throw std::invalid_argument("--sign-key needs a file");
+    } else if (name == "--signed-version") {
+      options.signed_version = value();
+      if (options.signed_version.empty()) throw std::invalid_argument("--signed-version needs a version");
     } else if (name == "--fail") {
       options.fail_paths.insert(path());
     } else if (name == "--stall") {
@@ -80,6 +84,9 @@ ServerOptions parse_server_options(const std::vector<std::string>& args) {
   }
   if (!options.sign_key.empty() && options.package.empty()) {
     throw std::invalid_argument("--sign-key needs --package: there is nothing to sign");
+  }
+  if (!options.signed_version.empty() && options.sign_key.empty()) {
+    throw std::invalid_argument("--signed-version needs --sign-key: there is no signature");
   }
   return options;
 }

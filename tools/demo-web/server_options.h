@@ -6,8 +6,12 @@
 //   --package PATH           folder or file served as the update package
 //   --announce-version X     the descriptor names X (needs --package)
 //   --sign-key FILE          sign the package with the secret key in FILE
-//                            (package-signer keygen); the descriptor then
-//                            carries the signature (needs --package)
+//                            (package-signer keygen) as the version the
+//                            descriptor names; the descriptor then carries
+//                            the signature (needs --package)
+//   --signed-version X       sign it as version X instead, as an older
+//                            package replayed with its own signature
+//                            (needs --sign-key)
 //   --fail PATH              answer PATH with 404 (repeatable)
 //   --stall PATH             accept PATH and send nothing (repeatable)
 //   --cut PATH               announce the full length, send half, close (repeatable)
@@ -31,6 +35,7 @@ struct ServerOptions {
   std::string package;      // empty: no package
   std::string announce_version;
   std::string sign_key;  // secret key file; empty: the package is not signed
+  std::string signed_version;  // empty: the announced version
   std::set<std::string> fail_paths, stall_paths, cut_paths;
   std::optional<double> quit_after_seconds;
   std::optional<int> calendar_start_minute;  // minute of the Beijing day

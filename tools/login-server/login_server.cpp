@@ -374,6 +374,7 @@ void LoginServer::Execute(std::string_view command, Connection* only) {
       std::vector<std::string> messages;
       shell::FieldReader names(argument);
       while (const auto name = names.Next(' ')) {
+        if (name->empty()) continue;  // blanks between the names
         const auto push = NamedPush(*name, PushContext{c->own_trader});
         if (!push) {
           Log("unknown push \"" + std::string(*name) + "\"");

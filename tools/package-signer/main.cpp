@@ -6,10 +6,15 @@
 //                                            (for hosts.ini [Update]
 //                                            PackageKey) to stdout
 //   package-signer public SECRET_FILE        prints the public key
-//   package-signer sign SECRET_FILE PACKAGE  prints the signature of PACKAGE
-//   package-signer verify PUBLIC_KEY SIGNATURE PACKAGE
-//                                            exit 0 when the signature holds,
-//                                            1 with the reason on stderr
+//   package-signer sign SECRET_FILE VERSION PACKAGE
+//                                            prints the signature of PACKAGE
+//                                            as VERSION, in the form the
+//                                            descriptor's PackageSign takes
+//                                            ("VERSION:BASE64")
+//   package-signer verify PUBLIC_KEY SIGNATURE VERSION PACKAGE
+//                                            exit 0 when the signature holds
+//                                            for that version, 1 with the
+//                                            reason on stderr
 // Exit 2 on a usage error. The secret key is never printed.
 #include <fstream>
 #include <iostream>
@@ -26,8 +31,8 @@ namespace ps = platform::system;
 int usage() {
   std::cerr << "usage: package-signer keygen SECRET_FILE\n"
                "       package-signer public SECRET_FILE\n"
-               "       package-signer sign SECRET_FILE PACKAGE\n"
-               "       package-signer verify PUBLIC_KEY SIGNATURE PACKAGE\n";
+               "       package-signer sign SECRET_FILE VERSION PACKAGE\n"
+               "       package-signer verify PUBLIC_KEY SIGNATURE VERSION PACKAGE\n";
   return 2;
 }
 
@@ -52,19 +57,19 @@ int run(const std::vector<std::string>& args) {
     std::cout << *ps::package_public_key(*secret) << '\n';
     return 0;
   }
-  if (verb == "sign" && args.size() == 3) {
+  if (verb == "sign" && args.size() == 4) {
     const auto secret = ps::read_package_secret_key_file(args[1], &error);
     if (!secret) return fail(error);
-    std::ifstream in(args[2], std::ios::binary);
-    if (!in) return fail("cannot read " + args[2]);
+    std::ifstream in(args[3], std::ios::binary);
+    if (!in) return fail("cannot read " + args[3]);
     const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    const auto signature = ps::sign_package(bytes, *secret, &error);
+    const auto signature = ps::sign_package(bytes, args[2], *secret, &error);
     if (!signature) return fail(error);
     std::cout << *signature << '\n';
     return 0;
   }
-  if (verb == "verify" && args.size() == 4) {
-    const auto result = ps::verify_package_file(args[3], args[2], args[1]);
+  if (verb == "verify" && args.size() == 5) {
+    const auto result = ps::verify_package_file(args[4], args[2], args[3], args[1]);
     if (!result.ok()) return fail(result.error);
     return 0;
   }

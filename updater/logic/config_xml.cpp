@@ -1,8 +1,5 @@
 #include "updater/logic/config_xml.h"
 
-#include <system_error>
-
-#include "client/market/config_layout.h"
 #include "client/market/reader_mode.h"
 #include "client/market/version_text.h"
 #include "client/market/xml_walk.h"
@@ -46,17 +43,6 @@ class InstalledVisitor : public market::ElementVisitor {
   Installed& out_;
 };
 
-// Sets the text of every child of that name; false when there is none.
-bool SetChildTexts(const platform::xml::Node& parent, std::string_view name, std::string_view text) {
-  bool found = false;
-  for (platform::xml::Node n = parent.first_child(); n; n = n.next_sibling()) {
-    if (!n.is_element() || n.name() != name) continue;
-    n.set_text(text);
-    found = true;
-  }
-  return found;
-}
-
 }  // namespace
 
 Descriptor ReadDescriptor(const std::filesystem::path& file) {
@@ -78,24 +64,6 @@ Installed ReadInstalled(const std::filesystem::path& file) {
   InstalledVisitor visitor(i);
   market::WalkXmlFile(file, market::kModeGeneral, visitor);
   return i;
-}
-
-bool WriteInstalledVersion(const std::filesystem::path& file, std::string_view version, std::string* error) {
-  std::error_code ec;
-  if (!std::filesystem::exists(file, ec)) {
-    auto fresh = platform::xml::Document::create();
-    fresh.create_root(market::kConfigRoot)
-        .append_element(market::kConfigGeneral)
-        .append_element("Ver")
-        .set_text(version);
-    return fresh.save(file, error);
-  }
-  auto document = platform::xml::Document::load(file, error);
-  if (!document) return false;
-  platform::xml::Node general = document->select_first(market::kModeGeneral.xpath);
-  if (!general) general = document->root().append_element(market::kConfigGeneral);
-  if (!SetChildTexts(general, "Ver", version)) general.append_element("Ver").set_text(version);
-  return document->save(file, error);
 }
 
 }  // namespace morvask

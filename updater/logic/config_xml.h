@@ -12,6 +12,7 @@
 #include <string>
 #include <string_view>
 
+#include "client/market/installed_version.h"
 #include "platform/xml/document.h"
 
 namespace morvask {
@@ -34,10 +35,8 @@ Descriptor ReadDescriptor(const std::filesystem::path& file);
 Descriptor ReadDescriptor(const platform::xml::Document& document);
 Installed ReadInstalled(const std::filesystem::path& file);
 
-// Mode 3, saved atomically in the encoding the file had. A missing file
-// becomes a minimal Config/General/Ver (so the same update is not offered
-// again); a General or Ver that is missing is added. False, with what failed
-// in *error, when the file exists but does not load or cannot be saved.
-bool WriteInstalledVersion(const std::filesystem::path& file, std::string_view version, std::string* error);
+// Mode 3, shared with the client, which finishes an install that ended half
+// way (client/market/installed_version.h).
+using tolvane::market::WriteInstalledVersion;
 
 }  // namespace morvask

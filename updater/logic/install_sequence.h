@@ -7,9 +7,11 @@
 //   pause, step 2            the dialog asks the client to end
 //   wait for the client's end: its lock, taken within the limit
 //   step 3                   "软件正在安装之中，请耐心等待！"
-//   pause, unpack            the package checked once more, then unpacked
-//                            from the checked bytes with staging
-//   step 4                   the new Ver written, "恭喜！软件安装已完成！"
+//   pause, install           the package checked once more, then installed
+//                            from the checked bytes as one transaction
+//                            (platform/package/package_install.h) whose
+//                            last act records the new Ver in config.xml
+//   step 4                   "恭喜！软件安装已完成！"
 //   pause, step 5            "正在启用新软件！"
 //   pause, lock released, step 6
 //                            the dialog starts the client, writes the
@@ -18,7 +20,7 @@
 // The client's lock is held from the end of the wait to step 6, so a
 // client started meanwhile ends at once and cannot later save its old Ver
 // over the new one. When the client does not end, nothing is unpacked; when
-// the unpacking fails, the folder stays as it was and no Ver is written.
+// the install fails, the folder stays as it was, with its old Ver.
 // Both end the sequence with InstallFailed instead of the next step.
 
 #include <chrono>
@@ -26,6 +28,7 @@
 #include <functional>
 #include <string>
 
+#include "platform/package/package_install.h"
 #include "updater/logic/dialog_link.h"
 
 namespace morvask {
@@ -35,6 +38,7 @@ struct InstallJob {
   std::filesystem::path archive;  // the downloaded package
   std::string signature;
   std::string public_key;
+  std::string version;  // the descriptor's Ver: signed with the package, then recorded
 };
 
 struct InstallTiming {
@@ -53,9 +57,11 @@ struct UnpackOutcome {
   std::string error;
 };
 
-// Checks the package's signature and unpacks exactly the bytes that were
-// checked (from a private copy beside the archive), so another download
-// that replaces the archive meanwhile cannot slip in.
-UnpackOutcome UnpackVerified(const InstallJob& job);
+// Checks the package's signature for the job's version and installs exactly
+// the bytes that were checked, so another download that replaces the
+// archive meanwhile cannot slip in; the Ver of config.xml in the job's
+// folder is written last. Errors name the archive. The hook runs before
+// every step of the install (tests slow it down).
+UnpackOutcome InstallVerified(const InstallJob& job, const platform::system::StepHook& hook = {});
 
 }  // namespace morvask

@@ -14,15 +14,18 @@ namespace ps = platform::system;
 
 namespace {
 
-// Why the check failed, in words that tell the user's administrator what to do.
+// Why the check failed: what it is about (signature, version, size), in
+// words that tell the user's administrator what to do.
 std::string RefusalText(const ps::PackageCheckResult& check) {
+  std::string text(ps::refusal_reason(check.status));
+  text += ": ";
   switch (check.status) {
     case ps::PackageCheck::key_missing:
-      return "the package key is missing (hosts.ini [Update] PackageKey): " + check.error;
+      return text + "the package key is missing (hosts.ini [Update] PackageKey): " + check.error;
     case ps::PackageCheck::key_malformed:
-      return "the package key in hosts.ini [Update] PackageKey is malformed: " + check.error;
+      return text + "the package key in hosts.ini [Update] PackageKey is malformed: " + check.error;
     default:
-      return check.error;
+      return text + check.error;
   }
 }
 
@@ -30,8 +33,7 @@ std::string RefusalText(const ps::PackageCheckResult& check) {
 
 void RunPackageDownload(PackageDownloadJob& job, DialogLink& link) {
   job.succeeded = false;
-  platform::net::DownloadOptions options;
-  options.max_size = ps::kMaxPackageBytes;
+  platform::net::DownloadOptions options = job.limits;
   ProgressTracker tracker;
   options.progress = [&](std::uint64_t total, std::uint64_t done) {
     if (auto shown = tracker.Next(total, done)) link.Progress(*shown);
@@ -39,10 +41,12 @@ void RunPackageDownload(PackageDownloadJob& job, DialogLink& link) {
   };
   const auto result =
       platform::net::download_to_file(PackageAddress(job.url, TickCount()), job.archive, options);
-  if (!result.ok()) {
+  if (result.status == platform::net::DownloadStatus::too_large) {
+    dk::journal("package-refused", "size: " + result.error);
+  } else if (!result.ok()) {
     dk::journal("download-failed", result.error);
   } else {
-    const auto check = ps::verify_package_file(job.archive, job.signature, job.public_key);
+    const auto check = ps::verify_package_file(job.archive, job.signature, job.version, job.public_key);
     if (check.ok()) {
       job.succeeded = true;
     } else {

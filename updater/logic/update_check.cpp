@@ -9,7 +9,7 @@ namespace morvask {
 namespace dk = platform::desktop;
 
 void RunCheck(const CheckJob& job, CheckLink& link) {
-  const auto result = platform::net::download_to_file(job.url, job.local_path);
+  const auto result = platform::net::download_to_file(job.url, job.local_path, job.limits);
   if (result.ok()) {
     link.Step(10, 1);
     dk::beep(0xFFFFFFFF);

@@ -6,17 +6,30 @@
 // "更新失败，请检查网络或到官网下载！" and closes both dialogs; it does not
 // compare versions against an older file on disk.
 
+#include <chrono>
 #include <filesystem>
 #include <string>
 #include <string_view>
+
+#include "platform/net/download.h"
 
 namespace morvask {
 
 inline constexpr std::string_view kDescriptorPath = "/soft/morvask.xml";
 
+// The descriptor's download: connected within 15 s, never 30 s below a
+// byte a second, done within 60 s, at most 1 MB.
+inline platform::net::DownloadOptions DescriptorLimits() {
+  platform::net::DownloadOptions o;
+  o.total_timeout = std::chrono::seconds(60);
+  o.max_size = 1024 * 1024;
+  return o;
+}
+
 struct CheckJob {
   std::string url;                   // WebServer + /soft/morvask.xml
   std::filesystem::path local_path;  // temp/morvask.xml of the client's folder
+  platform::net::DownloadOptions limits = DescriptorLimits();
 };
 
 class CheckLink {

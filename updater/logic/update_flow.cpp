@@ -1,6 +1,8 @@
 #include "updater/logic/update_flow.h"
 
+#include "client/folder/interrupted_install.h"
 #include "client/market/config_layout.h"
+#include "client/market/version_text.h"
 #include "platform/desktop/journal.h"
 #include "platform/desktop/modal.h"
 #include "updater/logic/client_control.h"
@@ -16,6 +18,14 @@ void UpdateFlow::ReadInstalled() {
   const Installed installed = morvask::ReadInstalled(tolvane::market::ConfigFilePath(settings_.own_folder));
   cur_ver_ = installed.cur_ver;
   paths_ = PathsFor(installed.soft_path, settings_.own_folder);
+}
+
+void UpdateFlow::FinishInterruptedInstall() {
+  auto lock = dk::NamedLock::acquire(kClientLock);
+  if (lock.status != dk::NamedLock::Status::acquired) return;
+  if (tolvane::FinishInterruptedInstall(paths_.soft_folder).outcome !=
+      platform::system::Recovery::Outcome::none)
+    ReadInstalled();
 }
 
 void UpdateFlow::AddLine(std::string_view line) {
@@ -42,16 +52,10 @@ void UpdateFlow::OnStep(int step) {
     case 3:
       AddLine("软件正在安装之中，请耐心等待！");
       break;
-    case 4: {
-      std::string error;
-      if (!WriteInstalledVersion(paths_.config(), descriptor_.new_ver, &error)) {
-        dk::journal("error",
-                    "the new version was not recorded in " + paths_.config().string() + ": " + error);
-      }
+    case 4:
       AddLine("恭喜！软件安装已完成！");
       dk::beep(0xFFFFFFFF);
       break;
-    }
     case 5:
       AddLine("正在启用新软件！");
       break;
@@ -76,6 +80,7 @@ void UpdateFlow::OnDownloadEnded() {
     install_job_->folder = paths_.soft_folder;
     install_job_->signature = download_job_->signature;
     install_job_->public_key = download_job_->public_key;
+    install_job_->version = download_job_->version;
     installing_ = true;
     view_.StartInstall(install_job_);
   } else {
@@ -87,10 +92,17 @@ void UpdateFlow::OnDownloadEnded() {
 
 void UpdateFlow::CheckVersions() {
   descriptor_ = ReadDescriptor(paths_.descriptor());
-  if (cur_ver_ == descriptor_.new_ver) {
-    view_.Box("当前已经是最新版本了,无需升级！", "升级提示");
-    view_.Hide();
-    view_.Close();
+  if (descriptor_.new_ver.empty()) {
+    dk::journal("no-update", "the descriptor " + paths_.descriptor().string() + " names no version");
+    EndUnseen("更新失败，请检查网络或到官网下载！", "提示");
+    return;
+  }
+  if (!tolvane::market::IsNewerVersion(descriptor_.new_ver, cur_ver_)) {
+    if (descriptor_.new_ver != cur_ver_) {
+      dk::journal("no-update", "the descriptor names version " + descriptor_.new_ver +
+                                   ", lower than the installed " + cur_ver_);
+    }
+    EndUnseen("当前已经是最新版本了,无需升级！", "升级提示");
     return;
   }
   for (const std::string& piece : NotePieces(descriptor_.notes)) AddLine(piece);
@@ -100,9 +112,16 @@ void UpdateFlow::CheckVersions() {
   download_job_ = std::make_shared<PackageDownloadJob>();
   download_job_->url = descriptor_.package_url;
   download_job_->signature = descriptor_.package_sign;
+  download_job_->version = descriptor_.new_ver;
   download_job_->public_key = settings_.package_key;
   install_job_ = std::make_shared<InstallJob>();
   view_.SetUpgradeButton(kUpgradeText, true);
+}
+
+void UpdateFlow::EndUnseen(std::string_view text, std::string_view caption) {
+  view_.Box(text, caption);
+  view_.Hide();
+  view_.Close();
 }
 
 void UpdateFlow::OnUpgrade() {

@@ -10,13 +10,16 @@
 //   1   "正在关闭旧的软件..."
 //   2   the client is asked to end, "准备安装新版本！"
 //   3   "软件正在安装之中，请耐心等待！"
-//   4   the new Ver into the client's config.xml (in SoftPath's folder),
-//       "恭喜！软件安装已完成！", beep
+//   4   (the install thread has recorded the new Ver in the client's
+//       config.xml, in SoftPath's folder) "恭喜！软件安装已完成！", beep
 //   5   "正在启用新软件！"
 //   6   the client started, the autostart entry written, the dialog ends
-//   10  the version check: equal versions end the dialog unseen with
-//       "当前已经是最新版本了,无需升级！"; another version lists the notes
-//       and the version line, prepares the download and enables "升级"
+//   10  the version check: a version that is not higher than the installed
+//       one (equal, or lower: an update never goes back) ends the dialog
+//       unseen with "当前已经是最新版本了,无需升级！"; a descriptor without a
+//       version ends it with "更新失败，请检查网络或到官网下载！"; a higher
+//       version lists the notes and the version line, prepares the download
+//       (whose signature must name that version) and enables "升级"
 //   any other step: nothing more
 // The dialog cannot be closed from a good download until step 6 (or until
 // the install failed), so no close ends the process half installed.
@@ -64,6 +67,11 @@ class UpdateFlow {
 
   // Dialog start: Ver and SoftPath from config.xml in the updater's folder.
   void ReadInstalled();
+  // Dialog start, after ReadInstalled: unless the client runs (it did so at
+  // its own start), an install that ended half way is finished or undone
+  // (client/folder/interrupted_install.h), holding the client's lock
+  // meanwhile, and the installed Ver is read again.
+  void FinishInterruptedInstall();
   void OnStep(int step);
   // Button 1008.
   void OnUpgrade();
@@ -81,6 +89,7 @@ class UpdateFlow {
   void AddLine(std::string_view line);
   void OnDownloadEnded();
   void CheckVersions();
+  void EndUnseen(std::string_view text, std::string_view caption);
   void FinishInstall();
   void StartOldClient();
 

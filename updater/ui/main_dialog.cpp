@@ -63,17 +63,30 @@ void MainDialog::InitDialog() {
 
 void MainDialog::Start() {
   flow_.ReadInstalled();
+  flow_.FinishInterruptedInstall();
   if (dk::find_window("", kClientTitle) != 0) {
     dk::send(hwnd(), WM_UPDATE_STEP, 10, 0);
   } else {
     CheckDialog check(CheckJob{web_server_ + std::string(kDescriptorPath), flow_.paths().descriptor()},
                       hwnd());
-    if (check.Create(hwnd(), kCheckTitle)) RunModal(check);
+    if (check.Create(hwnd(), kCheckTitle)) {
+      check_ = check.hwnd();
+      RunModal(check);
+      check_ = 0;
+    }
   }
   // Ended meanwhile: equal versions, or a failed check.
   if (hwnd() == 0) return;
   center();
   show();
+}
+
+void MainDialog::BringForward() {
+  const dk::Hwnd front = check_ != 0 ? check_ : hwnd();
+  if (!dk::is_visible(front)) return;  // not shown yet: it comes up by itself
+  if (dk::is_minimized(front)) dk::show_window(front, dk::ShowCommand::restore);
+  dk::set_foreground_window(front);
+  dk::journal("brought-forward", dk::window_title(front));
 }
 
 void MainDialog::notify(kit::Notification& n) {
@@ -127,6 +140,9 @@ dk::LResult MainDialog::on_message(const dk::Message& msg) {
   switch (msg.id) {
     case WM_UPDATE_STEP:
       flow_.OnStep(static_cast<int>(msg.wparam));
+      return 0;
+    case WM_BRING_FORWARD:
+      BringForward();
       return 0;
     case WM_INSTALL_FAILED:
       if (const auto* failure = msg.payload.get<InstallFailure>()) flow_.OnInstallFailed(*failure);

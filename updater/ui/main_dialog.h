@@ -11,7 +11,10 @@
 // the percentage, 1008 the upgrade button (disabled until the version
 // check). WM_UPDATE_STEP goes to the flow; a close (system close, Escape,
 // WM_CLOSE) is refused while the install runs. WM_SYSCOMMAND IDM_ABOUTBOX
-// opens the about box.
+// opens the about box. WM_BRING_FORWARD (a second start of the updater)
+// restores and activates the check dialog while it runs, else this dialog
+// once shown. Before anything, Start finishes an install that ended half
+// way.
 
 #include <memory>
 #include <string>
@@ -50,6 +53,7 @@ class MainDialog : public SkinDialog, public UpdaterView {
 
  private:
   class Link;
+  void BringForward();
 
   UpdateFlow flow_;
   std::string web_server_;
@@ -58,6 +62,7 @@ class MainDialog : public SkinDialog, public UpdaterView {
   platform::kit::Control* upgrade_ = nullptr;
   platform::kit::Control* percent_ = nullptr;
   platform::kit::Progress* bar_ = nullptr;
+  platform::desktop::Hwnd check_ = 0;  // the check dialog while it runs
 };
 
 }  // namespace morvask

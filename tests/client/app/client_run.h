@@ -37,6 +37,14 @@ using namespace std::chrono_literals;
 
 constexpr auto kLimit = 90s;  // a loaded machine; nothing waits this long when it works
 
+// A file's bytes (empty when it cannot be read).
+inline std::string ReadAll(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
 class ClientRun : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -116,12 +124,18 @@ class ClientRun : public ::testing::Test {
     for (auto& s : env) envp.push_back(s.data());
     envp.push_back(nullptr);
     std::string exe = (root_ / "app" / program).string();
-    char* argv[] = {exe.data(), nullptr};
+    // A wrapper (wrapper_) runs first and is handed the program as its last
+    // argument.
+    std::vector<std::string> args = wrapper_;
+    args.push_back(exe);
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addchdir_np(&actions, (root_ / "elsewhere").c_str());
     pid_t pid = 0;
-    int rc = posix_spawn(&pid, exe.c_str(), &actions, nullptr, argv, envp.data());
+    int rc = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
     posix_spawn_file_actions_destroy(&actions);
     EXPECT_EQ(rc, 0);
     if (rc == 0) started_.push_back(pid);
@@ -299,6 +313,7 @@ class ClientRun : public ::testing::Test {
   }
 
   fs::path root_;
+  std::vector<std::string> wrapper_;
   pid_t web_ = 0;
   FILE* web_out_ = nullptr;
   std::vector<pid_t> started_;

@@ -9,8 +9,10 @@
 #include "client/market/config_reader.h"
 #include "client/market/config_writer.h"
 #include "platform/desktop/remote/remote_desktop.h"
+#include "platform/package/package_signature.h"
 #include "tests/client/app/client_run.h"
 #include "tests/support/temp_folder.h"
+#include "tests/updater/package_fixture.h"
 
 namespace {
 
@@ -75,6 +77,37 @@ class UpdaterRun : public ClientRun {
     ClientRun::TearDown();
   }
 
+  // What a killed updater leaves: an install of 9.9.9 (a new readme, skin
+  // image and page) ended after its record and two of its moves; and the
+  // staging folder of an earlier run beside the program folder.
+  void InterruptInstall() {
+    const fs::path zip = root_ / "interrupted.zip";
+    const std::string bytes = morvask::test::MakeZip(
+        zip, {{"readme.txt", "新版说明"}, {"skin/blue/extra.png", "png"}, {"info/new.html", "<p>新</p>"}});
+    const auto keys = platform::system::make_package_key_pair();
+    const std::string signature = *platform::system::sign_package(bytes, "9.9.9", keys.secret_key);
+    const std::string command = "exec " + std::string(INSTALL_CHILD) + " install '" +
+                                (root_ / "app").string() + "' '" + zip.string() + "' 9.9.9 '" +
+                                keys.public_key + "' '" + signature + "' 0 'move info/new.html'";
+    std::system(command.c_str());
+    ASSERT_TRUE(fs::exists(root_ / ".app.install")) << "the install ended after its record";
+    ASSERT_TRUE(fs::exists(root_ / "app" / "readme.txt"));
+    ASSERT_FALSE(fs::exists(root_ / "app" / "info" / "new.html"));
+    fs::create_directories(root_ / ".app.unzip-EARLY1" / "skin");
+    std::ofstream(root_ / ".app.unzip-EARLY1" / "skin" / "big.png") << "left by an earlier run";
+  }
+  // The folder is wholly 9.9.9 and nothing is left beside it.
+  void ExpectInstallFinished() {
+    EXPECT_EQ(tolvane_test::read_file(root_ / "app" / "readme.txt"), "新版说明");
+    EXPECT_EQ(tolvane_test::read_file(root_ / "app" / "skin" / "blue" / "extra.png"), "png");
+    EXPECT_EQ(tolvane_test::read_file(root_ / "app" / "info" / "new.html"), "<p>新</p>");
+    tolvane::market::Settings installed;
+    tolvane::market::ReadConfig(root_ / "app", installed);
+    EXPECT_EQ(installed.Ver, "9.9.9");
+    for (const auto& entry : fs::directory_iterator(root_))
+      EXPECT_NE(entry.path().filename().string().rfind(".app.", 0), 0u) << entry.path();
+  }
+
   std::string maker_key_;
   std::string web_address_;
   std::vector<pid_t> others_;  // processes the programs started: ended by pid
@@ -105,20 +138,37 @@ TEST_F(UpdaterRun, ChecksThenDownloadsAndAcceptsTheMakersSignedPackage) {
   EXPECT_EQ(journal.find(maker_key_.substr(0, 20)), std::string::npos) << "keys stay out of the journal";
 }
 
-TEST_F(UpdaterRun, APackageWithoutTheMakersSignatureIsRefusedAndRemoved) {
+TEST_F(UpdaterRun, APackageWithoutTheMakersSignatureForTheAnnouncedVersionIsRefusedAndRemoved) {
   const std::string other_key = KeyGen("other.key");
   const struct {
     const char* what;
     std::string key;
     bool sign;
+    std::vector<std::string> extra;
     const char* reason;
   } cases[] = {
-      {"another key in the settings", other_key, true, "does not match"},
-      {"no key in the settings", "", true, "the package key is missing"},
-      {"an unsigned package", maker_key_, false, "no signature was published"},
+      {"another key in the settings",
+       other_key,
+       true,
+       {},
+       "package-refused: signature: package signature: the "
+       "signature does not match"},
+      {"no key in the settings", "", true, {}, "package-refused: signature: the package key is missing"},
+      {"an unsigned package",
+       maker_key_,
+       false,
+       {},
+       "package-refused: signature: package signature: no signature"},
+      {"an older package replayed with its own signature",
+       maker_key_,
+       true,
+       {"--signed-version", "1.0.0"},
+       "package-refused: version: package signature: the package is signed for version 1.0.0, the update "
+       "names "
+       "9.9.9"},
   };
   for (const auto& c : cases) {
-    ASSERT_TRUE(Serve(c.key, {}, c.sign)) << c.what;
+    ASSERT_TRUE(Serve(c.key, c.extra, c.sign)) << c.what;
     const pid_t pid = StartProgram("morvask", "up", kCheckAndDownload);
     EXPECT_EQ(WaitExit(pid), 0) << c.what;
     const std::string journal = ReadJournal("up");
@@ -165,6 +215,25 @@ TEST_F(UpdaterRun, EqualVersionsEndTheUpdaterUnseen) {
   EXPECT_EQ(WaitExit(pid), 0);
   EXPECT_TRUE(Has("up", "box: 升级提示 | 当前已经是最新版本了,无需升级！ | 确定")) << ReadJournal("up");
   EXPECT_FALSE(Has("up", "window-shown: Tolvane软件升级"));
+}
+
+TEST_F(UpdaterRun, ALowerPublishedVersionOffersNoUpdateAndFetchesNoPackage) {
+  web_address_ = StartWebPeer({"--announce-version", "0.9.0", "--package", (root_ / "pkg").string(),
+                               "--sign-key", (root_ / "maker.key").string()});
+  ASSERT_FALSE(web_address_.empty());
+  WriteHosts(web_address_, 9, maker_key_);
+  const pid_t pid = StartProgram("morvask", "up", "click morvask_check.xml 1013\n");
+  EXPECT_EQ(WaitExit(pid), 0);
+  const std::string journal = ReadJournal("up");
+  EXPECT_NE(journal.find("no-update: the descriptor names version 0.9.0, lower than the installed 1.0.0"),
+            std::string::npos)
+      << journal;
+  EXPECT_TRUE(Has("up", "box: 升级提示 | 当前已经是最新版本了,无需升级！ | 确定"));
+  EXPECT_FALSE(Has("up", "window-shown: Tolvane软件升级"));
+  EXPECT_EQ(WebLog().find("/soft/quillet.zip"), std::string::npos) << WebLog();
+  tolvane::market::Settings installed;
+  tolvane::market::ReadConfig(root_ / "app", installed);
+  EXPECT_EQ(installed.Ver, "1.0.0");
 }
 
 TEST_F(UpdaterRun, AFailedCheckSaysSoAndEndsWithoutComparing) {
@@ -224,6 +293,39 @@ TEST_F(UpdaterRun, TheClientStartsTheUpdaterWhichReplacesItAndStartsTheNewClient
   EXPECT_EQ(journal.find("window-shown: Tolvane软件升级", journal.find("status: 正在启用新软件！")),
             std::string::npos)
       << journal;
+}
+
+TEST_F(UpdaterRun, AnInstallThatWasKilledIsFinishedByTheNextStartOfTheClient) {
+  InterruptInstall();
+  const pid_t pid = Start("next", "wait-journal 20000 login.xml\nquit\n");
+  EXPECT_EQ(WaitExit(pid), 0) << ReadJournal("next");
+  const std::string journal = ReadJournal("next");
+  const std::size_t finished = journal.find("install-finished: the interrupted install of version 9.9.9");
+  ASSERT_NE(finished, std::string::npos) << journal;
+  EXPECT_NE(journal.find("window-shown: [login.xml]", finished), std::string::npos)
+      << "the client started afresh: " << journal;
+  ExpectInstallFinished();
+}
+
+TEST_F(UpdaterRun, AnInstallThatWasKilledIsFinishedByTheNextStartOfTheUpdater) {
+  InterruptInstall();
+  ASSERT_TRUE(Serve(maker_key_));  // announces 9.9.9: up to date once finished
+  const pid_t pid = StartProgram("morvask", "up", "click morvask_check.xml 1013\n");
+  EXPECT_EQ(WaitExit(pid), 0) << ReadJournal("up");
+  EXPECT_TRUE(Has("up", "install-finished: the interrupted install of version 9.9.9")) << ReadJournal("up");
+  EXPECT_TRUE(Has("up", "box: 升级提示 | 当前已经是最新版本了,无需升级！ | 确定")) << ReadJournal("up");
+  ExpectInstallFinished();
+}
+
+TEST_F(UpdaterRun, ASecondUpdaterBringsTheRunningOneForwardAndEnds) {
+  ASSERT_TRUE(Serve(maker_key_));
+  const pid_t first = StartProgram("morvask", "first", "wait-journal 60000 brought-forward\nquit\n");
+  ASSERT_TRUE(WaitJournal("first", "window-shown: 软件升级 [morvask_check.xml]")) << ReadJournal("first");
+  const pid_t second = StartProgram("morvask", "second");
+  EXPECT_EQ(WaitExit(second), 0) << ReadJournal("second");
+  EXPECT_FALSE(Has("second", "window-shown:")) << ReadJournal("second");
+  EXPECT_TRUE(WaitJournal("first", "brought-forward: 软件升级")) << ReadJournal("first");
+  EXPECT_EQ(WaitExit(first), 0);
 }
 
 }  // namespace

@@ -64,7 +64,7 @@ TEST_F(AlertCheck, LastQueuedFirstAtMostThreePerEvaluation) {
   EXPECT_EQ(entries_[0].Num, 99);
   EXPECT_TRUE(entries_[0].Alerted);  // queued, never reported
   EXPECT_FALSE(entries_[4].Alerted);
-  EXPECT_EQ(last_fired_, 3);  // the queue length before the last report's pop
+  EXPECT_EQ(last_fired_, 5);  // the whole queue of the evaluation rings
 }
 
 TEST_F(AlertCheck, ReportsUntilNumRunsOutAndSpeaksOnlyTheFirstTime) {
@@ -94,6 +94,31 @@ TEST_F(AlertCheck, ReportsUntilNumRunsOutAndSpeaksOnlyTheFirstTime) {
   EXPECT_EQ(spoken, 1);
   EXPECT_EQ(e.Num, 0);
   EXPECT_FALSE(e.Voice);
+}
+
+// Only the two alarm sounds are commands: SoundType + 3 of any other value
+// would be another command of the main window (12 gives 15, the guest look).
+TEST_F(AlertCheck, OnlySoundTypesOneAndTwoAskForASound) {
+  const struct {
+    int sound_type;
+    std::optional<std::uint32_t> command;
+  } cases[] = {{1, 4u},           {2, 5u}, {0, std::nullopt}, {3, std::nullopt}, {12, std::nullopt},
+               {-2, std::nullopt}};
+  for (const auto& c : cases) {
+    Reset();
+    Show(0, "EURUSD", "1.30000");
+    AlertEntry& e = Add("EURUSD", "1.2000", 1, 2);
+    e.SoundType = c.sound_type;
+    e.Notify = true;
+    e.Voice = true;
+    const auto report = Tick();
+    ASSERT_TRUE(report) << c.sound_type;
+    EXPECT_EQ(report->SoundCommand, c.command) << c.sound_type;
+    // The alert's other actions still happen, and the type stays as read.
+    EXPECT_TRUE(report->BalloonText && report->SpeechText) << c.sound_type;
+    EXPECT_EQ(e.SoundType, c.sound_type);
+    EXPECT_EQ(e.Num, 1);
+  }
 }
 
 TEST_F(AlertCheck, ComparisonsAreStrictInSinglePrecision) {

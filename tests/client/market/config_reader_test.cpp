@@ -137,7 +137,10 @@ TEST(ConfigReader, TakesOnlyValuesTheWindowCouldProduce) {
     std::function<bool(const Settings&)> holds;
   };
   const Case cases[] = {
-      {"<PerDots>7</PerDots>", [](const Settings& s) { return s.VoicePointStep == 5; }},
+      // PerDots as read from 0 up: 0 speaks every move, and is saved as 0.
+      {"<PerDots>0</PerDots>", [](const Settings& s) { return s.VoicePointStep == 0; }},
+      {"<PerDots>7</PerDots>", [](const Settings& s) { return s.VoicePointStep == 7; }},
+      {"<PerDots>-3</PerDots>", [](const Settings& s) { return s.VoicePointStep == 5; }},
       {"<PerDots>20</PerDots>", [](const Settings& s) { return s.VoicePointStep == 20; }},
       {"<PerTimes>0</PerTimes>", [](const Settings& s) { return s.VoiceMinuteStep == 1; }},
       {"<PerTimes>10</PerTimes>", [](const Settings& s) { return s.VoiceMinuteStep == 10; }},
@@ -147,9 +150,11 @@ TEST(ConfigReader, TakesOnlyValuesTheWindowCouldProduce) {
       {"<AlertTime/>", [](const Settings& s) { return s.AlertTime == 5; }},
       {"<AlertTime>30</AlertTime>", [](const Settings& s) { return s.AlertTime == 30; }},
       {"<AlertTime>99999999999</AlertTime>", [](const Settings& s) { return s.AlertTime == INT_MAX; }},
-      {"<RateSetup>0 1 2 3 4 5 6 18</RateSetup>", [](const Settings& s) { return s.BoardSetup == DefaultRateSetup(); }},
+      {"<RateSetup>0 1 2 3 4 5 6 18</RateSetup>",
+       [](const Settings& s) { return s.BoardSetup == DefaultRateSetup(); }},
       {"<RateSetup>1 2</RateSetup>", [](const Settings& s) { return s.BoardSetup == DefaultRateSetup(); }},
-      {"<RateSetup>-1 1 2 3 4 5 6 7</RateSetup>", [](const Settings& s) { return s.BoardSetup == DefaultRateSetup(); }},
+      {"<RateSetup>-1 1 2 3 4 5 6 7</RateSetup>",
+       [](const Settings& s) { return s.BoardSetup == DefaultRateSetup(); }},
       {"<RateSetup>17 16 15 14 13 12 11 10</RateSetup>",
        [](const Settings& s) { return s.BoardSetup == RateSetup{17, 16, 15, 14, 13, 12, 11, 10}; }},
       // A text that is not a number changes nothing, whatever came before it.

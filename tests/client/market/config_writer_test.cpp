@@ -177,7 +177,7 @@ TEST(ConfigStore, MalformedFileLeavesDefaultsAndTheExitSaveReplacesIt) {
   EXPECT_EQ(store.Save(s), ConfigStore::SaveResult::kSaved);
   Settings again;
   EXPECT_TRUE(ReadConfig(folder.path(), again).Loaded);
-  EXPECT_EQ(FilesIn(folder.path()), 1u);
+  EXPECT_EQ(FilesIn(folder.path()), 2u);  // config.xml and the kept unreadable one
 }
 
 TEST(ConfigStore, FailedSaveSaysWhereAndLeavesNoFile) {

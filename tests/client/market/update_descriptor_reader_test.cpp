@@ -38,30 +38,41 @@ TEST(UpdateDescriptorReader, ComparesAtTheNotesStartsOnceAndSwitchesTheService) 
     bool soft_per_after;
   } cases[] = {
       {"equal versions", "1.0.5", Descriptor("<Ver>1.0.5</Ver><UpdataText>a|b</UpdataText>"), {}, true},
-      {"an older version counts",
+      {"a newer version", "1.0.5", Descriptor("<Ver>1.0.10</Ver><UpdataText>a</UpdataText>"), {kStart}, true},
+      {"an older version offers nothing",
        "1.0.5",
        Descriptor("<Ver>1.0.4</Ver><UpdataText>a</UpdataText>"),
+       {},
+       true},
+      {"an empty version offers nothing",
+       "1.0.5",
+       Descriptor("<Ver></Ver><UpdataText>a</UpdataText>"),
+       {},
+       true},
+      {"nothing installed: any version",
+       "",
+       Descriptor("<Ver>0.1</Ver><UpdataText>a</UpdataText>"),
        {kStart},
        true},
-      {"declared gb2312", "1.0.5", gb2312, {kStart}, true},
+      {"declared gb2312", "1.0.3", gb2312, {kStart}, true},
       {"two notes start once",
-       "1.0.5",
+       "1.0.3",
        Descriptor("<Ver>1.0.4</Ver><UpdataText>a</UpdataText><UpdataText>b</UpdataText>"),
        {kStart},
        true},
-      {"notes before Ver", "1.0.5", Descriptor("<UpdataText>a</UpdataText><Ver>1.0.4</Ver>"), {}, true},
+      {"notes before Ver", "1.0.3", Descriptor("<UpdataText>a</UpdataText><Ver>1.0.4</Ver>"), {}, true},
       {"no Ver at all",
        "1.0.5",
        Descriptor("<UpdataText>a</UpdataText><Downdload>http://x/p.zip</Downdload>"),
        {},
        true},
       {"suspended, then compared",
-       "1.0.5",
+       "1.0.3",
        Descriptor("<SoftPer>0</SoftPer><Ver>1.0.4</Ver><UpdataText>a</UpdataText>"),
        {kSuspended, kStart},
        false},
       {"compared, then suspended",
-       "1.0.5",
+       "1.0.3",
        Descriptor("<Ver>1.0.4</Ver><UpdataText>a</UpdataText><SoftPer>2</SoftPer>"),
        {kStart, kSuspended},
        false},
@@ -88,6 +99,37 @@ TEST(UpdateDescriptorReader, ComparesAtTheNotesStartsOnceAndSwitchesTheService) 
     EXPECT_EQ(soft_per, c.soft_per_after) << c.what;
     EXPECT_EQ(winter, WinterFlags{}) << c.what;
   }
+}
+
+TEST(VersionOrder, NumbersCompareAsNumbersAndALongerVersionIsHigher) {
+  struct Case {
+    const char* a;
+    const char* b;
+    int order;
+  } cases[] = {
+      {"1.10", "1.9", 1},
+      {"1.2.0", "1.2", 1},
+      {"9.9.9", "1.0.0", 1},
+      {"1.02", "1.2", 0},
+      {"1.2", "1.2", 0},
+      {"0.9.0", "1.0.0", -1},
+      {"1.0", "1.0a", -1},
+      {"2.0beta", "2.0alpha", 1},
+      {"", "1.0", -1},
+      {"10", "9", 1},
+      {"007", "7", 0},
+      {"1.0.0", "1-0-0", 1},
+      {"1.99999999999999999999", "1.100000000000000000000", -1},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(CompareVersions(c.a, c.b), c.order) << c.a << " against " << c.b;
+    EXPECT_EQ(CompareVersions(c.b, c.a), -c.order) << c.b << " against " << c.a;
+  }
+  EXPECT_TRUE(IsNewerVersion("1.0.1", "1.0.0"));
+  EXPECT_TRUE(IsNewerVersion("1.0", ""));
+  EXPECT_FALSE(IsNewerVersion("", ""));
+  EXPECT_FALSE(IsNewerVersion("0.9.0", "1.0.0"));
+  EXPECT_FALSE(IsNewerVersion("1.0.0", "1.0.0"));
 }
 
 TEST(UpdateDescriptorReader, SoftPerOneResumesTheService) {

@@ -64,9 +64,17 @@ TEST(XmlWalk, VisitsFirstMatchAndFollowingSiblingsUpToTheLimit) {
       {"caller limit below the mode's", "<Config><TradeAlert>" + Repeat(5, News) + "</TradeAlert></Config>",
        ReaderMode{9, "//Config//TradeAlert//News", 10}, 2, true, 2},
       {"indented file counts no whitespace",
-       "<Reflash>\n  " + News(0) + "\n  " + News(1) + "\n  " + News(2) + "\n</Reflash>\n", kModeFlashNews, -1, true,
-       3},
-      {"first element without children", "<Reflash><News/>" + News(1) + "</Reflash>", kModeFlashNews, -1, false, 0},
+       "<Reflash>\n  " + News(0) + "\n  " + News(1) + "\n  " + News(2) + "\n</Reflash>\n", kModeFlashNews, -1,
+       true, 3},
+      {"first element without children", "<Reflash><News/>" + News(1) + "</Reflash>", kModeFlashNews, -1,
+       false, 0},
+      // Blanks are no children: the mode's pass does not run again.
+      {"first element holding only blanks", "<Reflash><News>\n  \t</News>" + News(1) + "</Reflash>",
+       kModeFlashNews, -1, false, 0},
+      {"first element holding blanks and a comment",
+       "<Reflash><News> <!-- x --> </News>" + News(1) + "</Reflash>", kModeFlashNews, -1, false, 0},
+      {"first element holding text is walked", "<Reflash><News>x</News>" + News(1) + "</Reflash>",
+       kModeFlashNews, -1, true, 2},
       {"no element at the XPath", "<Reflash>" + rate + "</Reflash>", kModeFlashNews, -1, false, 0},
   };
   for (const WalkCase& c : cases) {

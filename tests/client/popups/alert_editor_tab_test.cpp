@@ -1,6 +1,7 @@
 // The TradeAlert page: adding, selecting, modifying and deleting alerts,
 // clearing their counts, and what an open edit refuses.
 #include "client/market/alert_text.h"
+#include "client/popups/pop_important_timers.h"
 #include "editors_fixture.h"
 
 namespace tolvane::market {
@@ -306,6 +307,44 @@ TEST_F(AlertEditorTabTest, TypingAndFocusElsewhereChangeNoRecord) {
   EXPECT_EQ(w.records().EditedAlert, -1);
   EXPECT_FALSE(w.records().AlertEditing);
 }
+
+}  // namespace
+}  // namespace tolvane::market
+
+namespace tolvane::market {
+namespace {
+
+// The alert check tick by tick on the window's records, two alerts ringing:
+// "清除次数" at any tick of the 9 s cycle silences both, and neither rings
+// after it.
+class ClearWhileRinging : public AlertEditorTabTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(ClearWhileRinging, SilencesEveryRingingAlert) {
+  SeedThree();
+  model.AlertEntries[0].Num = 9;  // falls below its target: 1.3071 < 1.3100
+  model.AlertEntries[1].Num = 9;
+  model.AlertEntries[1].Way = 1;  // rose above its target: 1.61232 > 1.6000
+  PopImportant& w = OpenAlerts();
+  PopImportantTimers timers(
+      instance, PopImportantTimerLinks{[this](int row) { return names[static_cast<std::size_t>(row)]; },
+                                       [this] { return speech.id(); }});
+  for (int tick = 0; tick < GetParam(); ++tick) timers.OnAlertCheck();
+  ASSERT_FALSE(main.of(WM_MAIN_COMMAND).empty()) << "an alert was reported";
+
+  const std::size_t mark = dk::journal_mark();
+  Click(w, w.controls().Button_Clear);
+  EXPECT_EQ(Boxes(mark), (std::vector<std::string>{"提醒 | 当前报警计数已清零！"}));
+  const PopImportantRecords& r = w.records();
+  EXPECT_EQ(r.AlertEntries[0].Num, 0);
+  EXPECT_EQ(r.AlertEntries[1].Num, 0);
+  EXPECT_EQ(r.AlertEntries[2].Num, 4) << "an alert that does not ring keeps its count";
+
+  main.got.clear();
+  for (int tick = 0; tick < 9; ++tick) timers.OnAlertCheck();
+  EXPECT_TRUE(main.of(WM_MAIN_COMMAND).empty()) << "an alert rang after the clear";
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryTickOfTheCycle, ClearWhileRinging, ::testing::Range(1, 10));
 
 }  // namespace
 }  // namespace tolvane::market

@@ -77,6 +77,27 @@ TEST_F(NoticeRenderTest, ChatLinesAccumulateWithNameColourOnlyAndTheirIndents) {
   EXPECT_EQ(doc.paragraph_indent_at(body2), 200);
 }
 
+// A server that floods chat lines: the view keeps the last ones, the oldest
+// leave it whole, and what stays keeps its formats.
+TEST_F(NoticeRenderTest, TheChatViewKeepsTheLastLines) {
+  const std::size_t total = kChatHistoryLines + 7;
+  for (std::size_t n = 0; n < total; ++n)
+    renderer_.ShowChatMessage(
+        &edit_, "用户" + std::to_string(n) + "|10:00:00|0|0|255|21|15|第" + std::to_string(n) + "行",
+        kRenderOnly);
+  const std::string text = edit_.text();
+  EXPECT_TRUE(text.starts_with("用户7 说：10:00:00\r第7行\r")) << text.substr(0, 80);
+  EXPECT_TRUE(text.ends_with("用户" + std::to_string(total - 1) + " 说：10:00:00\r第" +
+                             std::to_string(total - 1) + "行\r"));
+  std::size_t lines = 0;
+  for (std::size_t at = text.find(" 说："); at != std::string::npos; at = text.find(" 说：", at + 1)) ++lines;
+  EXPECT_EQ(lines, kChatHistoryLines);
+  const std::size_t body = text.find("第7行");
+  ASSERT_NE(body, std::string::npos);
+  EXPECT_EQ(edit_.document().paragraph_indent_at(edit_.document().length() - 2), 200);
+  EXPECT_EQ(edit_.document().format_at(0).color, kit::rgb(30, 70, 200)) << "the first name keeps its colour";
+}
+
 TEST_F(NoticeRenderTest, ChatFontAndSizeGiveBoldFaceAndHeight) {
   const struct {
     const char* font_and_size;

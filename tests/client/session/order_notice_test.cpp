@@ -153,13 +153,12 @@ TEST(OrderNotice, RiskTextIsUnsetOnlyForExactlyZeroAndCutOnACharacter) {
   }
 }
 
-TEST(OrderNotice, MissingFieldsAreEmptyAndAnEmptyFieldShiftsTheRest) {
+TEST(OrderNotice, MissingFieldsAreEmptyAndAnEmptyFieldKeepsItsPlace) {
   EXPECT_EQ(FormatTradeOrderNotice("1|EURUSD|0|0.10").text,
             "货币名：EURUSD  操作：买入(BUY)  下单量：0.10\n开仓价：  止损：  止盈：  仓位风险：%");
-  // Consecutive separators count as one: the stop loss moves into the open
-  // price, and so on.
+  // An empty open price stays empty: the stop loss does not move into it.
   EXPECT_EQ(FormatTradeOrderNotice("2|EURUSD|0|0.10||1.09800|1.11000|35.20|2.5").text,
-            "货币名：EURUSD  操作：多单平仓  平仓量：0.10\n开仓价：1.09800  平仓价：35.20  盈亏：2.5");
+            "货币名：EURUSD  操作：多单平仓  平仓量：0.10\n开仓价：  平仓价：1.11000  盈亏：35.20");
 }
 
 TEST(OrderNotice, LongTextsAreCutOnCharacterBoundaries) {

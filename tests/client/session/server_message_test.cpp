@@ -22,10 +22,9 @@ TEST(ParseServerHeader, AcceptsDecimalDigitsOnly) {
   ASSERT_TRUE(header);
   EXPECT_EQ(header->type, 16);
   EXPECT_EQ(header->sub_type, 7);
-  const auto skipped = ParseServerHeader("||8||2");
-  ASSERT_TRUE(skipped);
-  EXPECT_EQ(skipped->type, 8);
-  EXPECT_EQ(skipped->sub_type, 2);
+  // Every field keeps its place: an empty one is no number.
+  EXPECT_FALSE(ParseServerHeader("||8||2"));
+  EXPECT_FALSE(ParseServerHeader("8||2"));
 }
 
 TEST(ParseServerMessage, IgnoresMessagesWhoseHeaderDoesNotParse) {
@@ -85,6 +84,26 @@ TEST(ParseServerMessage, AnAcceptedLoginReadsTradeMastersOnlyForMemberStatusOne)
   const auto chat_only = ParseAs<LoginAccepted>("0|1|1|0|0|王|1356969599|0|甲|1|1|1|10|15|你好");
   EXPECT_EQ(chat_only.own_trader_name, "王");
   EXPECT_EQ(chat_only.chat_line, "0|甲|1|1|1|10|15|你好");
+  EXPECT_FALSE(chat_only.notice);
+}
+
+// Empty fields keep their place: a login answer whose chat part is empty
+// before the "&" still has its notice, and an empty trade-master field is
+// an empty name, not the next field moved up.
+TEST(ParseServerMessage, EmptyFieldsOfALoginAnswerKeepTheirPlace) {
+  const auto notice_only = ParseAs<LoginAccepted>("0|1|1|系统信息|1356969599|0|0|&公告|255|0|70|10|220|正文");
+  EXPECT_FALSE(notice_only.chat_line);
+  EXPECT_EQ(notice_only.notice, "公告|255|0|70|10|220|正文");
+
+  const auto empty_name = ParseAs<LoginAccepted>("0|1|1||1356969599|0|0|聊天&公告");
+  EXPECT_EQ(empty_name.system_trader_name, "");
+  EXPECT_EQ(empty_name.system_trader_validity, "1356969599");
+  EXPECT_FALSE(empty_name.own_trader_name);
+  EXPECT_EQ(empty_name.chat_line, "聊天");
+  EXPECT_EQ(empty_name.notice, "公告");
+
+  const auto chat_only = ParseAs<LoginAccepted>("0|1|1|0|0|0|0|聊天&");
+  EXPECT_EQ(chat_only.chat_line, "聊天");
   EXPECT_FALSE(chat_only.notice);
 }
 

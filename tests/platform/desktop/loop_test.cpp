@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <vector>
@@ -40,6 +41,43 @@ TEST(MessageLoop, SentBeforePostedBeforeTimerTicks) {
   sender.join();
   EXPECT_EQ(order, (std::vector<std::string>{"sent", "posted", "timer"}));
   destroy_window(w);
+}
+
+// Work cut into idle closures that ask for the next one: whatever is
+// posted and every due timer run between two of them, and a closure for a
+// window that went away is dropped.
+TEST(MessageLoop, IdleClosuresComeAfterPostedMessagesAndDueTimers) {
+  ClockGuard guard;
+  std::vector<std::string> order;
+  FnHandler h([&](const Message& m) -> LResult {
+    if (m.id == WM_TIMER) order.push_back("timer");
+    if (m.id == WM_USER + 2) order.push_back("posted");
+    return default_window_proc(m);
+  });
+  Hwnd w = make_window(&h);
+  ASSERT_NE(w, 0u);
+  int slices = 0;
+  std::function<void()> slice = [&] {
+    order.push_back("slice");
+    if (++slices == 1) {
+      // Meanwhile a message comes and a timer falls due.
+      ASSERT_TRUE(post(w, WM_USER + 2));
+      guard.clock->advance(20);
+    }
+    if (slices < 3) run_when_idle(w, slice);
+  };
+  ASSERT_TRUE(set_timer(w, 7, 10));
+  ASSERT_TRUE(run_when_idle(w, slice));
+  ASSERT_TRUE(post(w, WM_USER + 2));
+  pump();
+  EXPECT_EQ(order, (std::vector<std::string>{"posted", "slice", "posted", "timer", "slice", "slice"}));
+
+  bool ran = false;
+  ASSERT_TRUE(run_when_idle(w, [&] { ran = true; }));
+  destroy_window(w);
+  pump();
+  EXPECT_FALSE(ran);
+  EXPECT_FALSE(run_when_idle(w, [] {}));
 }
 
 TEST(MessageLoop, PayloadsStayWithTheirMessagesUnderConcurrentPosts) {

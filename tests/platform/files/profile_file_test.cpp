@@ -1,6 +1,11 @@
 #include "platform/files/profile_file.h"
 
 #include "platform/files/profile_edit.h"
+#include "platform/files/profile_lines.h"
+
+#include <optional>
+#include <utility>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -119,3 +124,57 @@ TEST(ProfileFile, WriteFailureIsReportedAndLeavesTheFile) {
 }
 
 }  // namespace
+
+// Files another program or a damaged disk left: whatever the lines look
+// like, a written key reads back from its own section and no other key
+// changes its value.
+TEST(ProfileFile, WriterAndReaderAgreeOnMalformedLines) {
+  using platform::system::find_profile_value;
+  using platform::system::set_profile_value;
+  using namespace std::string_literals;
+  struct Case {
+    const char* name;
+    std::string file;
+    // A key of the file and what it reads before and after the write.
+    std::string other_section;
+    std::string other_key;
+    std::optional<std::string> other_value;
+  };
+  const Case cases[] = {
+      {"bare CR line ends", "[Login]\rUser=a\r[Other]\rKey=b\r", "Other", "Key", "b"},
+      {"bare CR before the section", "Key=x\r[Login]\rA=1", "", "Key", "x"},
+      {"NUL inside a line", "[Login]\nUser=a\0b\n[Other]\nKey=c\0d\n"s, "Other", "Key", "c\0d"s},
+      {"NUL in a section line", "[Log\0in]\nUser=a\n"s, "Log\0in"s, "User", "a"},
+      {"[ without ]", "[Login\nUser=a\n[Other]\nKey=b\n", "Other", "Key", "b"},
+      {"[ without ] holding =", "[Login]\n[Login=1\nKey=b\n", "Login", "Key", "b"},
+      {"text after ]", "[Login] trailing\nUser=a\n[Other]x=1\nKey=b\n", "Other", "Key", "b"},
+      {"mixed line ends", "[Other]\r\nKey=b\n\r[Login]\r", "Other", "Key", "b"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(find_profile_value(c.file, c.other_section, c.other_key), c.other_value) << c.name;
+    const std::string written = set_profile_value(c.file, "Login", "User", "new");
+    EXPECT_EQ(find_profile_value(written, "Login", "User"), "new") << c.name << ": " << written;
+    EXPECT_EQ(find_profile_value(written, c.other_section, c.other_key), c.other_value)
+        << c.name << ": " << written;
+  }
+}
+
+TEST(ProfileFile, NamesAProfileCannotHoldAreRefused) {
+  TempFolder dir;
+  const auto file = dir / "Setup.ini";
+  write_file(file, "[Login]\nUser=a\n");
+  for (const auto& [section, key] : std::vector<std::pair<std::string, std::string>>{{"Log]in", "User"},
+                                                                                     {"Login", "Us=er"},
+                                                                                     {"Login", "[User"},
+                                                                                     {"Login", ";User"},
+                                                                                     {"Login", ""},
+                                                                                     {"Login", " User"},
+                                                                                     {"Lo\ngin", "User"}}) {
+    std::string error;
+    EXPECT_FALSE(write_profile_string(file, section, key, "x", &error)) << section << "/" << key;
+    EXPECT_FALSE(error.empty());
+  }
+  EXPECT_EQ(read_file(file), "[Login]\nUser=a\n");
+  ASSERT_TRUE(write_profile_string(file, "Login", "User", "  padded \r\n value  "));
+  EXPECT_EQ(read_profile_string(file, "Login", "User", 50), "padded    value");
+}

@@ -286,16 +286,20 @@ TEST(DemoWebPackage, AnnouncedVersionComesWithTheZippedPackage) {
   fs::remove_all(dir);
 }
 
-TEST(DemoWebPackage, ASignKeyPutsTheSignatureOfTheServedZipIntoTheDescriptor) {
+TEST(DemoWebPackage, ASignKeyPutsTheSignatureOfTheServedZipAsTheAnnouncedVersionIntoTheDescriptor) {
   std::string pattern = (fs::temp_directory_path() / "demo-web-sign-XXXXXX").string();
   const fs::path dir = mkdtemp(pattern.data());
   fs::create_directories(dir / "pkg");
   std::ofstream(dir / "pkg" / "tolvane") << "program";
   const auto keys = platform::system::make_package_key_pair();
   ASSERT_TRUE(platform::system::write_package_secret_key_file(dir / "secret.key", keys.secret_key));
-  {
-    ServerProcess server(with_data({"--package", (dir / "pkg").string(), "--announce-version", "9.9.9", "--sign-key",
-                                    (dir / "secret.key").string()}));
+  // As announced, and as an older version replayed under the new one.
+  for (const char* signed_version : {"", "1.0.0"}) {
+    const std::string signed_as = signed_version;
+    std::vector<std::string> args = {"--package", (dir / "pkg").string(), "--announce-version",
+                                     "9.9.9",     "--sign-key",           (dir / "secret.key").string()};
+    if (!signed_as.empty()) args.insert(args.end(), {"--signed-version", signed_as});
+    ServerProcess server(with_data(args));
     ASSERT_GT(server.port(), 0) << server.log();
     const auto doc = parse_xml(get(server.port(), "/soft/morvask.xml").body);
     ASSERT_TRUE(doc);
@@ -303,7 +307,10 @@ TEST(DemoWebPackage, ASignKeyPutsTheSignatureOfTheServedZipIntoTheDescriptor) {
     const std::string signature = child_text(general, "PackageSign");
     const auto zip = get(server.port(), "/soft/quillet.zip");
     ASSERT_EQ(zip.status, 200);
-    EXPECT_TRUE(platform::system::verify_package(zip.body, signature, keys.public_key).ok()) << signature;
+    const std::string version = signed_as.empty() ? "9.9.9" : signed_as;
+    EXPECT_EQ(signature.rfind(version + ":", 0), 0u) << signature;
+    EXPECT_TRUE(platform::system::verify_package(zip.body, signature, version, keys.public_key).ok())
+        << signature;
     EXPECT_EQ(server.log().find(keys.secret_key), std::string::npos);
     server.signal(SIGTERM);
     EXPECT_EQ(server.wait_exit(60s), 0);
@@ -428,7 +435,10 @@ TEST(DemoWebLifetime, RefusesBadStartsWithAMessage) {
       {{"--data", "/nonexistent/demo-data"}, 1, "/nonexistent/demo-data"},
       {with_data({"--package", "/nonexistent/package"}), 1, "/nonexistent/package"},
       {{"--sign-key", "/tmp/k"}, 2, "--sign-key needs --package"},
-      {with_data({"--package", DEMO_DATA_DIR, "--sign-key", "/nonexistent/secret.key"}), 1, "/nonexistent/secret.key"},
+      {with_data({"--package", DEMO_DATA_DIR, "--signed-version", "1.0"}), 2,
+       "--signed-version needs --sign-key"},
+      {with_data({"--package", DEMO_DATA_DIR, "--sign-key", "/nonexistent/secret.key"}), 1,
+       "/nonexistent/secret.key"},
   };
   for (const auto& c : cases) {
     ServerProcess server(c.args);

@@ -20,6 +20,7 @@
 namespace {
 
 namespace fs = std::filesystem;
+namespace dk = platform::desktop;
 using namespace std::chrono_literals;
 using tolvane::testing::ClientRun;
 
@@ -64,8 +65,8 @@ class NoticesRun : public ClientRun {
 
   // The login server with a script of "SECONDS COMMAND" lines run for each
   // session from its login on (none when empty).
-  void StartServer(const std::string& script_file = {}) {
-    std::vector<std::string> args = {"--accounts", LOGIN_ACCOUNTS, "--heartbeat", "0"};
+  void StartServer(const std::string& script_file = {}, const std::string& heartbeat_seconds = "0") {
+    std::vector<std::string> args = {"--accounts", LOGIN_ACCOUNTS, "--heartbeat", heartbeat_seconds};
     if (!script_file.empty()) args.insert(args.end(), {"--script", script_file});
     server_ = std::make_unique<LoginServerProcess>(args);
     ASSERT_GT(server_->port(), 0);
@@ -73,16 +74,16 @@ class NoticesRun : public ClientRun {
   }
 
   // The member login of alice, then the rest of the script.
-  int RunClient(const std::string& after_login) {
-    const pid_t pid = Start("run",
-                            "wait-journal 30000 window-shown: [login.xml]\n"
-                            "type login.xml accountedit alice\n"
-                            "type login.xml pwdedit alice123\n"
-                            "click login.xml loginBtn\n"
-                            "wait-journal 60000 window-shown: Tolvane\n" +
-                                after_login + "quit 0\n",
-                            {"XDG_CONFIG_HOME=" + (root_ / "config").string(), "HOME=" + root_.string()});
-    return WaitExit(pid);
+  int RunClient(const std::string& after_login) { return WaitExit(StartClient(after_login)); }
+  pid_t StartClient(const std::string& after_login) {
+    return Start("run",
+                 "wait-journal 30000 window-shown: [login.xml]\n"
+                 "type login.xml accountedit alice\n"
+                 "type login.xml pwdedit alice123\n"
+                 "click login.xml loginBtn\n"
+                 "wait-journal 60000 window-shown: Tolvane\n" +
+                     after_login + "quit 0\n",
+                 {"XDG_CONFIG_HOME=" + (root_ / "config").string(), "HOME=" + root_.string()});
   }
 
   std::string web_;
@@ -185,6 +186,81 @@ TEST_F(NoticesRun, TheMainWindowsTabsAndButtonsDoWhatTheySay) {
             std::string::npos);
   EXPECT_NE(log.find("balloon: Tolvane： | 软件正在为您实时监控市场动态，点击图标右键菜单退出！"),
             std::string::npos);
+}
+
+// A server that floods the member with 200,000 notices: the session hands
+// them to the UI thread in slices, so meanwhile every heartbeat is answered,
+// the minute tick still fetches the quote file, and a window message from
+// another process is answered at once.
+TEST_F(NoticesRun, AFloodOfNoticesLeavesTheClientAnswering) {
+  // 50 s after the login (the minute tick comes 60 s after the entry):
+  // 1,000 lines of 200 notices each, then one to know the end by.
+  const fs::path script = root_ / "flood.script";
+  {
+    std::ofstream out(script);
+    std::string line = "50 push";
+    for (int i = 0; i < 200; ++i) line += " notice";
+    for (int i = 0; i < 1000; ++i) out << line << "\n";
+    out << "50 send 8|1|最后的公告|0|0|255|10|220|到此为止\n";
+  }
+  StartServer(script.string(), "2");
+  const pid_t pid = StartClient("wait-journal 300000 balloon: 最后的公告\n");
+  ASSERT_TRUE(WaitJournal("run", "window-shown: Tolvane")) << ReadJournal("run");
+  const auto entered = std::chrono::steady_clock::now();
+  ASSERT_TRUE(server_->WaitForLog("command: push notice", std::chrono::seconds(90))) << server_->Log();
+  const auto quote_fetches = [this] {
+    const std::string log = WebLog();
+    std::size_t n = 0;
+    for (std::size_t at = log.find("/soft/newsquote.xml"); at != std::string::npos;
+         at = log.find("/soft/newsquote.xml", at + 1))
+      ++n;
+    return n;
+  };
+  const std::size_t fetched_before = quote_fetches();
+
+  // While the notices are handled, messages from this process.
+  ::setenv("TOLVANE_DESKTOP", (root_ / "desk").c_str(), 1);
+  std::string error;
+  ASSERT_TRUE(dk::enable_cross_process(&error)) << error;
+  const dk::Hwnd client = dk::find_window("UIMainFrame", "Tolvane");
+  ASSERT_NE(client, 0u);
+  std::vector<std::chrono::milliseconds> answers;
+  int answered = 0;
+  bool fetched_during = false;
+  // The script ends the client once the last notice is shown.
+  while (!Ended(pid)) {
+    const auto sent = std::chrono::steady_clock::now();
+    const bool ok = dk::send(client, dk::WM_NULL, 0, 0, {}, std::chrono::milliseconds(5000)).ok();
+    const auto took =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - sent);
+    if (!ok && Ended(pid)) break;
+    ASSERT_TRUE(ok) << "no answer within 5 s";
+    if (answered++ > 0) answers.push_back(took);  // the first one sets up the connection
+    fetched_during = fetched_during || quote_fetches() > fetched_before;
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+  dk::disable_cross_process();
+  const auto seconds =
+      std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - entered);
+  ASSERT_GT(answers.size(), 10u) << "the flood ended before it could be watched";
+  // Answered within 100 ms; a machine shared with other work may hold any
+  // thread back now and then, so one in twenty may take up to a second.
+  std::sort(answers.begin(), answers.end());
+  EXPECT_LT(answers[answers.size() * 95 / 100], std::chrono::milliseconds(100));
+  EXPECT_LT(answers.back(), std::chrono::seconds(1));
+  EXPECT_TRUE(fetched_during) << "no quote file fetched while the notices were handled\n" << WebLog();
+
+  EXPECT_EQ(WaitExit(pid), 0);
+  const std::string server_log = server_->Log();
+  // Every heartbeat sent before the end is answered; the session held.
+  std::size_t replies = 0;
+  for (std::size_t at = server_log.find("sent: 19|1|alice"); at != std::string::npos;
+       at = server_log.find("sent: 19|1|alice", at + 1))
+    ++replies;
+  EXPECT_GE(replies + 3, static_cast<std::size_t>(seconds.count() / 2))
+      << "a heartbeat every 2 s for " << seconds.count() << " s";
+  const std::string log = ReadJournal("run");
+  EXPECT_EQ(log.find("网络断开"), std::string::npos);
 }
 
 }  // namespace
