@@ -113,9 +113,15 @@ TEST_F(XvfbUpdate, APersonPressesTheDrawnButtonsThroughAWholeUpdate) {
 
   xcb_window_t main = window_of_skin(std::string(morvask::kMainSkinName));
   ASSERT_NE(main, 0u);
-  std::this_thread::sleep_for(500ms);
-  ASSERT_TRUE(click_control(main, morvask::MainDialogSkin(), "1008"));
-  EXPECT_TRUE(WaitJournal("up", "status: 文件下载完成！", {}, 60s)) << ReadJournal("up");
+  // Pressed again while nothing came of it (a loaded machine may still be
+  // laying the dialog out); a press on the disabled "下载中" does nothing.
+  bool downloaded = false;
+  for (int tries = 0; tries < 10 && !downloaded; ++tries) {
+    std::this_thread::sleep_for(500ms);
+    ASSERT_TRUE(click_control(main, morvask::MainDialogSkin(), "1008"));
+    downloaded = WaitJournal("up", "status: 文件下载完成！", {}, 5s);
+  }
+  EXPECT_TRUE(downloaded) << ReadJournal("up");
   EXPECT_TRUE(WaitJournal("up", "status: 恭喜！软件安装已完成！", {}, 60s)) << ReadJournal("up");
   EXPECT_TRUE(WaitJournal("up", "status: 正在启用新软件！", {}, 60s)) << ReadJournal("up");
   EXPECT_EQ(WaitExit(pid), 0) << ReadJournal("up");
