@@ -9,6 +9,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "benchmarks/head_news_sample.h"
 #include "client/market/news_pages.h"
 #include "platform/html/page_source.h"
 #include "platform/html/page_view.h"
@@ -42,14 +43,7 @@ platform::kit::Size head_news_size() {
 
 // The page as the client writes it, from eleven items of feed-like length.
 std::string head_news_text() {
-  tolvane::market::HeadItems head;
-  for (std::size_t i = 0; i < head.size(); ++i) {
-    head[i].title = "美元指数走弱 欧元兑美元升至一周高位 第" + std::to_string(i + 1) + "条";
-    head[i].link = "https://news.example/article/" + std::to_string(i) + ".html";
-    head[i].description =
-        "市场等待本周公布的非农就业数据，交易员削减对美联储加息的押注，黄金守稳2350美元上方。";
-  }
-  return platform::html::page_to_utf8(tolvane::market::HeadNewsPageBytes(head));
+  return platform::html::page_to_utf8(tolvane::market::HeadNewsPageBytes(bench::head_news_sample()));
 }
 
 const fs::path& info_folder() {

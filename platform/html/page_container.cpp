@@ -1,16 +1,15 @@
 #include "platform/html/page_container.h"
 
-#include <pango/pangocairo.h>
-
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <fstream>
-#include <sstream>
 
+#include "platform/html/page_fonts.h"
+#include "platform/html/page_limits.h"
 #include "platform/html/page_links.h"
 #include "platform/html/web_address.h"
 #include "platform/kit/paint/image_cache.h"
-#include "platform/kit/paint/text_painter.h"
 #include "platform/text/link_check.h"
 
 namespace platform::html {
@@ -18,50 +17,58 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// A font of a page: the shared font and the decoration its text draws.
 struct Font {
-  PangoFontDescription* desc;
+  const PageFont* font;
   bool underline, strike;
-  int ascent, height;
+  int ascent;
 };
 
 void set_source(cairo_t* cr, const litehtml::web_color& c) {
   cairo_set_source_rgba(cr, c.red / 255.0, c.green / 255.0, c.blue / 255.0, c.alpha / 255.0);
 }
 
-PangoLayout* layout_for(cairo_t* cr, const char* text, const Font& font) {
-  PangoLayout* layout = pango_cairo_create_layout(cr);
-  pango_layout_set_font_description(layout, font.desc);
-  pango_layout_set_text(layout, text, -1);
-  return layout;
-}
-
 }  // namespace
 
 PageContainer::PageContainer(fs::path base, fs::path root)
-    : base_(fs::weakly_canonical(base)),
-      root_(fs::weakly_canonical(root)),
-      measure_surface_(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 1, 1)),
-      measure_(cairo_create(measure_surface_)) {}
+    : base_(fs::weakly_canonical(base)), root_(fs::weakly_canonical(root)) {}
 
 PageContainer::PageContainer(std::string web_address, WebResources& resources)
-    : web_address_(std::move(web_address)),
-      web_(&resources),
-      measure_surface_(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 1, 1)),
-      measure_(cairo_create(measure_surface_)) {}
+    : web_address_(std::move(web_address)), web_(&resources) {}
 
 PageContainer::~PageContainer() {
-  cairo_destroy(measure_);
-  cairo_surface_destroy(measure_surface_);
+  for (auto& [shared, own] : own_images_) cairo_surface_destroy(own);
 }
 
-fs::path PageContainer::local_resource(const std::string& src) const {
+cairo_surface_t* PageContainer::drawn(cairo_surface_t* shared) {
+  if (!recording_ || cairo_surface_get_type(shared) != CAIRO_SURFACE_TYPE_IMAGE) return shared;
+  auto [it, fresh] = own_images_.try_emplace(shared, nullptr);
+  if (fresh)
+    it->second = cairo_image_surface_create_for_data(
+        cairo_image_surface_get_data(shared), cairo_image_surface_get_format(shared),
+        cairo_image_surface_get_width(shared), cairo_image_surface_get_height(shared),
+        cairo_image_surface_get_stride(shared));
+  return it->second;
+}
+
+void PageContainer::limit(std::string what) {
+  if (cut_.empty()) cut_ = std::move(what);
+}
+
+void PageContainer::check_time() {
+  if (deadline_ && std::chrono::steady_clock::now() > *deadline_) throw OverTime();
+}
+
+fs::path PageContainer::local_resource(const std::string& src) const { return local_resource(src, base_); }
+
+fs::path PageContainer::local_resource(const std::string& src, const fs::path& from) const {
   if (web_ != nullptr) return {};
   std::string s = src;
   std::replace(s.begin(), s.end(), '\\', '/');
   if (s.starts_with("file://")) s = s.substr(7);
   if (s.empty() || s.find("://") != std::string::npos || s.starts_with("data:")) return {};
   if (auto q = s.find_first_of("?#"); q != std::string::npos) s.resize(q);
-  fs::path p = fs::path(s).is_absolute() ? fs::path(s) : base_ / s;
+  fs::path p = fs::path(s).is_absolute() ? fs::path(s) : from / s;
   std::error_code ec;
   p = fs::weakly_canonical(p, ec);
   if (ec || !lies_within(p, root_)) return {};
@@ -71,68 +78,55 @@ fs::path PageContainer::local_resource(const std::string& src) const {
 litehtml::uint_ptr PageContainer::create_font(const char* face, int size, int weight,
                                               litehtml::font_style italic, unsigned int decoration,
                                               litehtml::font_metrics* fm) {
-  auto* font = new Font{pango_font_description_new(), (decoration & litehtml::font_decoration_underline) != 0,
-                        (decoration & litehtml::font_decoration_linethrough) != 0, 0, 0};
-  std::string families = platform::kit::font_families(face ? face : "");
-  pango_font_description_set_family(font->desc, families.c_str());
-  pango_font_description_set_absolute_size(font->desc, std::max(1, size) * PANGO_SCALE);
-  pango_font_description_set_weight(font->desc, static_cast<PangoWeight>(std::clamp(weight, 100, 1000)));
-  if (italic == litehtml::fontStyleItalic) pango_font_description_set_style(font->desc, PANGO_STYLE_ITALIC);
-  PangoLayout* layout = layout_for(measure_, "x", *font);
-  PangoRectangle ink, logical;
-  pango_layout_get_pixel_extents(layout, &ink, &logical);
-  font->ascent = pango_layout_get_baseline(layout) / PANGO_SCALE;
-  font->height = logical.height;
-  g_object_unref(layout);
+  check_time();
+  const PageFont* shared = page_font(face ? face : "", size, weight, italic == litehtml::fontStyleItalic);
+  const PageFontMetrics m = page_font_metrics(*shared);
+  auto* font = new Font{shared, (decoration & litehtml::font_decoration_underline) != 0,
+                        (decoration & litehtml::font_decoration_linethrough) != 0, m.ascent};
   if (fm != nullptr) {
-    fm->ascent = font->ascent;
-    fm->descent = font->height - font->ascent;
-    fm->height = font->height;
-    fm->x_height = ink.height;
+    fm->ascent = m.ascent;
+    fm->descent = m.descent;
+    fm->height = m.height;
+    fm->x_height = m.x_height;
     fm->draw_spaces = font->underline || font->strike;
   }
   return reinterpret_cast<litehtml::uint_ptr>(font);
 }
 
-void PageContainer::delete_font(litehtml::uint_ptr handle) {
-  auto* font = reinterpret_cast<Font*>(handle);
-  if (font == nullptr) return;
-  pango_font_description_free(font->desc);
-  delete font;
-}
+void PageContainer::delete_font(litehtml::uint_ptr handle) { delete reinterpret_cast<Font*>(handle); }
 
 int PageContainer::text_width(const char* text, litehtml::uint_ptr handle) {
-  PangoLayout* layout = layout_for(measure_, text, *reinterpret_cast<Font*>(handle));
-  int w = 0, h = 0;
-  pango_layout_get_pixel_size(layout, &w, &h);
-  g_object_unref(layout);
-  return w;
+  check_time();
+  return page_text_width(*reinterpret_cast<Font*>(handle)->font, text);
+}
+
+int PageContainer::pt_to_px(int pt) const {
+  // A page's font sizes are its own: huge ones must not overflow.
+  return static_cast<int>(std::clamp<long long>(pt * 96LL / 72, -kMaxPixels, kMaxPixels));
 }
 
 void PageContainer::draw_text(litehtml::uint_ptr hdc, const char* text, litehtml::uint_ptr handle,
                               litehtml::web_color color, const litehtml::position& pos) {
   auto* cr = reinterpret_cast<cairo_t*>(hdc);
   const Font& font = *reinterpret_cast<Font*>(handle);
-  PangoLayout* layout = layout_for(cr, text, font);
   cairo_save(cr);
   set_source(cr, color);
-  cairo_move_to(cr, pos.x, pos.y);
-  pango_cairo_show_layout(cr, layout);
-  int w = 0, h = 0;
-  pango_layout_get_pixel_size(layout, &w, &h);
-  cairo_set_line_width(cr, 1);
-  if (font.underline) {
-    cairo_move_to(cr, pos.x, pos.y + font.ascent + 1.5);
-    cairo_rel_line_to(cr, w, 0);
-    cairo_stroke(cr);
-  }
-  if (font.strike) {
-    cairo_move_to(cr, pos.x, pos.y + font.ascent * 0.65 + 0.5);
-    cairo_rel_line_to(cr, w, 0);
-    cairo_stroke(cr);
+  draw_page_text(cr, *font.font, text, pos.x, pos.y);
+  if (font.underline || font.strike) {
+    const int w = page_text_width(*font.font, text);
+    cairo_set_line_width(cr, 1);
+    if (font.underline) {
+      cairo_move_to(cr, pos.x, pos.y + font.ascent + 1.5);
+      cairo_rel_line_to(cr, w, 0);
+      cairo_stroke(cr);
+    }
+    if (font.strike) {
+      cairo_move_to(cr, pos.x, pos.y + font.ascent * 0.65 + 0.5);
+      cairo_rel_line_to(cr, w, 0);
+      cairo_stroke(cr);
+    }
   }
   cairo_restore(cr);
-  g_object_unref(layout);
 }
 
 void PageContainer::draw_list_marker(litehtml::uint_ptr hdc, const litehtml::list_marker& marker) {
@@ -141,14 +135,14 @@ void PageContainer::draw_list_marker(litehtml::uint_ptr hdc, const litehtml::lis
   set_source(cr, marker.color);
   const auto& p = marker.pos;
   if (marker.marker_type == litehtml::list_style_type_circle) {
-    cairo_arc(cr, p.x + p.width / 2.0, p.y + p.height / 2.0, p.width / 2.0 - 0.5, 0, 2 * G_PI);
+    cairo_arc(cr, p.x + p.width / 2.0, p.y + p.height / 2.0, p.width / 2.0 - 0.5, 0, 2 * M_PI);
     cairo_set_line_width(cr, 1);
     cairo_stroke(cr);
   } else if (marker.marker_type == litehtml::list_style_type_square) {
     cairo_rectangle(cr, p.x, p.y, p.width, p.height);
     cairo_fill(cr);
   } else {
-    cairo_arc(cr, p.x + p.width / 2.0, p.y + p.height / 2.0, p.width / 2.0, 0, 2 * G_PI);
+    cairo_arc(cr, p.x + p.width / 2.0, p.y + p.height / 2.0, p.width / 2.0, 0, 2 * M_PI);
     cairo_fill(cr);
   }
   cairo_restore(cr);
@@ -188,7 +182,7 @@ void PageContainer::draw_background(litehtml::uint_ptr hdc, const litehtml::back
     int w = bg.image_size.width > 0 ? bg.image_size.width : iw,
         h = bg.image_size.height > 0 ? bg.image_size.height : ih;
     if (w > 0 && h > 0) {
-      cairo_pattern_t* pattern = cairo_pattern_create_for_surface(img);
+      cairo_pattern_t* pattern = cairo_pattern_create_for_surface(drawn(img));
       cairo_matrix_t m;
       cairo_matrix_init_scale(&m, static_cast<double>(iw) / w, static_cast<double>(ih) / h);
       cairo_matrix_translate(&m, -bg.position_x, -bg.position_y);
@@ -245,21 +239,38 @@ void PageContainer::transform_text(litehtml::tstring& text, litehtml::text_trans
 
 void PageContainer::import_css(litehtml::tstring& text, const litehtml::tstring& url,
                                litehtml::tstring& baseurl) {
+  // A sheet linked by the page comes with an empty base, an imported one
+  // with its importer's address: each sheet is taken once, imports only so
+  // deep and so many, so a sheet importing itself ends at once.
+  const auto importer = sheet_depth_.find(baseurl);
+  const int depth = baseurl.empty() || importer == sheet_depth_.end() ? 0 : importer->second + 1;
+  std::string address;
+  fs::path file;
   if (web_ != nullptr) {
     // Sheets imported by a sheet resolve against that sheet's address.
     std::string base = baseurl.empty() ? web_address_ : resolve_web_address(web_address_, baseurl);
-    std::string address = resolve_web_address(base, url);
+    address = resolve_web_address(base, url);
     if (!platform::text::is_web_link(address)) return;
-    if (const std::string* sheet = web_->style(address)) text = *sheet;
-    baseurl = address;
+  } else {
+    const fs::path from = depth > 0 ? fs::path(baseurl).parent_path() : base_;
+    file = local_resource(url, from);
+    if (file.empty()) return;
+    address = file.string();
+  }
+  if (depth > kMaxImportDepth)
+    return limit("style sheets import deeper than " + std::to_string(kMaxImportDepth));
+  if (!sheet_depth_.try_emplace(address, depth).second) return;  // taken already
+  if (sheet_depth_.size() > kMaxStyleSheets)
+    return limit("the page has more than " + std::to_string(kMaxStyleSheets) + " style sheets");
+  baseurl = address;
+  if (web_ != nullptr) {
+    if (auto sheet = web_->style(address)) text = sheet->substr(0, kMaxStyleBytes);
     return;
   }
-  fs::path file = local_resource(url);
-  if (file.empty()) return;
   std::ifstream in(file, std::ios::binary);
-  std::ostringstream css;
-  css << in.rdbuf();
-  text = css.str();
+  text.assign(kMaxStyleBytes, '\0');
+  in.read(text.data(), static_cast<std::streamsize>(text.size()));
+  text.resize(static_cast<std::size_t>(std::max<std::streamsize>(0, in.gcount())));
 }
 
 void PageContainer::get_client_rect(litehtml::position& client) const {

@@ -1,17 +1,21 @@
 // The document container litehtml lays a page out with: fonts and texts
-// through pango (the kit's font families with the Chinese fallback),
+// through page_fonts.h (shared fonts, measured widths kept),
 // backgrounds, borders, images and list markers through cairo. A local page
 // reads images and style sheets only from local files inside its
 // `resource_root`; a web page takes them only from its WebResources, by
-// their http(s) address (no local files at all). A link click goes to the
-// link handler.
+// their http(s) address (no local files at all). Style sheets are taken
+// once per page and imported only so deep (page_limits.h). A link click goes
+// to the link handler.
 #pragma once
 
 #include <cairo.h>
 #include <litehtml.h>
 
+#include <chrono>
 #include <filesystem>
 #include <functional>
+#include <map>
+#include <optional>
 #include <string>
 
 #include "platform/html/web_resources.h"
@@ -27,10 +31,22 @@ class PageContainer : public litehtml::document_container {
   PageContainer(std::string web_address, WebResources& resources);
   ~PageContainer();
 
+  // Thrown by a measurement past the deadline: the layout is given up.
+  struct OverTime {};
+
   void set_viewport(int width, int height) { width_ = width, height_ = height; }
+  // Layout past `deadline` throws OverTime; nullopt: no deadline.
+  void set_deadline(std::optional<std::chrono::steady_clock::time_point> deadline) { deadline_ = deadline; }
+  // Drawing into a recording that another thread replays: images are drawn
+  // through surfaces of this page's own over the shared pixels (cairo
+  // attaches its snapshots to a source surface).
+  void set_recording(bool on) { recording_ = on; }
+  // The first limit the page's style sheets reached; empty when none.
+  const std::string& cut() const { return cut_; }
   void set_link_handler(std::function<void(const std::string&)> on_link) { on_link_ = std::move(on_link); }
   // The local file a page address names, empty when it lies outside the root.
   std::filesystem::path local_resource(const std::string& src) const;
+  std::filesystem::path local_resource(const std::string& src, const std::filesystem::path& from) const;
 
   litehtml::uint_ptr create_font(const char* face, int size, int weight, litehtml::font_style italic,
                                  unsigned int decoration, litehtml::font_metrics* fm) override;
@@ -38,7 +54,7 @@ class PageContainer : public litehtml::document_container {
   int text_width(const char* text, litehtml::uint_ptr font) override;
   void draw_text(litehtml::uint_ptr hdc, const char* text, litehtml::uint_ptr font, litehtml::web_color color,
                  const litehtml::position& pos) override;
-  int pt_to_px(int pt) const override { return pt * 96 / 72; }
+  int pt_to_px(int pt) const override;
   int get_default_font_size() const override { return 14; }
   const char* get_default_font_name() const override { return "sans-serif"; }
   void draw_list_marker(litehtml::uint_ptr hdc, const litehtml::list_marker& marker) override;
@@ -66,15 +82,24 @@ class PageContainer : public litehtml::document_container {
   void get_language(litehtml::tstring& language, litehtml::tstring& culture) const override;
 
  private:
+  static constexpr long long kMaxPixels = 1 << 24;
+
   cairo_surface_t* image(const char* src);
+  cairo_surface_t* drawn(cairo_surface_t* shared);
+  void limit(std::string what);
+  void check_time();
 
   std::filesystem::path base_, root_;
   std::string web_address_;
   WebResources* web_ = nullptr;
   int width_ = 0, height_ = 0;
   std::function<void(const std::string&)> on_link_;
-  cairo_surface_t* measure_surface_;
-  cairo_t* measure_;
+  // The style sheets taken, by address, with their import depth.
+  std::map<std::string, int, std::less<>> sheet_depth_;
+  std::string cut_;
+  std::optional<std::chrono::steady_clock::time_point> deadline_;
+  bool recording_ = false;
+  std::map<cairo_surface_t*, cairo_surface_t*> own_images_;  // shared surface -> this page's
 };
 
 }  // namespace platform::html

@@ -6,14 +6,27 @@
 #include <sstream>
 
 #include "platform/text/gbk.h"
+#include "platform/text/utf8_sequence.h"
 
 namespace platform::html {
 
 namespace {
+
 constexpr std::size_t kDeclarationScan = 2048;  // charset declarations sit in the head
+constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
+
+bool valid_utf8(std::string_view text) {
+  for (std::size_t at = 0; at < text.size();) {
+    const auto seq = platform::text::detail::utf8_sequence_at(text, at);
+    if (seq.kind != platform::text::detail::SequenceKind::valid) return false;
+    at += seq.length;
+  }
+  return true;
 }
 
-bool declares_gbk(std::string_view page) {
+}  // namespace
+
+std::optional<PageCharset> declared_charset(std::string_view page) {
   std::string head(page.substr(0, std::min(page.size(), kDeclarationScan)));
   std::transform(head.begin(), head.end(), head.begin(), [](unsigned char c) { return std::tolower(c); });
   for (std::string_view key : {"charset", "encoding"}) {
@@ -22,14 +35,22 @@ bool declares_gbk(std::string_view page) {
       while (p < head.size() && (head[p] == ' ' || head[p] == '=' || head[p] == '"' || head[p] == '\'')) ++p;
       std::string_view value(head.data() + p, head.size() - p);
       if (value.starts_with("gbk") || value.starts_with("gb2312") || value.starts_with("gb18030"))
-        return true;
+        return PageCharset::gbk;
+      if (value.starts_with("utf-8") || value.starts_with("utf8")) return PageCharset::utf8;
     }
   }
-  return false;
+  return std::nullopt;
+}
+
+PageCharset page_charset(std::string_view page) {
+  if (auto declared = declared_charset(page)) return *declared;
+  if (page.starts_with(kUtf8Mark)) return PageCharset::utf8;
+  return valid_utf8(page) ? PageCharset::utf8 : PageCharset::gbk;
 }
 
 std::string page_to_utf8(std::string_view page) {
-  if (declares_gbk(page)) return platform::text::gbk_to_utf8(page);
+  if (page_charset(page) == PageCharset::gbk) return platform::text::gbk_to_utf8(page);
+  if (page.starts_with(kUtf8Mark)) page.remove_prefix(kUtf8Mark.size());
   return std::string(page);
 }
 

@@ -1,10 +1,13 @@
 #include "platform/html/page_view.h"
 
+#include "platform/html/bounded_markup.h"
 #include "platform/html/default_style.h"
+#include "platform/html/page_limits.h"
 
 namespace platform::html {
 
 namespace {
+
 litehtml::context& page_context() {
   static auto* ctx = [] {
     auto* c = new litehtml::context;
@@ -13,22 +16,77 @@ litehtml::context& page_context() {
   }();
   return *ctx;
 }
+
+bool is_table(const litehtml::element& el) {
+  const auto d = el.get_display();
+  return d == litehtml::display_table || d == litehtml::display_inline_table;
+}
+
+// Removes tables (by element or by style) nested deeper than the limit:
+// the page library lays nested tables out in time that doubles with each
+// level. Answers whether it removed one.
+bool prune_tables(const litehtml::element::ptr& el, int tables) {
+  bool pruned = false;
+  for (std::size_t i = el->get_children_count(); i-- > 0;) {
+    litehtml::element::ptr child = el->get_child(static_cast<int>(i));
+    if (!child) continue;
+    const int depth = tables + (is_table(*child) ? 1 : 0);
+    if (depth > kMaxTableDepth) {
+      el->removeChild(child);
+      pruned = true;
+    } else {
+      pruned = prune_tables(child, depth) || pruned;
+    }
+  }
+  return pruned;
+}
+
+std::string over_time() {
+  return "the page took longer than " + std::to_string(kMaxLayoutTime.count()) + " ms to lay out";
+}
+
 }  // namespace
 
 PageView::PageView(const std::string& utf8, const std::filesystem::path& base,
                    const std::filesystem::path& resource_root)
-    : container_(base, resource_root),
-      doc_(litehtml::document::createFromUTF8(utf8.c_str(), &container_, &page_context())) {}
+    : container_(base, resource_root) {
+  build(utf8);
+}
 
 PageView::PageView(const std::string& utf8, const std::string& web_address, WebResources& resources)
-    : container_(web_address, resources),
-      doc_(litehtml::document::createFromUTF8(utf8.c_str(), &container_, &page_context())) {}
+    : container_(web_address, resources) {
+  build(utf8);
+}
+
+void PageView::build(const std::string& utf8) {
+  BoundedMarkup markup = bound_markup(utf8);
+  cut_ = std::move(markup.cut);
+  container_.set_deadline(std::chrono::steady_clock::now() + kMaxLayoutTime);
+  try {
+    doc_ = litehtml::document::createFromUTF8(markup.html.c_str(), &container_, &page_context());
+    if (doc_ && doc_->root() && prune_tables(doc_->root(), 0) && cut_.empty())
+      cut_ = "tables nest deeper than " + std::to_string(kMaxTableDepth);
+  } catch (const PageContainer::OverTime&) {
+    doc_.reset();
+    if (cut_.empty()) cut_ = over_time();
+  }
+  container_.set_deadline(std::nullopt);
+  if (cut_.empty()) cut_ = container_.cut();
+}
 
 void PageView::layout(int width, int height) {
   container_.set_viewport(width, height);
   if (!doc_ || width == width_) return;
   width_ = width;
-  doc_->render(width);
+  container_.set_deadline(std::chrono::steady_clock::now() + kMaxLayoutTime);
+  try {
+    doc_->render(width);
+  } catch (const PageContainer::OverTime&) {
+    // What litehtml held half laid out goes; the pane shows nothing of it.
+    doc_.reset();
+    if (cut_.empty()) cut_ = over_time();
+  }
+  container_.set_deadline(std::nullopt);
 }
 
 void PageView::paint(cairo_t* cr, int x, int y, int w, int h, int scroll_y) {

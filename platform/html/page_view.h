@@ -1,6 +1,8 @@
 // A page laid out for a width and painted into a cairo context: the page's
-// text parsed by litehtml with the default style sheet, then rendered
-// through a PageContainer.
+// text cut to the pane's limits (bounded_markup.h), parsed by litehtml with
+// the default style sheet, then rendered through a PageContainer. A parse or
+// layout past its time limit leaves the page empty; cut() says which limit
+// the page reached first.
 #pragma once
 
 #include <cairo.h>
@@ -33,11 +35,17 @@ class PageView {
   // follows; nullopt when the point holds no link.
   std::optional<std::string> click(int x, int y);
   PageContainer& container() { return container_; }
+  // The first limit the page reached (markup, style sheets, time); empty
+  // when none.
+  const std::string& cut() const { return cut_; }
 
  private:
+  void build(const std::string& utf8);
+
   PageContainer container_;
   std::shared_ptr<litehtml::document> doc_;
   int width_ = -1;
+  std::string cut_;
 };
 
 }  // namespace platform::html

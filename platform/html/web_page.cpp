@@ -4,6 +4,7 @@
 #include "platform/desktop/message_loop.h"
 #include "platform/html/page_fetcher.h"
 #include "platform/html/page_source.h"
+#include "platform/html/page_workers.h"
 
 namespace platform::html {
 
@@ -27,9 +28,14 @@ struct WebPage::Load {
 };
 
 WebPage::WebPage(platform::kit::BrowserPane& pane, std::string address)
-    : pane_(pane), load_(std::make_shared<Load>()) {
+    : pane_(pane), load_(std::make_shared<Load>()), layouts_(pane) {
   origin_.web_address = std::move(address);
   load_->page = this;
+  // Each layout may have asked for resources (backgrounds while drawing).
+  layouts_.on_arrival([this](LaidPage& laid) {
+    report(laid.view().cut());
+    if (pending_ == 0) fetch_wanted();
+  });
   Load::fetch(load_, origin_.web_address,
               [](WebPage& page, Fetched fetched) { page.page_arrived(std::move(fetched)); });
 }
@@ -40,29 +46,49 @@ WebPage::~WebPage() {
 }
 
 void WebPage::page_arrived(Fetched fetched) {
+  arrived_ = true;
   if (!fetched.body) {
     error_ = fetched.error;
     platform::desktop::journal("error", "page " + pane_.name() + ": " + fetched.error);
     return;
   }
-  text_ = page_to_utf8(*fetched.body);
+  text_ = std::make_shared<const std::string>(page_to_utf8(*fetched.body));
   rebuild();
 }
 
 void WebPage::resource_arrived(const std::string& url, Fetched fetched) {
-  resources_.put(url, fetched.body);
+  resources_->put(url, fetched.body);
   if (--pending_ == 0) rebuild();
 }
 
 void WebPage::rebuild() {
-  view_ = std::make_unique<PageView>(text_, origin_.web_address, resources_);
-  ++revision_;
-  pane_.invalidate();
-  fetch_wanted();
+  // The page asks for its style sheets and images while it is parsed: that
+  // runs now, also for a pane that is not shown (its layout waits for a
+  // paint), and says which limits the page reached.
+  run_page_job([load = load_, text = text_, address = origin_.web_address, resources = resources_] {
+    PageView parsed(*text, address, *resources);
+    platform::desktop::run_on_thread(load->ui, [load, cut = parsed.cut()] {
+      if (load->page == nullptr) return;
+      load->page->report(cut);
+      if (load->page->pending_ == 0) load->page->fetch_wanted();
+    });
+  });
+  layouts_.set_page([text = text_, address = origin_.web_address, resources = resources_](int width, int height) {
+    auto laid = std::make_unique<LaidPage>(std::make_unique<PageView>(*text, address, *resources), width, height,
+                                           platform::kit::BrowserPane::kScrollBarWidth);
+    laid->keep(resources);
+    return laid;
+  });
+}
+
+void WebPage::report(const std::string& cut) {
+  if (cut.empty() || !reported_.insert(cut).second) return;
+  platform::desktop::journal("error", "page " + pane_.name() + ": " + cut);
 }
 
 void WebPage::fetch_wanted() {
-  std::vector<std::string> wanted = resources_.take_wanted(kMaxResources - started_);
+  std::vector<std::string> wanted = resources_->take_wanted(kMaxResources - started_);
+  report(resources_->cut());
   started_ += wanted.size();
   for (std::string& url : wanted) {
     ++pending_;
@@ -71,21 +97,13 @@ void WebPage::fetch_wanted() {
   }
 }
 
-int WebPage::layout(int width, int height) {
-  if (!view_) return 0;
-  view_->layout(width, height);
-  return view_->content_height();
-}
-
 void WebPage::paint(cairo_t* cr, const platform::kit::Rect& box, int scroll_y) {
-  if (!view_) return;
-  view_->paint(cr, box.left, box.top, box.width(), box.height(), scroll_y);
-  // Backgrounds are asked for while painting.
-  if (pending_ == 0) fetch_wanted();
+  if (LaidPage* laid = layouts_.shown()) laid->paint(cr, box, scroll_y);
 }
 
 platform::kit::PaneLink WebPage::click(platform::kit::Point page) {
-  auto href = view_ ? view_->click(page.x, page.y) : std::nullopt;
+  LaidPage* laid = layouts_.shown();
+  auto href = laid ? laid->view().click(page.x, page.y) : std::nullopt;
   return href ? link_from_page(origin_, *href) : platform::kit::PaneLink{};
 }
 

@@ -106,11 +106,9 @@ void BrowserPane::update_page_layout() {
   int page = 0;
   Rect bar{};
   if (content_ && r.width() > 0 && r.height() > 0) {
-    page = content_->layout(r.width(), r.height());
-    if (page > r.height() && r.width() > kScrollBarWidth) {
-      bar = {r.right - kScrollBarWidth, r.top, r.right, r.bottom};
-      page = content_->layout(r.width() - kScrollBarWidth, r.height());
-    }
+    const PaneLayout laid = content_->layout(r.width(), r.height());
+    page = laid.page_height;
+    if (laid.scroll_bar && r.width() > kScrollBarWidth) bar = {r.right - kScrollBarWidth, r.top, r.right, r.bottom};
   }
   page_height_ = page;
   bar_.set(bar, page, r.height());

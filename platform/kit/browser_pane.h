@@ -48,15 +48,27 @@ struct PaneLink {
   std::string target;
 };
 
+// How a page lies in its pane.
+struct PaneLayout {
+  int page_height = 0;
+  bool scroll_bar = false;  // taller than the pane: laid out the bar's width narrower
+};
+
 // A page shown in a pane, made by the registered factory. UI thread only.
 class PaneContent {
  public:
   virtual ~PaneContent() = default;
-  // Lays the page out for the width (again only when it changed or the page
-  // did); answers the page's height.
-  virtual int layout(int width, int height) = 0;
-  // Counts changes of the page (a page or its resources arriving).
+  // Lays the page out for a pane of width x height (again only when the size
+  // or the page changed); a page taller than the pane is laid out
+  // BrowserPane::kScrollBarWidth narrower, beside the bar. Content laid out
+  // off the UI thread answers its last finished layout meanwhile and calls
+  // the pane's invalidate() when the new one is ready.
+  virtual PaneLayout layout(int width, int height) = 0;
+  // Counts changes of the page (a page, its resources or a layout arriving).
   virtual int revision() const = 0;
+  // Whether nothing of the page is still on its way (page, resources,
+  // layout).
+  virtual bool settled() const { return true; }
   // Paints the page into `box`, its top `scroll_y` pixels scrolled away.
   virtual void paint(cairo_t* cr, const Rect& box, int scroll_y) = 0;
   // A click at a point of the page (page coordinates).

@@ -1,9 +1,12 @@
 #include "platform/net/download.h"
 
+#include "platform/net/loopback_address.h"
 #include "platform/net/net_init.h"
 #include "platform/net/part_file.h"
 
 #include <curl/curl.h>
+
+#include <sys/socket.h>
 
 #include <memory>
 
@@ -20,7 +23,24 @@ struct Transfer {
     bool reported = false;
     std::uint64_t reported_done = 0;
     std::uint64_t total = 0;
+    // Connections of the request (its redirects): whether the first went to
+    // a loopback address, and whether a later one to loopback was refused.
+    int connections = 0;
+    bool started_at_loopback = false;
+    bool refused_loopback = false;
 };
+
+curl_socket_t on_open_socket(void* context, curlsocktype, curl_sockaddr* address) {
+    auto& transfer = *static_cast<Transfer*>(context);
+    const bool loopback = is_loopback_address(&address->addr);
+    if (transfer.connections++ == 0) {
+        transfer.started_at_loopback = loopback;
+    } else if (loopback && !transfer.started_at_loopback) {
+        transfer.refused_loopback = true;
+        return CURL_SOCKET_BAD;
+    }
+    return socket(address->family, address->socktype | SOCK_CLOEXEC, address->protocol);
+}
 
 size_t on_body(char* data, size_t size, size_t count, void* context) {
     auto& transfer = *static_cast<Transfer*>(context);
@@ -108,6 +128,8 @@ DownloadResult download_to_file(std::string_view url, const std::filesystem::pat
         options.total_timeout.count() > 0 ? options.total_timeout : DownloadOptions{}.total_timeout;
     curl_easy_setopt(h, CURLOPT_TIMEOUT_MS, static_cast<long>(total.count()));
     curl_easy_setopt(h, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(options.max_size));
+    curl_easy_setopt(h, CURLOPT_OPENSOCKETFUNCTION, on_open_socket);
+    curl_easy_setopt(h, CURLOPT_OPENSOCKETDATA, &transfer);
     curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, on_body);
     curl_easy_setopt(h, CURLOPT_WRITEDATA, &transfer);
     curl_easy_setopt(h, CURLOPT_ERRORBUFFER, error_text);
@@ -125,6 +147,9 @@ DownloadResult download_to_file(std::string_view url, const std::filesystem::pat
     if (transfer.abort_requested)
         return failure(DownloadStatus::aborted, http_status, where + ": aborted by the caller");
     if (code != CURLE_OK) {
+        if (transfer.refused_loopback)
+            return failure(DownloadStatus::transfer_error, http_status,
+                           where + ": refused a redirect from another host to a loopback address");
         if (code == CURLE_ABORTED_BY_CALLBACK)
             return failure(DownloadStatus::aborted, http_status, where + ": aborted by the caller");
         if (code == CURLE_FILESIZE_EXCEEDED || transfer.too_large)

@@ -8,7 +8,8 @@
 // so a failed, cut or aborted download leaves the previous file as it was,
 // and concurrent downloads of one target never leave a torn file.
 // Every request asks for a fresh copy (no caches on the way). Certificates of
-// https servers are always verified. Call platform::net::initialise() first.
+// https servers are always verified. Redirects are followed to http and https
+// only, and never from another host onto a loopback address. Call platform::net::initialise() first.
 
 #include <chrono>
 #include <cstdint>

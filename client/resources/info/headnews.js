@@ -19,6 +19,7 @@
     var p = parts();
     if (!p || p.items.length === 0) return;
     current = k % p.items.length;
+    p.items[0].parentNode.className = 'switching';
     for (var i = 0; i < p.tabs.length; i++) p.tabs[i].className = i === current ? 'active' : '';
     for (var j = 0; j < p.items.length; j++) p.items[j].className = j === current ? 'shown' : '';
   }

@@ -1,11 +1,13 @@
 #include "platform/desktop/x11/x11_windows.h"
 
+#include <malloc.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 
 #include "platform/desktop/input.h"
 #include "platform/desktop/message_loop.h"
@@ -277,6 +279,19 @@ void Windows::invalidate(Hwnd hwnd, const Rect& client) {
 bool Windows::paint_pending(ThreadId thread) {
   // A paint may lay the window out, which asks for more: a few rounds.
   bool painted = false;
+  // The pixels of this thread's hidden windows go (a window is painted
+  // whole when it is mapped again); they are freed outside the lock.
+  std::vector<std::unique_ptr<PixelBuffer>> released;
+  {
+    std::lock_guard lk(mu_);
+    for (auto& [hwnd, s] : shown_)
+      if (s.thread == thread && !s.mapped && !s.pixels->data.empty())
+        released.push_back(std::exchange(s.pixels, std::make_unique<PixelBuffer>()));
+  }
+  if (!released.empty()) {
+    released.clear();
+    malloc_trim(0);  // large buffers freed to the heap go back to the system
+  }
   for (int round = 0; round < 3; ++round) {
     struct Work {
       Hwnd hwnd;
@@ -491,6 +506,7 @@ void Windows::motion(const xcb_motion_notify_event_t* m) {
 void Windows::mapped(Hwnd hwnd, bool now_mapped) {
   PopupKind kind = PopupKind::none;
   xcb_window_t w = 0;
+  ThreadId owner = 0;
   {
     std::lock_guard lk(mu_);
     auto it = shown_.find(hwnd);
@@ -509,8 +525,13 @@ void Windows::mapped(Hwnd hwnd, bool now_mapped) {
       add_dirty_locked(s, Rect{0, 0, s.geometry.width(), s.geometry.height()});
       s.frame_dirty = true;
     }
+    owner = s.thread;
   }
-  if (!now_mapped) return;
+  if (!now_mapped) {
+    // The owner's next paint round releases the window's pixels.
+    if (owner != current_thread_id()) wake_thread(owner);
+    return;
+  }
   if (is_minimized(hwnd)) {
     // The window manager brought it back (its task bar): the program follows.
     run_on_ui(hwnd, [hwnd] {

@@ -14,7 +14,8 @@ namespace platform::kit {
 // (a BMP or JPG is left unpainted; the skins have none). Owned by the cache.
 cairo_surface_t* cached_image(const std::filesystem::path& file);
 // PNG or GIF bytes decoded into a new surface the caller destroys; nullptr
-// when they are neither (or larger than a skin image may be).
+// when they are neither, or larger than an image may be (16 MB of bytes, 16 M
+// pixels: checked before decoding).
 cairo_surface_t* decode_image(std::string_view bytes);
 
 }  // namespace platform::kit

@@ -26,13 +26,8 @@ namespace dk = platform::desktop;
 
 constexpr std::uint32_t kBack = 0xFFF0F0F0, kRed = 0xFFFF0000, kBlue = 0xFF0000FF, kWhite = 0xFFFFFFFF;
 
-// A 20 x 20 PNG of one colour.
-inline std::string png_bytes(double r, double g, double b) {
-  cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 20, 20);
-  cairo_t* cr = cairo_create(s);
-  cairo_set_source_rgb(cr, r, g, b);
-  cairo_paint(cr);
-  cairo_destroy(cr);
+// The PNG bytes of a surface.
+inline std::string png_of(cairo_surface_t* s) {
   std::string out;
   cairo_surface_write_to_png_stream(
       s,
@@ -41,6 +36,17 @@ inline std::string png_bytes(double r, double g, double b) {
         return CAIRO_STATUS_SUCCESS;
       },
       &out);
+  return out;
+}
+
+// A 20 x 20 PNG of one colour.
+inline std::string png_bytes(double r, double g, double b) {
+  cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 20, 20);
+  cairo_t* cr = cairo_create(s);
+  cairo_set_source_rgb(cr, r, g, b);
+  cairo_paint(cr);
+  cairo_destroy(cr);
+  std::string out = png_of(s);
   cairo_surface_destroy(s);
   return out;
 }
@@ -63,9 +69,17 @@ class PaneFixture : public ::testing::Test {
     ASSERT_NE(pane, nullptr);
   }
   void render() { ASSERT_TRUE(render_pixels(pm, pixels)); }
+  // Renders until the pane's page is laid out (on a page worker) and shown.
+  void settle() {
+    ASSERT_TRUE(pump_until([&] {
+      render();
+      return pane->content() == nullptr || pane->content()->settled();
+    }));
+    render();
+  }
   void show(const std::filesystem::path& file) {
     ASSERT_TRUE(pane->navigate(file.string()));
-    render();
+    settle();
   }
   // Serves this thread's queue until the condition holds.
   bool pump_until(const std::function<bool()>& cond) {

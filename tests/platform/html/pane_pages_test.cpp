@@ -1,5 +1,8 @@
 // Browser panes painted with their local page: pixels of headless snapshots.
 #include "platform/desktop/journal.h"
+#include "platform/files/atomic_file.h"
+#include "platform/html/page_limits.h"
+#include "platform/kit/paint/image_cache.h"
 #include "platform/text/gbk.h"
 #include "tests/platform/html/pane_fixture.h"
 
@@ -148,6 +151,130 @@ TEST_F(PanePagesTest, TallPagesScrollWithTheWheelAndTheBar) {
   EXPECT_TRUE(pane->scroll_bar().empty());
   wheel(-120);
   EXPECT_EQ(pane->scroll_y(), 0);
+}
+
+// The client navigates its panes to news pages that it writes later, and
+// writes them again after each feed load.
+TEST_F(PanePagesTest, PaneReloadsItsLocalPageWhenTheFileIsRewritten) {
+  std::filesystem::create_directories(dir.path() / "info");
+  const auto file = dir.path() / "info" / "later.html";
+  show(file);
+  const Rect box = pane->rect();
+  EXPECT_EQ(count(box, kRed), 0);
+  std::string error;
+  const auto write = [&](const char* color) {
+    ASSERT_TRUE(platform::system::replace_file_atomically(
+        file, std::string("<body style='margin:0;background:") + color + "'></body>", error))
+        << error;
+  };
+  write("#ff0000");
+  EXPECT_TRUE(pump_until([&] {
+    render();
+    return count(box, kRed) == box.width() * box.height();
+  }));
+  write("#0000ff");
+  EXPECT_TRUE(pump_until([&] {
+    render();
+    return count(box, kBlue) == box.width() * box.height();
+  }));
+  // A page the pane has left is no longer read.
+  show(dir.write("other.html", "<p>other</p>"));
+  write("#ff0000");
+  for (int i = 0; i < 20; ++i) dk::pump();
+  render();
+  EXPECT_EQ(count(box, kRed), 0);
+}
+
+TEST_F(PanePagesTest, StyleSheetsAreTakenOnceAndImportedOnlySoDeep) {
+  std::filesystem::create_directories(dir.path() / "css");
+  // A sheet importing itself, and two importing each other: each is taken
+  // once, and the page shows.
+  dir.write("self.css", "@import url(self.css); @import 'self.css'; div { background: #ff0000 }");
+  dir.write("css/a.css", "@import url(b.css); .a { background: #ff0000 }");
+  dir.write("css/b.css", "@import url(a.css); .b { background: #0000ff }");
+  show(dir.write(
+      "cycle.html",
+      "<link rel=stylesheet href=self.css><link rel=stylesheet href=css/a.css>"
+      "<body style='margin:0'><div style='height:10px'></div><p class=a style='height:10px;margin:0'>"
+      "</p><p class=b style='height:10px;margin:0'></p></body>"));
+  const Rect box = pane->rect();
+  EXPECT_EQ(at(box.left + 5, box.top + 5), kRed);
+  EXPECT_EQ(at(box.left + 5, box.top + 15), kRed);
+  EXPECT_EQ(at(box.left + 5, box.top + 25), kBlue);
+  // A chain of imports ends at the depth limit: the sheets past it are not
+  // read, and the pane journals it.
+  const int deepest = platform::html::kMaxImportDepth + 2;
+  for (int i = 0; i < deepest; ++i)
+    dir.write("chain" + std::to_string(i) + ".css", "@import url(chain" + std::to_string(i + 1) +
+                                                        ".css); .c" + std::to_string(i) +
+                                                        " { background: #ff0000 }");
+  std::string rows;
+  for (int i = 0; i < deepest; ++i)
+    rows += "<div class=c" + std::to_string(i) + " style='height:10px'></div>";
+  const std::size_t mark = dk::journal_mark();
+  show(dir.write("chain.html", "<link rel=stylesheet href=chain0.css><body style='margin:0'>" + rows));
+  for (int i = 0; i < deepest; ++i)
+    EXPECT_EQ(at(box.left + 5, box.top + i * 10 + 5) == kRed, i <= platform::html::kMaxImportDepth) << i;
+  const auto lines = dk::journal_lines(mark);
+  EXPECT_NE(std::find(lines.begin(), lines.end(), "error: page page: style sheets import deeper than 4"),
+            lines.end());
+}
+
+// Pages a hostile or broken writer could leave: each shows what it has, and
+// what was cut is journaled.
+TEST_F(PanePagesTest, HostilePagesShowWhatTheyHaveAndAreJournaled) {
+  auto repeat = [](const std::string& s, int n) {
+    std::string out;
+    for (int i = 0; i < n; ++i) out += s;
+    return out;
+  };
+  struct Case {
+    std::string name, page, journaled;  // empty: nothing journaled
+  } cases[] = {
+      {"deep", repeat("<div>", 60000) + "deep", "error: page page: elements nest deeper than 256"},
+      {"tables", repeat("<table><tr><td>", 3000) + "tables",
+       "error: page page: elements nest deeper than 256"},
+      {"styled tables", repeat("<div style='display:table'>", 40) + "x",
+       "error: page page: tables nest deeper than 5"},
+      {"spans",
+       "<table><tr><td colspan=99999999 rowspan=999999999999 style='background:#ff0000'>x</td></tr>"
+       "<tr><td>y</td></tr></table>",
+       ""},
+      {"font", "<p style='font-size:99999999999pt;margin:0'>x</p><p style='font-size:2147483647px'>y</p>",
+       ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::size_t mark = dk::journal_mark();
+    show(dir.write(c.name + ".html", c.page));
+    const auto lines = dk::journal_lines(mark);
+    if (c.journaled.empty()) {
+      EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                              [](const std::string& l) { return l.starts_with("error"); }),
+                0);
+    } else {
+      EXPECT_NE(std::find(lines.begin(), lines.end(), c.journaled), lines.end());
+    }
+    // The text past the limits shows; so does the clamped cell.
+    if (c.name == "deep" || c.name == "font") {
+      EXPECT_GT(inked(pane->rect()), 0);
+    }
+    if (c.name == "spans") {
+      EXPECT_GT(count(pane->rect(), kRed), 0);
+    }
+  }
+}
+
+TEST(PageImages, ImagesAreRefusedByTheirPixelsBeforeDecoding) {
+  // 4097 x 4097 is just past 16 M pixels; its PNG is small.
+  for (int side : {4096, 4097}) {
+    cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_A8, side, side);
+    const std::string png = png_of(s);
+    cairo_surface_destroy(s);
+    cairo_surface_t* decoded = platform::kit::decode_image(png);
+    EXPECT_EQ(decoded != nullptr, side == 4096) << side;
+    if (decoded != nullptr) cairo_surface_destroy(decoded);
+  }
 }
 
 }  // namespace

@@ -23,7 +23,7 @@ class WebPageTest : public PaneFixture {
     ASSERT_TRUE(pane->navigate(url));
     ASSERT_NE(page(), nullptr);
     ASSERT_TRUE(pump_until([&] {
-      if (page()->settled()) render();  // painting asks for backgrounds too
+      render();  // lays the page out (on a page worker) and paints it
       return page()->settled() || !page()->error().empty();
     })) << url;
     render();

@@ -1,0 +1,68 @@
+#include "platform/html/page_workers.h"
+
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <thread>
+
+#include "platform/html/page_fonts.h"
+
+namespace platform::html {
+
+namespace {
+
+constexpr int kWorkers = 2;
+
+class Workers {
+ public:
+  static Workers& instance() {
+    static auto* w = new Workers;  // never destroyed: the threads are detached
+    return *w;
+  }
+  void start() {
+    std::lock_guard lock(mutex_);
+    start_locked();
+  }
+  void queue(std::function<void()> job) {
+    {
+      std::lock_guard lock(mutex_);
+      start_locked();
+      jobs_.push_back(std::move(job));
+    }
+    wake_.notify_one();
+  }
+
+ private:
+  void start_locked() {
+    if (started_) return;
+    started_ = true;
+    for (int i = 0; i < kWorkers; ++i) std::thread([this] { serve(); }).detach();
+  }
+
+  void serve() {
+    warm_page_fonts();
+    for (;;) {
+      std::function<void()> job;
+      {
+        std::unique_lock lock(mutex_);
+        wake_.wait(lock, [&] { return !jobs_.empty(); });
+        job = std::move(jobs_.front());
+        jobs_.pop_front();
+      }
+      job();
+    }
+  }
+
+  std::mutex mutex_;
+  std::condition_variable wake_;
+  std::deque<std::function<void()>> jobs_;
+  bool started_ = false;
+};
+
+}  // namespace
+
+void start_page_workers() { Workers::instance().start(); }
+
+void run_page_job(std::function<void()> job) { Workers::instance().queue(std::move(job)); }
+
+}  // namespace platform::html

@@ -1,0 +1,16 @@
+// The threads that parse and lay out pages for browser panes, so the UI
+// thread only replays finished layouts (laid_page.h). Two workers, made by
+// start_page_workers() or the first job and never ended (the process ends
+// with them running); each loads the pages' fonts first; jobs run in the
+// order they came. A job hands its result back itself, with
+// platform::desktop::run_on_thread.
+#pragma once
+
+#include <functional>
+
+namespace platform::html {
+
+void start_page_workers();
+void run_page_job(std::function<void()> job);
+
+}  // namespace platform::html
