@@ -36,7 +36,8 @@
 #                into D
 #   --xvfb       draw on a private Xvfb (a headless machine's display) and
 #                write a picture of its screen at the end, into the
-#                --snapshots folder or as ./tolvane-xvfb.png
+#                --snapshots folder or as tolvane-xvfb.png in the run's own
+#                folder (kept for it; the run says where)
 #   --manual     no scripted entry: the login is left to the person at the
 #                display
 # With DISPLAY set (and TOLVANE_HEADLESS unset) the windows are drawn there.
@@ -74,7 +75,7 @@ fi
 "$root/scripts/install-deps.sh"
 build="$root/build"
 cmake -S "$root" -B "$build" >/dev/null
-cmake --build "$build" -j"$(nproc)" >/dev/null
+cmake --build "$build" -j"${JOBS:-$(nproc)}" >/dev/null
 
 view="$build/tools/run-view/run-view"
 for program in "$build/app/tolvane" "$build/app/morvask" "$build/tools/demo-web/demo-web" \
@@ -108,7 +109,7 @@ app_processes() {
 
 pids=()
 xvfb_pid=""
-screen_file="${snapshots:-$PWD}/tolvane-xvfb.png"
+screen_file="${snapshots:-$run_dir}/tolvane-xvfb.png"
 cleanup() {
   trap - INT TERM EXIT
   if [ -n "$xvfb_pid" ]; then shoot; fi
@@ -120,7 +121,9 @@ cleanup() {
     kill "$xvfb_pid" 2>/dev/null || true
     wait "$xvfb_pid" 2>/dev/null || true
   fi
-  rm -rf "$run_dir"
+  # The run's folder goes, but for the screen's picture when it holds it.
+  find "$run_dir" -mindepth 1 -maxdepth 1 ! -name tolvane-xvfb.png -exec rm -rf {} +
+  rmdir "$run_dir" 2>/dev/null || true
 }
 trap cleanup EXIT
 trap 'exit 130' INT TERM

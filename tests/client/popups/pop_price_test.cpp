@@ -73,6 +73,18 @@ class PopPriceTest : public ::testing::Test {
   std::unique_ptr<PopPriceSet> set;
 };
 
+TEST(PopPriceRectTest, TheTopIsTakenFromTheWorkAreasHeight) {
+  // A panel at the top (30 px) lowers the work area's bottom by nothing and
+  // its height by 30: the pop-ups move up with it.
+  const dk::Rect work{0, 30, 1280, 1024};
+  struct Case {
+    int row;
+    dk::Point at;
+  } cases[] = {{0, {1110, 594}}, {3, {645, 594}}, {4, {1110, 444}}, {7, {645, 444}}};
+  for (const Case& c : cases)
+    EXPECT_EQ(PopPriceRect(c.row, work), dk::Rect::from_size(c.at.x, c.at.y, 150, 140)) << "row " << c.row;
+}
+
 TEST_F(PopPriceTest, EightWindowsArePlacedByRowAndOnlyRowZeroIsShown) {
   create_all();
   for (int r = 0; r < kBoardRowCount; ++r) {
