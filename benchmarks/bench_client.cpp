@@ -1,10 +1,12 @@
 #include "benchmarks/bench_client.h"
 
 #include <poll.h>
+#include <pthread.h>
 #include <stdlib.h>
 
 #include <httplib.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <fstream>
@@ -83,7 +85,12 @@ int WebServerPort() {
       res.set_content(CalendarFile(), "text/xml");
     });
     const int bound = server->bind_to_any_port("127.0.0.1");
-    std::thread([server] { server->listen_after_bind(); }).detach();
+    std::thread([server] {
+      // Its workers take the name from this thread, so a measure of the
+      // client's threads can leave them out.
+      pthread_setname_np(pthread_self(), "bench-web");
+      server->listen_after_bind();
+    }).detach();
     return bound;
   }();
   return port;
@@ -109,10 +116,12 @@ void BenchClient::SetServedBid(const std::string& bid) {
   served_bid = bid;
 }
 
-BenchClient* BenchClient::Start(std::string& error) {
+BenchClient* BenchClient::Start(std::string& error, Clock clock) {
   auto* client = new BenchClient;  // lives for the process, like the program's windows
-  client->clock_ = std::make_shared<dk::ManualClock>(1'000'000);
-  dk::set_timer_clock(client->clock_);
+  if (clock == Clock::manual) {
+    client->clock_ = std::make_shared<dk::ManualClock>(1'000'000);
+    dk::set_timer_clock(client->clock_);
+  }
   dk::set_journal_echo(false);
   platform::net::initialise();
   platform::kit::set_skin_folder(std::filesystem::path(TOLVANE_APP_DIR) / "skin" / "blue");
@@ -141,6 +150,19 @@ BenchClient* BenchClient::Start(std::string& error) {
 }
 
 void BenchClient::Advance(std::int64_t ms) {
+  if (clock_ == nullptr) {
+    // A thread of its own wakes the loop at the end.
+    std::atomic<bool> over{false};
+    const dk::ThreadId ui = dk::current_thread_id();
+    std::thread waker([&over, ui, ms] {
+      std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+      over = true;
+      dk::wake_thread(ui);
+    });
+    dk::run_until([&over] { return over.load(); });
+    waker.join();
+    return;
+  }
   dk::DisplayBackend& display = dk::display_backend();
   for (std::int64_t t = 0; t < ms; ++t) {
     clock_->advance(1);

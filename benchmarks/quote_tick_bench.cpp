@@ -1,10 +1,16 @@
-// The work of a minute's tick on the UI thread: the delayed-quote file
-// loaded, its flash news and its rates read, the quote board brought up to
-// date. Each tick is timed against the bare cost of the same file in
-// libxml2 (load, the two XPath selections, a walk over every child's name
-// and text), measured in the same run; the counter "ratio" is tick / bare
-// (the goal: at most 1.5). "two_loads" is the tick that loads the file once
-// per read, "one_load" the tick that loads it once for both.
+// The work of a minute's tick on the UI thread of the real client
+// (bench_client.h, entered as a guest, headless): the quote file downloaded
+// into temp/, then WM_FILE_READY as the download thread posts it: the file
+// loaded once, its flash news and its rates read, the quote board and the
+// flash-news rows brought up to date, and what that posts served. Each tick
+// is timed against the bare cost of the same file in libxml2 (load, the two
+// XPath selections, a walk over every child's name and text), measured in
+// the same run; the counter "ratio" is tick / bare (the goal: at most 1.0).
+// "flash_same" ticks change the bids only, "flash_new" ticks bring other
+// flash news each time (so the rows are rendered again).
+//
+// The functions are out of line, so a profile counts each on its own:
+// scripts/bench.sh gives the instruction counts' ratio under callgrind.
 #include <benchmark/benchmark.h>
 #include <libxml/parser.h>
 #include <libxml/xpath.h>
@@ -17,14 +23,16 @@
 #include <string>
 #include <vector>
 
-#include "client/market/delayed_quote_reader.h"
+#include "benchmarks/bench_client.h"
+#include "client/base/messages.h"
 #include "client/market/quote_board_update.h"
 #include "client/market/symbol_list.h"
+#include "platform/desktop/desktop.h"
 #include "platform/text/gbk.h"
-#include "platform/xml/document.h"
 
 namespace {
 
+namespace dk = platform::desktop;
 namespace market = tolvane::market;
 
 struct QuoteFile {
@@ -46,15 +54,17 @@ std::string Element(const std::string& name, const std::string& text) {
   return "<" + name + ">" + text + "</" + name + ">";
 }
 
-// A file like the server's: 10 News, then the 18 Rate elements.
-std::string BuildQuoteFile(const QuoteFile& f, int bid_step) {
+// A file like the server's: 10 News, then the 18 Rate elements. The news
+// differ with news_step.
+std::string BuildQuoteFile(const QuoteFile& f, int bid_step, int news_step) {
   const std::string nl = f.indented ? "\n  " : "";
   std::string body;
   for (int i = 0; i < 10; ++i) {
     std::string content;
     for (int k = 0; k < f.content_repeats; ++k) content += "欧元兑美元周二小幅走高，市场关注央行会议纪要。";
-    body += nl + "<News>" + Element("Time", "09:" + std::to_string(10 + i)) +
-            Element("Title", "欧元区通胀数据回落") + Element("NewsContent", content) +
+    body += nl + "<News>" + Element("Time", "09:" + std::to_string(10 + i + news_step)) +
+            Element("Title", "欧元区通胀数据回落" + std::to_string(news_step)) +
+            Element("NewsContent", content) +
             Element("Link", "http://127.0.0.1/article/flash/" + std::to_string(i) + ".html") +
             Element("New", i == 0 ? "1" : "0") + "</News>";
     if (f.commented) body += nl + "<!-- 快讯 -->";
@@ -71,31 +81,13 @@ std::string BuildQuoteFile(const QuoteFile& f, int bid_step) {
   return "<?xml version=\"1.0\" encoding=\"gb2312\"?>\n" + platform::text::utf8_to_gbk(text);
 }
 
-// The files live in a folder of their own, removed at exit.
-struct BenchFolder {
-  std::filesystem::path path;
-  BenchFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "tolvane-bench-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) std::abort();
-    path = pattern;
-  }
-  ~BenchFolder() {
-    std::error_code ec;
-    std::filesystem::remove_all(path, ec);
-  }
-};
-
-std::filesystem::path WriteQuoteFile(const QuoteFile& f, int bid_step) {
-  static const BenchFolder folder;
-  const auto path = folder.path / (std::string(f.name) + "_" + std::to_string(bid_step) + ".xml");
-  std::ofstream(path, std::ios::binary) << BuildQuoteFile(f, bid_step);
-  return path;
-}
-
 // The bare cost: what libxml2 alone needs for the same file and the same
 // reading. The bytes are read here, as the client's loader does (libxml2 may
-// open no file itself in this process).
+// open no file itself in this process). It and the tick are instantiated
+// once per file and kind of tick, so a profile tells the cases apart.
+template <int kFile, bool kFlashChanges>
 [[gnu::noinline]] void BareParse(const std::filesystem::path& file, bool gbk) {
+  benchmark::DoNotOptimize(kFile * 2 + kFlashChanges);  // keeps the instantiations apart
   std::ifstream in(file, std::ios::binary);
   const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   xmlDocPtr doc = xmlReadMemory(bytes.data(), static_cast<int>(bytes.size()), "bare.xml",
@@ -120,8 +112,71 @@ std::filesystem::path WriteQuoteFile(const QuoteFile& f, int bid_step) {
   xmlFreeDoc(doc);
 }
 
+// The tick: the download thread's WM_FILE_READY, then what it posted.
+template <int kFile, bool kFlashChanges>
+[[gnu::noinline]] void LiveTick(dk::Hwnd main) {
+  benchmark::DoNotOptimize(kFile * 2 + kFlashChanges);
+  dk::send(main, tolvane::WM_FILE_READY, tolvane::kNewsQuoteReady, 0);
+  dk::pump();
+}
+
+bench::BenchClient* Client(benchmark::State& state) {
+  static std::string error;
+  static bench::BenchClient* client = bench::BenchClient::Start(error);
+  if (client == nullptr) state.SkipWithError(error.c_str());
+  return client;
+}
+
+using Clock = std::chrono::steady_clock;
+
+// Each iteration writes the next file as the download does, then times the
+// bare parse and the tick on it; the bids change every tick, so every row of
+// the board changes.
+template <int kFile, bool kFlashChanges>
+void BM_LiveTick(benchmark::State& state) {
+  bench::BenchClient* client = Client(state);
+  if (client == nullptr) return;
+  const QuoteFile& f = kFiles[kFile];
+  std::string files[2][2];
+  for (int bid = 0; bid < 2; ++bid)
+    for (int news = 0; news < 2; ++news) files[bid][news] = BuildQuoteFile(f, bid, news);
+  const std::filesystem::path target = client->folder() / "temp" / "newsquote.xml";
+  const dk::Hwnd main = client->frame().hwnd();
+  double bare_s = 0, tick_s = 0;
+  int n = 0;
+  for (auto _ : state) {
+    std::ofstream(target, std::ios::binary | std::ios::trunc) << files[n % 2][kFlashChanges ? n % 2 : 0];
+    ++n;
+    const auto t0 = Clock::now();
+    BareParse<kFile, kFlashChanges>(target, f.gbk);
+    const auto t1 = Clock::now();
+    LiveTick<kFile, kFlashChanges>(main);
+    const auto t2 = Clock::now();
+    bare_s += std::chrono::duration<double>(t1 - t0).count();
+    const double tick = std::chrono::duration<double>(t2 - t1).count();
+    tick_s += tick;
+    state.SetIterationTime(tick);
+  }
+  state.SetLabel(std::string(f.name) + ", " + std::to_string(files[0][0].size()) + " bytes");
+  state.counters["bare_us"] = benchmark::Counter(bare_s * 1e6 / n);
+  state.counters["ratio"] = benchmark::Counter(tick_s / bare_s);
+}
+
+#define TOLVANE_LIVE_TICK(file, name)          \
+  BENCHMARK_TEMPLATE(BM_LiveTick, file, false) \
+      ->Name("BM_LiveTick/flash_same/" name)   \
+      ->UseManualTime()                        \
+      ->Unit(benchmark::kMicrosecond);         \
+  BENCHMARK_TEMPLATE(BM_LiveTick, file, true)  \
+      ->Name("BM_LiveTick/flash_new/" name)    \
+      ->UseManualTime()                        \
+      ->Unit(benchmark::kMicrosecond)
+TOLVANE_LIVE_TICK(0, "gbk_flat");
+TOLVANE_LIVE_TICK(1, "gbk_long_texts");
+TOLVANE_LIVE_TICK(2, "gbk_indented_commented");
+TOLVANE_LIVE_TICK(3, "utf8_flat");
+
 struct Board {
-  market::FlashNewsItems items{};
   market::RateTable rates{};
   market::QuoteBoardState rows{};
   market::BoardShown shown{};
@@ -134,56 +189,6 @@ void UpdateBoard(Board& b) {
     if (update.Rows[r].Action != market::BoardRowAction::kNone) b.shown[r].BidLabel = update.Rows[r].Bid;
   benchmark::DoNotOptimize(update);
 }
-
-// Out of line, so a profile (callgrind) counts each part on its own.
-[[gnu::noinline]] void TickTwoLoads(const std::filesystem::path& file, Board& b) {
-  market::ReadFlashNews(file, b.items, true);
-  if (market::ReadRateRecords(file, b.rates)) UpdateBoard(b);
-}
-
-[[gnu::noinline]] void TickOneLoad(const std::filesystem::path& file, Board& b) {
-  auto document = platform::xml::Document::load(file);
-  if (!document) return;
-  market::ReadFlashNews(*document, b.items, true);
-  if (market::ReadRateRecords(*document, b.rates)) UpdateBoard(b);
-}
-
-using Clock = std::chrono::steady_clock;
-
-// Each iteration times the bare parse and the tick on the same file; the
-// bids change every tick, so every row of the board changes.
-template <void (*Tick)(const std::filesystem::path&, Board&)>
-void BM_Tick(benchmark::State& state) {
-  const QuoteFile& f = kFiles[state.range(0)];
-  const std::filesystem::path files[2] = {WriteQuoteFile(f, 0), WriteQuoteFile(f, 1)};
-  Board board;
-  double bare_s = 0, tick_s = 0;
-  int n = 0;
-  for (auto _ : state) {
-    const std::filesystem::path& file = files[n++ % 2];
-    const auto t0 = Clock::now();
-    BareParse(file, f.gbk);
-    const auto t1 = Clock::now();
-    Tick(file, board);
-    const auto t2 = Clock::now();
-    bare_s += std::chrono::duration<double>(t1 - t0).count();
-    const double tick = std::chrono::duration<double>(t2 - t1).count();
-    tick_s += tick;
-    state.SetIterationTime(tick);
-  }
-  state.SetLabel(std::string(f.name) + ", " + std::to_string(std::filesystem::file_size(files[0])) +
-                 " bytes");
-  state.counters["bare_us"] = benchmark::Counter(bare_s * 1e6 / n);
-  state.counters["ratio"] = benchmark::Counter(tick_s / bare_s);
-}
-
-void FileArgs(benchmark::internal::Benchmark* b) {
-  for (int i = 0; i < static_cast<int>(std::size(kFiles)); ++i) b->Arg(i);
-  b->UseManualTime()->Unit(benchmark::kMicrosecond);
-}
-
-BENCHMARK_TEMPLATE(BM_Tick, TickTwoLoads)->Name("BM_Tick/two_loads")->Apply(FileArgs);
-BENCHMARK_TEMPLATE(BM_Tick, TickOneLoad)->Name("BM_Tick/one_load")->Apply(FileArgs);
 
 // The board update alone, eight rows changing every time.
 void BM_BoardUpdate(benchmark::State& state) {

@@ -27,13 +27,17 @@
 #   --dump       show the whole journal and the peers' logs instead, with
 #                the main window's control tree after the first quotes and
 #                once a minute
-#   --snapshots D  write PNG pictures of the login window, the main window,
+#   --snapshots D  write PNG pictures of the login window, the main window
+#                (its start page and today's calendar),
 #                a price pop-up, each tab of the alert-and-settings window,
-#                the training text's menu, the data-release notifier, the
-#                system menu and the message pop-up into D
+#                the training text's menu, an open combo list, the system
+#                menu, the data-release notifier as it pops up and the
+#                message pop-up (with --member, showing a server message)
+#                into D
 #   --xvfb       draw on a private Xvfb (a headless machine's display) and
 #                write a picture of its screen at the end, into the
-#                --snapshots folder or as ./tolvane-xvfb.png
+#                --snapshots folder or as tolvane-xvfb.png in the run's own
+#                folder (kept for it; the run says where)
 #   --manual     no scripted entry: the login is left to the person at the
 #                display
 # With DISPLAY set (and TOLVANE_HEADLESS, MORVASK_HEADLESS unset) the windows are drawn there.
@@ -71,7 +75,7 @@ fi
 "$root/scripts/install-deps.sh"
 build="$root/build"
 cmake -S "$root" -B "$build" >/dev/null
-cmake --build "$build" -j"$(nproc)" >/dev/null
+cmake --build "$build" -j"${JOBS:-$(nproc)}" >/dev/null
 
 view="$build/tools/run-view/run-view"
 for program in "$build/app/tolvane" "$build/app/morvask" "$build/tools/demo-web/demo-web" \
@@ -105,7 +109,7 @@ app_processes() {
 
 pids=()
 xvfb_pid=""
-screen_file="${snapshots:-$PWD}/tolvane-xvfb.png"
+screen_file="${snapshots:-$run_dir}/tolvane-xvfb.png"
 cleanup() {
   trap - INT TERM EXIT
   if [ -n "$xvfb_pid" ]; then shoot; fi
@@ -117,7 +121,9 @@ cleanup() {
     kill "$xvfb_pid" 2>/dev/null || true
     wait "$xvfb_pid" 2>/dev/null || true
   fi
-  rm -rf "$run_dir"
+  # The run's folder goes, but for the screen's picture when it holds it.
+  find "$run_dir" -mindepth 1 -maxdepth 1 ! -name tolvane-xvfb.png -exec rm -rf {} +
+  rmdir "$run_dir" 2>/dev/null || true
 }
 trap cleanup EXIT
 trap 'exit 130' INT TERM
@@ -186,7 +192,13 @@ fi
 start_peer web "$build/tools/demo-web/demo-web" "${web_args[@]}"
 web_port="$peer_port"
 login_args=(--port 0 --heartbeat 10 --accounts "$build/tools/login-server/accounts.txt")
-if [ -n "$pushes" ]; then login_args+=(--script "$pushes"); fi
+if [ -n "$pushes" ]; then
+  login_args+=(--script "$pushes")
+elif [ -n "$snapshots" ]; then
+  # A server message for the message pop-up's picture (a member's run).
+  echo "2 push trader-7" >"$run_dir/snapshot-pushes.txt"
+  login_args+=(--script "$run_dir/snapshot-pushes.txt")
+fi
 start_peer login "$build/tools/login-server/login-server" "${login_args[@]}"
 login_port="$peer_port"
 if [ "$terminal" = 1 ]; then
@@ -235,6 +247,9 @@ script="$run_dir/script.txt"
     echo "dump UISkin_main.xml"
     if [ -n "$snapshots" ]; then
       echo "snapshot UISkin_main.xml $snapshots/main.png"
+      echo "click UISkin_main.xml Option_Todaydata"
+      echo "snapshot UISkin_main.xml $snapshots/calendar.png"
+      echo "click UISkin_main.xml Option_Index"
       echo "snapshot PopPrice_UI.xml $snapshots/price.png"
       echo "hotkey alt+s"
       echo "wait-journal 5000 window-shown: [QuilletAlertUI.xml]"
@@ -247,13 +262,24 @@ script="$run_dir/script.txt"
       echo "wait-journal 5000 window-shown: [menu.xml]"
       echo "snapshot menu.xml $snapshots/menu.png"
       echo "key menu.xml escape"
+      # The alarm sounds' combo with its list open.
+      echo "click QuilletAlertUI.xml TradeAlert"
+      echo "click QuilletAlertUI.xml WaveName"
+      echo "snapshot #combo $snapshots/combo.png"
+      echo "key #combo escape"
       echo "click QuilletAlertUI.xml ImportantData"
-      echo "snapshot outputdata.xml $snapshots/notifier.png"
       echo "click UISkin_main.xml Set_btn"
       echo "wait-journal 5000 window-shown: [sysmenu.xml]"
       echo "snapshot sysmenu.xml $snapshots/sysmenu.png"
       echo "key sysmenu.xml escape"
+      # The notifier as it pops up for the next releases (the first minute
+      # tick after the calendar's load reminds of those due soon).
+      echo "wait-journal 90000 window-shown: [outputdata.xml]"
+      echo "snapshot outputdata.xml $snapshots/notifier.png"
+      # The message pop-up: a member has the login server's message (the
+      # push above, two seconds after the login) in it by now.
       echo "snapshot messagebox.xml $snapshots/messagebox.png"
+      echo "key messagebox.xml escape"
     fi
   fi
   if [ "$seconds" -gt 0 ]; then

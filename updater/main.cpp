@@ -18,6 +18,7 @@
 #include "platform/desktop/remote/remote_server.h"
 #include "platform/desktop/script.h"
 #include "platform/net/net_init.h"
+#include "platform/time/test_clock.h"
 #include "updater/ui/main_dialog.h"
 #include "updater/ui/updater_instance.h"
 
@@ -51,7 +52,12 @@ int main() {
   morvask::UpdaterSettings settings;
   settings.own_folder = own_folder;
   settings.package_key = hosts.package_key;
-  settings.timing.pause = [](std::chrono::milliseconds pause) { std::this_thread::sleep_for(pause); };
+  // The pauses between the install's steps, on the program's clock (shorter
+  // on a faster test clock).
+  settings.timing.pause = [](std::chrono::milliseconds pause) {
+    std::this_thread::sleep_for(
+        std::chrono::duration<double, std::milli>(pause.count() / platform::time::clock_rate()));
+  };
 
   // Lives for the process; the program ends with the dialog.
   auto* dialog = new morvask::MainDialog(settings, hosts.web_server);

@@ -12,13 +12,19 @@ namespace {
 
 // A markup text of height 24 and the given width; floating at (x, y) when
 // `placed`, floating without a position otherwise.
+// The texts placed 5 pixels down keep their text where the time column's
+// (padded 6 from the row's top) has it: one pixel down and as tall, so all of
+// a row's texts share one baseline.
 kit::Text* AddCalendarText(kit::Container& box, int width, bool placed = false, int x = 0, int y = 0) {
   auto* t = box.add_new<kit::Text>();
   t->set_show_html(true);
   t->set_fixed_height(24);
   t->set_fixed_width(width);
   t->set_float(true);
-  if (placed) t->set_float_pos(kit::Rect::from_size(x, y, width, 24));
+  if (placed) {
+    t->set_float_pos(kit::Rect::from_size(x, y, width, 24));
+    t->set_text_padding({0, 6 - y, 0, y});
+  }
   return t;
 }
 

@@ -42,12 +42,14 @@ int FlashContentHeight(std::string_view content_text) {
 void RenderFlashNews(const FlashNewsRows& rows, const market::FlashNewsItems& items) {
   for (int i = 0; i < kFlashNewsRows; ++i) {
     const market::FlashNewsItem& item = items[static_cast<std::size_t>(i)];
-    if (kit::Text* title = rows[i].TitleLabel) {
+    // A row whose text did not change is left as it is (not measured again).
+    if (kit::Text* title = rows[i].TitleLabel; title != nullptr && title->text() != item.Title) {
       title->set_min_height(24);
       title->set_text(item.Title);
     }
     if (kit::Text* content = rows[i].ContentLabel) {
       const std::string text = FlashContentText(i, item.NewsContent);
+      if (content->text() == text) continue;
       content->set_min_height(FlashContentHeight(text));
       content->set_text(text);
     }

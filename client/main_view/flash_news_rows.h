@@ -29,7 +29,7 @@ std::string FlashContentText(int i, std::string_view news_content);
 int FlashContentHeight(std::string_view content_text);
 
 // RenderFlashNews: writes items 0 to 9 into their rows (rows not built are
-// skipped).
+// skipped, rows whose texts are unchanged are left alone).
 void RenderFlashNews(const FlashNewsRows& rows, const market::FlashNewsItems& items);
 
 }  // namespace tolvane

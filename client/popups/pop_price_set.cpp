@@ -12,7 +12,7 @@ namespace dk = platform::desktop;
 dk::Rect PopPriceRect(int row, dk::Rect work_area) {
   const int column = row % 4;
   const int line = row / 4;
-  return dk::Rect::from_size(work_area.right - 170 - 155 * column, work_area.bottom - 400 - 150 * line,
+  return dk::Rect::from_size(work_area.right - 170 - 155 * column, work_area.height() - 400 - 150 * line,
                              kPopPriceWidth, kPopPriceHeight);
 }
 

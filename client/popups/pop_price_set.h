@@ -37,7 +37,8 @@ struct PopPriceLinks {
   const PopImportantHandle* important = nullptr;
 };
 
-// The window rectangle of board row r inside the work area.
+// The window rectangle of board row r: from the work area's right edge and
+// from its height (not its bottom), as the pop-ups have always been placed.
 platform::desktop::Rect PopPriceRect(int row, platform::desktop::Rect work_area);
 
 // What Price and SmallPrice show after the five-digit display is switched:

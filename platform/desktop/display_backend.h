@@ -47,6 +47,9 @@ class WindowPainter {
   // Paints the part `dirty` (client coordinates) of the window into `out`,
   // which has the client size; false when the window has nothing to paint.
   virtual bool paint(Hwnd hwnd, const Rect& dirty, PixelBuffer& out) = 0;
+  // Paints the non-client area (the frame and caption of a WS_CAPTION window)
+  // into `out`, which gets the window's size; false when it has none.
+  virtual bool paint_frame(Hwnd /*hwnd*/, Size /*window*/, PixelBuffer& /*out*/) { return false; }
 };
 void set_window_painter(WindowPainter* painter);
 WindowPainter* window_painter();

@@ -76,7 +76,9 @@ bool inject_key_transition(Hwnd hwnd, std::uint32_t key, bool down, std::uint32_
   if (target == 0) return false;
   constexpr std::uint32_t kSysKeyUp = 0x0105;
   const bool alt = (modifiers & MOD_ALT) != 0;
-  const LParam flags = alt ? (1LL << 29) : 0;
+  LParam flags = alt ? kKeyAltHeld : 0;
+  if ((modifiers & MOD_SHIFT) != 0) flags |= kKeyShiftHeld;
+  if ((modifiers & MOD_CONTROL) != 0) flags |= kKeyControlHeld;
   if (key != 0) {
     std::uint32_t id = down ? (alt ? WM_SYSKEYDOWN : WM_KEYDOWN) : (alt ? kSysKeyUp : WM_KEYUP);
     if (!post(target, id, key, flags)) return false;
@@ -88,6 +90,8 @@ bool inject_key_transition(Hwnd hwnd, std::uint32_t key, bool down, std::uint32_
 bool inject_key(Hwnd hwnd, std::uint32_t key, std::uint32_t modifiers) {
   std::uint32_t ch = key_char(key);
   if ((modifiers & (MOD_ALT | MOD_CONTROL)) != 0) ch = 0;
+  // Ctrl with a letter types its control character (Ctrl+A 1 ... Ctrl+Z 26).
+  if ((modifiers & (MOD_ALT | MOD_CONTROL)) == MOD_CONTROL && key >= 'A' && key <= 'Z') ch = key - 'A' + 1;
   return inject_key_transition(hwnd, key, true, modifiers, ch) &&
          inject_key_transition(hwnd, key, false, modifiers);
 }

@@ -32,7 +32,9 @@ bool inject_click_at(Point screen, MouseButton button = MouseButton::left);
 bool inject_mouse(Hwnd hwnd, std::uint32_t mouse_message, Point client);
 bool inject_wheel(Hwnd hwnd, int delta, Point screen);
 // WM_KEYDOWN, the WM_CHAR a key produces (return, tab, escape, backspace,
-// space), WM_KEYUP. With MOD_ALT the key messages are WM_SYSKEYDOWN.
+// space; with Ctrl alone a letter's control character), WM_KEYUP. With
+// MOD_ALT the key messages are WM_SYSKEYDOWN. The key messages' lparam says
+// which modifiers are held (kKeyAltHeld, kKeyShiftHeld, kKeyControlHeld).
 bool inject_key(Hwnd hwnd, std::uint32_t key, std::uint32_t modifiers = 0);
 // One key going down or up, as a keyboard reports it: WM_KEYDOWN (WM_SYSKEYDOWN
 // with Alt) followed by WM_CHAR with the character it types (`ch`, 0: none),

@@ -97,6 +97,10 @@ inline constexpr std::uint32_t WM_NCCALCSIZE = 0x0083;    // payload: NcCalcSize
 inline constexpr std::uint32_t WM_NCHITTEST = 0x0084;     // lparam packed screen point
 inline constexpr std::uint32_t WM_NCPAINT = 0x0085;
 inline constexpr std::uint32_t WM_NCACTIVATE = 0x0086;    // wparam 1 becoming active, 0 inactive
+// Buttons on the non-client area: wparam the hit-test code, lparam the screen point.
+inline constexpr std::uint32_t WM_NCLBUTTONDOWN = 0x00A1;
+inline constexpr std::uint32_t WM_NCLBUTTONUP = 0x00A2;
+inline constexpr std::uint32_t WM_NCRBUTTONUP = 0x00A5;
 inline constexpr std::uint32_t WM_KEYDOWN = 0x0100;       // wparam key code (VK_*)
 inline constexpr std::uint32_t WM_KEYUP = 0x0101;
 inline constexpr std::uint32_t WM_CHAR = 0x0102;          // wparam Unicode code point
@@ -132,12 +136,23 @@ inline constexpr WParam SIZE_MAXIMIZED = 2;
 inline constexpr WParam SC_MINIMIZE = 0xF020;
 inline constexpr WParam SC_MAXIMIZE = 0xF030;
 inline constexpr WParam SC_CLOSE = 0xF060;
+inline constexpr WParam SC_MOUSEMENU = 0xF090;  // the system menu from the caption's icon
+inline constexpr WParam SC_KEYMENU = 0xF100;    // the system menu from Alt+Space
 inline constexpr WParam SC_RESTORE = 0xF120;
 
 // WM_NCHITTEST answers.
 inline constexpr LResult HTNOWHERE = 0;
 inline constexpr LResult HTCLIENT = 1;
 inline constexpr LResult HTCAPTION = 2;
+inline constexpr LResult HTSYSMENU = 3;
+inline constexpr LResult HTBORDER = 18;
+inline constexpr LResult HTCLOSE = 20;
+
+// Modifiers held, in the lparam of WM_KEYDOWN and WM_SYSKEYDOWN (Alt as on
+// the home system; Shift and Ctrl above its bits).
+inline constexpr LParam kKeyAltHeld = LParam{1} << 29;
+inline constexpr LParam kKeyShiftHeld = LParam{1} << 32;
+inline constexpr LParam kKeyControlHeld = LParam{1} << 33;
 
 // Key codes.
 inline constexpr std::uint32_t VK_BACK = 0x08;

@@ -162,7 +162,11 @@ Step step(ThreadQueue& q, std::unique_lock<std::mutex>& lk, Message* hand_back, 
         fn = std::move(best->fn);
         q.timers.erase({hwnd, id});
       } else {
-        best->due = now + best->period;  // coalesced: next one period after this tick
+        // Coalesced: the next is one period after this tick; a tick taken at
+        // most the slack late keeps its phase, so timers served together stay
+        // together.
+        const bool keeps_phase = now - best->due <= kTimerSlackMs && best->due + best->period > now;
+        best->due = aligned_due((keeps_phase ? best->due : now) + best->period, best->period);
         fn = best->fn;
       }
       if (fn) {
@@ -208,8 +212,20 @@ Step step(ThreadQueue& q, std::unique_lock<std::mutex>& lk, Message* hand_back, 
   return Step::nothing;
 }
 
+// The instant a loop sleeping for its timers wakes at: the first due time,
+// or later by up to kTimerSlackMs when more timers fall due by then, so they
+// are all served in one wake-up.
+std::int64_t coalesced_due_locked(const ThreadQueue& q) {
+  std::int64_t first = INT64_MAX;
+  for (auto& [key, t] : q.timers) first = std::min(first, t.due);
+  std::int64_t wake = first;
+  for (auto& [key, t] : q.timers)
+    if (t.due > wake && t.due <= first + kTimerSlackMs) wake = t.due;
+  return wake;
+}
+
 // Sleeps until something may be ready: a new item, a wake, or the next due
-// timer (real clock only). `deadline` bounds the wait (real time). The sleep
+// timers (real clock only). `deadline` bounds the wait (real time). The sleep
 // is a poll on the queue's eventfd and, on the display's thread, on the
 // display connection, whose events are dispatched before looking again.
 void wait(ThreadQueue& q, std::unique_lock<std::mutex>& lk, bool only_sent,
@@ -222,14 +238,11 @@ void wait(ThreadQueue& q, std::unique_lock<std::mutex>& lk, bool only_sent,
   };
   DisplayBackend& display = display_backend();
   bool display_thread = q.id == rt().main_thread && display.event_fd() >= 0;
-  bool slept = false;
   for (;;) {
     if (ready()) break;
     std::optional<std::chrono::steady_clock::time_point> until = deadline;
     if (!only_sent && !clock_manual() && !q.timers.empty()) {
-      std::int64_t next = INT64_MAX;
-      for (auto& [key, t] : q.timers) next = std::min(next, t.due);
-      auto tp = std::chrono::steady_clock::time_point(std::chrono::milliseconds(next));
+      auto tp = std::chrono::steady_clock::now() + real_time_until(coalesced_due_locked(q));
       if (!until || tp < *until) until = tp;
     }
     int timeout = -1;
@@ -244,10 +257,9 @@ void wait(ThreadQueue& q, std::unique_lock<std::mutex>& lk, bool only_sent,
     if (n > 0 && (fds[1].revents & POLLIN) != 0) display.dispatch_events();
     lk.lock();
     q.drain();
-    slept = true;
+    ++q.stats.wakeups;
     if (n == 0 && until && std::chrono::steady_clock::now() >= *until) break;
   }
-  if (slept) ++q.stats.wakeups;
   q.woken = false;
 }
 

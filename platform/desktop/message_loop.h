@@ -104,7 +104,7 @@ void set_message_filter(std::function<bool(const Message&)> filter);
 
 // Counters of the calling thread's loop (for benchmarks).
 struct LoopStats {
-  std::uint64_t wakeups = 0;  // times the loop woke from a wait
+  std::uint64_t wakeups = 0;  // times the loop's sleep (its poll) returned
   std::uint64_t served = 0;   // items handled
 };
 LoopStats loop_stats();

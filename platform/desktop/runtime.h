@@ -8,6 +8,7 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -147,6 +148,12 @@ bool change_window(Hwnd hwnd, Fn&& fn) {
 }
 std::int64_t clock_now();
 bool clock_manual();
+// The next due time of a timer that ticked: on the system clock, a period
+// of whole seconds falls due on the nearest whole second of the clock (never
+// now or before), so such timers tick together; else `due` itself.
+std::int64_t aligned_due(std::int64_t due, std::int64_t period);
+// Real time until the clock reads `due` (0 when it has).
+std::chrono::milliseconds real_time_until(std::int64_t due);
 void wake_all_locked();
 
 // Calls the handler of a local window on the calling thread (which must own

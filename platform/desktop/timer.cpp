@@ -2,21 +2,29 @@
 #include "platform/desktop/timer.h"
 
 #include <chrono>
+#include <cmath>
 #include <vector>
 
 #include "platform/desktop/runtime.h"
+#include "platform/time/test_clock.h"
 
 namespace platform::desktop {
 namespace {
 
+// The monotonic clock, at the test clock's rate when there is one.
 class SystemClock : public TimerClock {
  public:
   std::int64_t now_ms() const override {
-    return std::chrono::duration_cast<std::chrono::milliseconds>(
-               std::chrono::steady_clock::now().time_since_epoch())
-        .count();
+    const auto real = std::chrono::duration_cast<std::chrono::milliseconds>(
+                          std::chrono::steady_clock::now().time_since_epoch())
+                          .count();
+    return rate_ == 1 ? real : static_cast<std::int64_t>(static_cast<double>(real) * rate_);
   }
   bool manual() const override { return false; }
+  double rate() const override { return rate_; }
+
+ private:
+  double rate_ = platform::time::clock_rate();
 };
 
 struct ClockSlot {
@@ -41,6 +49,18 @@ ClockSlot& slot() {
 namespace detail {
 std::int64_t clock_now() { return slot().current.load()->now_ms(); }
 bool clock_manual() { return slot().current.load()->manual(); }
+std::int64_t aligned_due(std::int64_t due, std::int64_t period) {
+  constexpr std::int64_t grain = 1000;
+  if (clock_manual() || period < grain || period % grain != 0 || due < 0) return due;
+  std::int64_t aligned = (due + grain / 2) / grain * grain;
+  if (aligned <= clock_now()) aligned += grain;
+  return aligned;
+}
+std::chrono::milliseconds real_time_until(std::int64_t due) {
+  const TimerClock* clock = slot().current.load();
+  const double left = static_cast<double>(due - clock->now_ms()) / clock->rate();
+  return std::chrono::milliseconds(left <= 0 ? 0 : static_cast<std::int64_t>(std::ceil(left)));
+}
 }  // namespace detail
 
 void ManualClock::advance(std::int64_t ms) {

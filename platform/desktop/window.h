@@ -27,8 +27,12 @@
 //   (remote_router.h); every other function treats a foreign handle as gone.
 // - Unhandled messages should be passed to default_window_proc, which gives
 //   the standard behaviour: WM_CLOSE destroys, WM_SYSCOMMAND minimises /
-//   maximises / restores / closes, WM_NCHITTEST answers HTCLIENT,
-//   WM_NCACTIVATE answers 1, WM_NCCALCSIZE takes away a frame for WS_CAPTION.
+//   maximises / restores / closes / opens the system menu (system_menu.h),
+//   WM_NCHITTEST answers HTCLIENT, or for the frame and caption of a
+//   WS_CAPTION window what lies there (non_client.h), a left click on the
+//   caption's close button closes and one on its icon, a right click on the
+//   caption and Alt+Space open the system menu, WM_NCACTIVATE answers 1,
+//   WM_NCCALCSIZE takes away a frame for WS_CAPTION.
 // - Shown/hidden changes of top-level windows are journaled as
 //   "window-shown: <title> [<skin>]" / "window-hidden: ..." (title or skin
 //   omitted when empty; the class name in parentheses when both are empty).
@@ -195,6 +199,11 @@ Rect client_rect(Hwnd hwnd);
 bool move_window(Hwnd hwnd, const Rect& rect);
 Point client_to_screen(Hwnd hwnd, Point p);
 Point screen_to_client(Hwnd hwnd, Point p);
+// Between a window's own space (its top-left corner 0,0, where a display's
+// pointer events are) and its client space: they differ by the frame and
+// caption of a WS_CAPTION window.
+Point window_to_client(Hwnd hwnd, Point window);
+Point client_to_window(Hwnd hwnd, Point client);
 // Centres the window on the work area of the monitor holding it (its owner's
 // monitor when it has an owner).
 bool center_window(Hwnd hwnd);

@@ -175,6 +175,7 @@ void Control::set_attribute(std::string_view name, std::string_view value) {
     if (auto s = parse_size_value(value)) border_round_ = *s;
   } else if (name == "font") {
     if (auto v = parse_int_value(value)) font_ = *v;
+  } else if (apply_text_format_attribute(text_format_, name, value)) {
   } else if (name == "textpadding") {
     if (auto r = parse_rect_value(value)) text_padding_ = *r;
   } else if (name == "padding") {

@@ -24,6 +24,7 @@
 
 #include "platform/kit/attribute_value.h"
 #include "platform/kit/notification.h"
+#include "platform/kit/text_format.h"
 
 namespace platform::kit {
 
@@ -102,6 +103,8 @@ class Control {
   void set_font(int index) { change(font_, index); }
   Rect text_padding() const { return text_padding_; }
   void set_text_padding(Rect r) { change(text_padding_, r); }
+  const TextFormat& text_format() const { return text_format_; }
+  void set_text_format(const TextFormat& f) { change(text_format_, f); }
 
   // Layout inputs.
   Rect padding() const { return padding_; }
@@ -162,6 +165,9 @@ class Control {
   virtual bool on_char(std::uint32_t /*code_point*/) { return false; }
   virtual bool on_clipboard(std::uint32_t /*message*/) { return false; }
   virtual void on_timer(std::uint32_t /*id*/) {}
+  // The control holds the keyboard focus of a window that has the keyboard
+  // (true), or no longer does (false): the caret blinks only meanwhile.
+  virtual void on_focus_changed(bool /*active*/) {}
   // Called when the tree is attached to a manager (or detached: nullptr).
   virtual void set_manager(PaintManager* manager, Control* parent);
   void set_parent(Control* parent) { parent_ = parent; }
@@ -203,6 +209,7 @@ class Control {
   int border_size_ = 0, font_ = -1;
   Size border_round_{};
   Rect text_padding_{}, padding_{}, float_pos_{}, rect_{};
+  TextFormat text_format_{};
   int fixed_width_ = 0, fixed_height_ = 0;
   int min_width_ = 0, max_width_ = 0, min_height_ = 0, max_height_ = 0;
 };

@@ -5,6 +5,7 @@
 #include "platform/desktop/control_hooks.h"
 #include "platform/desktop/input.h"
 #include "platform/desktop/window.h"
+#include "platform/kit/edit.h"
 #include "platform/kit/list.h"
 #include "platform/kit/option.h"
 #include "platform/kit/paint_manager.h"
@@ -42,7 +43,9 @@ void dump_into(Control& c, int depth, std::vector<std::string>& out) {
   line += c.class_name();
   line += ' ';
   line += c.name().empty() ? "-" : c.name();
-  line += " \"" + c.text() + "\"";
+  // A password is dumped as the edit shows it, never in the clear.
+  auto* edit = dynamic_cast<Edit*>(&c);
+  line += " \"" + (edit != nullptr && edit->password() ? edit->display_text() : c.text()) + "\"";
   line += c.visible() ? " visible" : " hidden";
   line += c.enabled() ? " enabled" : " disabled";
   auto* opt = dynamic_cast<Option*>(&c);

@@ -24,7 +24,7 @@ Size generated_text_size(std::string_view text, int width, bool multiline, bool 
   style.font.face = kFace;
   style.font.size = kFontSize;
   style.font.bold = bold;
-  style.multiline = multiline;
+  style.lines = multiline ? TextLines::multi : TextLines::automatic;
   return measure_text(text, style, width);
 }
 

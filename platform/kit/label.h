@@ -1,5 +1,8 @@
 // Text controls: label ("LabelUI"), static text ("TextUI") and button
 // ("ButtonUI", raises "click" when released over itself).
+//
+// A button marked default="true" is what Enter presses in its window, one
+// marked cancel="true" what Escape presses (PaintManager).
 #pragma once
 
 #include "platform/kit/control.h"
@@ -19,9 +22,25 @@ class Text : public Label {
 class Button : public Label {
  public:
   std::string_view class_name() const override { return "ButtonUI"; }
+  bool is_default() const { return default_; }
+  void set_default(bool on) { default_ = on; }
+  bool is_cancel() const { return cancel_; }
+  void set_cancel(bool on) { cancel_ = on; }
+  // Pressed from the keyboard: the same "click" a mouse click raises.
+  void press() { notify("click"); }
+  void set_attribute(std::string_view name, std::string_view value) override {
+    if (name == "default" || name == "cancel") {
+      if (auto b = parse_bool_value(value)) (name == "default" ? default_ : cancel_) = *b;
+    } else {
+      Label::set_attribute(name, value);
+    }
+  }
 
  protected:
   bool clickable() const override { return true; }
+
+ private:
+  bool default_ = false, cancel_ = false;
 };
 
 }  // namespace platform::kit

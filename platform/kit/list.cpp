@@ -16,6 +16,22 @@ void ListContainerElement::on_mouse_up(Point, bool inside) {
   if (inside) activate(*this);
 }
 
+void ListLabelElement::set_attribute(std::string_view name, std::string_view value) {
+  if (name == "selected") {
+    if (auto b = parse_bool_value(value)) set_item_selected(*b);
+  } else {
+    Label::set_attribute(name, value);
+  }
+}
+
+void ListContainerElement::set_attribute(std::string_view name, std::string_view value) {
+  if (name == "selected") {
+    if (auto b = parse_bool_value(value)) set_item_selected(*b);
+  } else {
+    HorizontalLayout::set_attribute(name, value);
+  }
+}
+
 bool ItemSelection::select(Container& owner, int index) {
   if (index < -1 || index >= owner.count()) return false;
   if (index == current_) return index >= 0;
@@ -51,8 +67,15 @@ bool ItemSelection::step_by_key(Container& owner, std::uint32_t key) {
   return true;
 }
 
-void ItemSelection::item_added(int index) {
+void ItemSelection::item_added(Container& owner, Control* item, int index) {
   if (current_ >= index) ++current_;
+  auto* li = dynamic_cast<ListItem*>(item);
+  if (li == nullptr || !li->item_selected()) return;
+  if (current_ < 0) {
+    select(owner, index);
+  } else {
+    li->set_item_selected(false);  // one selection only
+  }
 }
 
 void ItemSelection::item_removing(int index) {

@@ -7,7 +7,8 @@
 // it and raises "itemselect". Selecting from code raises "itemselect" too,
 // synchronously, and only when the selection changes; a hidden or disabled
 // element can't be selected. With the focus, the up and down keys move the
-// selection. Rows taller than the list scroll (VerticalLayout).
+// selection. Rows taller than the list scroll (VerticalLayout). An element
+// the skin marks selected="true" starts selected (the first such one).
 #pragma once
 
 #include "platform/kit/container.h"
@@ -44,12 +45,14 @@ class ListLabelElement : public Label, public ListItem {
  public:
   std::string_view class_name() const override { return "ListLabelElementUI"; }
   void on_mouse_up(Point p, bool inside) override;
+  void set_attribute(std::string_view name, std::string_view value) override;
 };
 
 class ListContainerElement : public HorizontalLayout, public ListItem {
  public:
   std::string_view class_name() const override { return "ListContainerElementUI"; }
   void on_mouse_up(Point p, bool inside) override;
+  void set_attribute(std::string_view name, std::string_view value) override;
 };
 
 // Shared selection logic of lists and combos.
@@ -59,7 +62,9 @@ class ItemSelection {
   // Applies a new selection to the owner's items; raises "itemselect" from
   // `owner` when it changed.
   bool select(Container& owner, int index);
-  void item_added(int index);
+  // A new item at `index`; one marked selected becomes the selection when
+  // there is none.
+  void item_added(Container& owner, Control* item, int index);
   void item_removing(int index);
   // Up / down keys move the selection to the previous / next selectable
   // element; answers whether the key was one of them.
@@ -79,7 +84,7 @@ class List : public VerticalLayout, public ListOwner {
   bool on_key_down(std::uint32_t key) override { return selection_.step_by_key(*this, key); }
 
  protected:
-  void child_added(Control*, int index) override { selection_.item_added(index); }
+  void child_added(Control* child, int index) override { selection_.item_added(*this, child, index); }
   void child_removing(Control*, int index) override { selection_.item_removing(index); }
 
  private:

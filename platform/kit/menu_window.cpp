@@ -1,7 +1,11 @@
 #include "platform/kit/menu_window.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "platform/desktop/message_loop.h"
 #include "platform/desktop/monitor.h"
+#include "platform/kit/list.h"
 
 namespace platform::kit {
 
@@ -47,6 +51,41 @@ void MenuWindowBase::notify_owner(std::string_view type) {
     owner_->manager()->send_notify(owner_, type, 0, 0, true);
 }
 
+namespace {
+
+std::vector<Control*> menu_rows(PaintManager& pm) {
+  std::vector<Control*> rows;
+  if (pm.root() == nullptr) return rows;
+  pm.root()->for_each([&](Control& c) {
+    if (dynamic_cast<ListItem*>(&c) != nullptr && c.enabled() && c.visible_in_tree()) rows.push_back(&c);
+  });
+  return rows;
+}
+
+}  // namespace
+
+bool MenuWindowBase::mark_next_row(bool backwards) {
+  PaintManager& pm = paint_manager();
+  pm.update_layout();
+  const std::vector<Control*> rows = menu_rows(pm);
+  if (rows.empty()) return false;
+  auto it = std::find(rows.begin(), rows.end(), pm.hot());
+  std::size_t next = backwards ? rows.size() - 1 : 0;
+  if (it != rows.end()) {
+    const std::size_t at = static_cast<std::size_t>(it - rows.begin());
+    next = backwards ? (at + rows.size() - 1) % rows.size() : (at + 1) % rows.size();
+  }
+  pm.set_hot(rows[next]);
+  return true;
+}
+
+bool MenuWindowBase::choose_marked_row() {
+  Control* row = paint_manager().hot();
+  if (row == nullptr || dynamic_cast<ListItem*>(row) == nullptr || !row->enabled()) return false;
+  row->on_mouse_up(row->rect().center(), true);
+  return true;
+}
+
 dk::LResult MenuWindowBase::on_message(const dk::Message& msg) {
   switch (msg.id) {
     case dk::WM_CREATE: {
@@ -71,6 +110,11 @@ dk::LResult MenuWindowBase::on_message(const dk::Message& msg) {
     case dk::WM_KEYDOWN:
       if (msg.wparam == dk::VK_ESCAPE) {
         close();
+        return 0;
+      }
+      if (msg.wparam == dk::VK_UP || msg.wparam == dk::VK_DOWN) {
+        if (mark_next_row(msg.wparam == dk::VK_UP)) return 0;
+      } else if (msg.wparam == dk::VK_RETURN && choose_marked_row()) {
         return 0;
       }
       if (swallows_keys()) return 0;

@@ -5,7 +5,9 @@
 // taller than the work area), one running off the right moves left (to left
 // 0 when wider). A drop point above or left of the work area is kept. On a
 // display it is a menu pop-up (PopupKind::menu): a click outside closes it.
-// A menu whose skin gives no tree closes at once.
+// A menu whose skin gives no tree closes at once. Its rows (list elements)
+// are tinted under the pointer; Up/Down move that mark and Enter chooses the
+// marked row as a click does.
 #pragma once
 
 #include "platform/kit/popup_window.h"
@@ -38,6 +40,10 @@ class MenuWindowBase : public PopupWindow {
   // Queues a notification of this type from the owner control to the
   // owner's window, which gets it after the menu's handler has returned.
   void notify_owner(std::string_view type);
+  // Moves the mark to the next (or previous) row; false when there is none.
+  bool mark_next_row(bool backwards);
+  // Chooses the marked row; false when no row is marked.
+  bool choose_marked_row();
 
  private:
   platform::desktop::Point drop_{};

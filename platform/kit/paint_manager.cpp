@@ -8,7 +8,11 @@
 #include "platform/desktop/timer.h"
 #include "platform/desktop/window.h"
 #include "platform/kit/control_hooks.h"
+#include "platform/kit/edit.h"
+#include "platform/kit/label.h"
 #include "platform/kit/modal_presenter.h"
+#include "platform/kit/option.h"
+#include "platform/kit/rich_edit.h"
 #include "platform/kit/snapshot.h"
 #include "platform/kit/tooltip_window.h"
 
@@ -70,6 +74,7 @@ PaintManager::~PaintManager() {
     for (const auto& [kid, t] : timers_) dk::kill_timer(hwnd_, kid);
   }
   focus_ = nullptr;
+  active_focus_ = nullptr;
   capture_ = nullptr;
   hot_ = nullptr;
   queue_.clear();
@@ -270,9 +275,25 @@ bool PaintManager::handle(const dk::Message& msg, dk::LResult& result) {
       return false;
     case dk::WM_SHOWWINDOW:
       if (msg.wparam == 0) hide_tooltip();
+      // A window shown with nothing focused has its first tab stop focused,
+      // as a dialog does.
+      if (msg.wparam != 0 && focus_ == nullptr) focus_next();
+      window_has_keyboard_ = msg.wparam != 0 && dk::focus_window() == hwnd_;
+      update_focus_activity();
+      return false;
+    case dk::WM_SETFOCUS:
+      window_has_keyboard_ = true;
+      if (focus_ == nullptr) focus_next();  // as when it is shown
+      update_focus_activity();
+      return false;
+    case dk::WM_KILLFOCUS:
+      window_has_keyboard_ = false;
+      update_focus_activity();
       return false;
     case dk::WM_DESTROY:
       hide_tooltip();
+      window_has_keyboard_ = false;
+      update_focus_activity();
       return false;
     case dk::WM_MOUSEWHEEL: {
       // The wheel carries a screen point; windowless managers take it as a
@@ -320,12 +341,15 @@ bool PaintManager::handle(const dk::Message& msg, dk::LResult& result) {
       return false;
     }
     case dk::WM_KEYDOWN:
-      if (focus_ != nullptr && focus_->enabled() &&
-          focus_->on_key_down(static_cast<std::uint32_t>(msg.wparam))) {
-        result = 0;
-        return true;
-      }
-      return false;
+    case dk::WM_SYSKEYDOWN: {
+      key_flags_ = msg.lparam;
+      const auto key = static_cast<std::uint32_t>(msg.wparam);
+      bool taken = focus_ != nullptr && focus_->enabled() && focus_->on_key_down(key);
+      if (!taken && msg.id == dk::WM_KEYDOWN) taken = key_left_to_window(key);
+      key_flags_ = 0;
+      if (taken) result = 0;
+      return taken;
+    }
     case dk::WM_CHAR:
       if (focus_ != nullptr && focus_->on_char(static_cast<std::uint32_t>(msg.wparam))) {
         result = 0;
@@ -350,8 +374,100 @@ void PaintManager::set_focus(Control* control) {
   if (control != nullptr && (control->manager() != this || !control->visible_in_tree())) return;
   Control* old = focus_;
   set_state_control(focus_, control);
+  if (hwnd_ != 0 && dk::focus_window() == hwnd_) window_has_keyboard_ = true;
+  update_focus_activity();
   if (old != nullptr) send_notify(old, "killfocus");
   if (control != nullptr && focus_ == control) send_notify(control, "setfocus");
+}
+
+void PaintManager::update_focus_activity() {
+  const bool keyboard = hwnd_ == 0 || (window_has_keyboard_ && dk::is_visible(hwnd_));
+  Control* active = keyboard ? focus_ : nullptr;
+  if (active == active_focus_) return;
+  Control* old = active_focus_;
+  active_focus_ = active;
+  if (old != nullptr) old->on_focus_changed(false);
+  if (active != nullptr && active_focus_ == active) active->on_focus_changed(true);
+}
+
+namespace {
+
+// A control Tab stops at: one that takes typing or a choice.
+bool tab_stop(Control& c) {
+  if (!c.focusable() || !c.enabled() || !c.visible_in_tree() || c.rect().empty()) return false;
+  const std::string_view kind = c.class_name();
+  if (kind == "EditUI" || kind == "ComboUI") return true;
+  if (kind == "RichEditUI") return !static_cast<const RichEdit&>(c).read_only();
+  return false;
+}
+
+// The enabled, shown button of the window marked as its default (or cancel) button.
+Button* marked_button(Control* root, bool cancel) {
+  Button* found = nullptr;
+  if (root == nullptr) return nullptr;
+  root->for_each([&](Control& c) {
+    auto* b = dynamic_cast<Button*>(&c);
+    if (found == nullptr && b != nullptr && (cancel ? b->is_cancel() : b->is_default()) && b->enabled() &&
+        b->visible_in_tree())
+      found = b;
+  });
+  return found;
+}
+
+}  // namespace
+
+bool PaintManager::focus_next(bool backwards) {
+  if (!root_) return false;
+  if (layout_dirty_) update_layout();
+  // Every control in tree order, and which of them are tab stops.
+  std::vector<Control*> order;
+  std::vector<std::size_t> stops;
+  std::size_t at = std::string::npos;
+  root_->for_each([&](Control& c) {
+    if (&c == focus_) at = order.size();
+    if (tab_stop(c)) stops.push_back(order.size());
+    order.push_back(&c);
+  });
+  if (stops.empty()) return false;
+  std::size_t next = backwards ? stops.back() : stops.front();  // none focused, or past the end: wrap
+  if (at != std::string::npos) {
+    if (backwards) {
+      for (auto it = stops.rbegin(); it != stops.rend(); ++it)
+        if (*it < at) {
+          next = *it;
+          break;
+        }
+    } else {
+      for (std::size_t s : stops)
+        if (s > at) {
+          next = s;
+          break;
+        }
+    }
+  }
+  Control* target = order[next];
+  set_focus(target);
+  if (auto* edit = dynamic_cast<Edit*>(target); edit != nullptr && focus_ == target) edit->select_all();
+  return focus_ == target;
+}
+
+bool PaintManager::key_left_to_window(std::uint32_t key) {
+  if (key == dk::VK_TAB) {
+    if (ctrl_held()) return false;
+    return focus_next(shift_held());
+  }
+  if (key == dk::VK_RETURN || key == dk::VK_ESCAPE) {
+    Button* b = nullptr;
+    auto* focused = dynamic_cast<Button*>(focus_);
+    if (key == dk::VK_RETURN && focused != nullptr && dynamic_cast<Option*>(focus_) == nullptr &&
+        focused->enabled() && focused->visible_in_tree())
+      b = focused;
+    if (b == nullptr) b = marked_button(root_.get(), key == dk::VK_ESCAPE);
+    if (b == nullptr) return false;
+    b->press();
+    return true;
+  }
+  return false;
 }
 
 const FontSpec* PaintManager::font(int index) const {
@@ -459,6 +575,11 @@ void PaintManager::release(std::unique_ptr<Control> control) {
 
 void PaintManager::forget_subtree(Control* control) {
   if (in_subtree(tip_for_, control)) hide_tooltip();
+  if (in_subtree(active_focus_, control)) {
+    Control* c = active_focus_;
+    active_focus_ = nullptr;
+    c->on_focus_changed(false);
+  }
   if (in_subtree(focus_, control)) focus_ = nullptr;
   if (in_subtree(capture_, control)) capture_ = nullptr;
   if (in_subtree(hot_, control)) hot_ = nullptr;
@@ -493,6 +614,7 @@ void PaintManager::collect_released() {
 void PaintManager::control_destroyed(Control* control) {
   if (destroying_) return;
   if (tip_for_ == control) hide_tooltip();
+  if (active_focus_ == control) active_focus_ = nullptr;
   if (focus_ == control) focus_ = nullptr;
   if (capture_ == control) capture_ = nullptr;
   if (hot_ == control) hot_ = nullptr;

@@ -25,6 +25,18 @@
 //   once the pointer has rested on it for kTooltipDelayMs (a kit timer); it
 //   goes when the pointer leaves the control, on a press, and when the
 //   window hides or goes.
+// - Keyboard: keys go to the focused control first. What it leaves: Tab and
+//   Shift+Tab move the focus to the next / previous tab stop (edits, rich
+//   edits that take typing, combos) in tree order, selecting an edit's text
+//   (a window shown or given the keyboard with nothing focused focuses its
+//   first);
+//   Enter presses the focused button, else the window's default button
+//   (default="true"); Escape presses its cancel button (cancel="true").
+//   While a key message is handled, shift_held() and ctrl_held() say which
+//   modifiers it came with.
+// - The focused control hears on_focus_changed(true) while the window has the
+//   keyboard and is shown, and (false) when it loses either or the focus
+//   moves on.
 // - Painting: what changes invalidates its rectangle (controls do it in their
 //   setters, the manager for the hot, pushed and focused control and for a
 //   new tree or size); a display paints only the invalidated parts.
@@ -93,6 +105,11 @@ class PaintManager {
   // when it changes.
   void set_focus(Control* control);
   Control* focus() const { return focus_; }
+  // Moves the focus to the next (or previous) tab stop; false when none.
+  bool focus_next(bool backwards = false);
+  bool shift_held() const { return (key_flags_ & platform::desktop::kKeyShiftHeld) != 0; }
+  bool ctrl_held() const { return (key_flags_ & platform::desktop::kKeyControlHeld) != 0; }
+  bool alt_held() const { return (key_flags_ & platform::desktop::kKeyAltHeld) != 0; }
 
   // Window-level skin values.
   const WindowSkin& window_skin() const { return skin_; }
@@ -135,6 +152,8 @@ class PaintManager {
   // (pushed), for painting their state images.
   Control* hot() const { return hot_; }
   Control* pushed() const { return capture_; }
+  // Marks a control as the one under the pointer (menus move it with keys).
+  void set_hot(Control* control) { set_state_control(hot_, control); }
 
  private:
   struct DepthGuard;
@@ -149,6 +168,13 @@ class PaintManager {
   void track_tooltip();
   void show_tooltip();
   void hide_tooltip();
+  // Tells the focused control whether it now has the keyboard.
+  void update_focus_activity();
+  bool key_left_to_window(std::uint32_t key);
+
+  platform::desktop::LParam key_flags_ = 0;
+  Control* active_focus_ = nullptr;  // the focus control told it has the keyboard
+  bool window_has_keyboard_ = false;
 
   platform::desktop::Hwnd hwnd_ = 0;
   std::unique_ptr<Control> root_;

@@ -2,6 +2,9 @@
 
 #include "platform/desktop/clipboard.h"
 #include "platform/desktop/message.h"
+#include "platform/kit/paint/control_painter.h"
+#include "platform/kit/paint/rich_edit_painter.h"
+#include "platform/kit/paint_manager.h"
 #include "platform/text/utf8.h"
 
 namespace platform::kit {
@@ -76,8 +79,12 @@ bool RichEdit::click_link(std::size_t pos, std::uint32_t mouse_message) {
 
 bool RichEdit::type_char(std::uint32_t cp) {
   using platform::desktop::VK_BACK;
+  if (cp == 1) {  // Ctrl+A
+    select_range(0, doc_.length());
+    return true;
+  }
+  if (cp == 3) return copy();  // Ctrl+C, also read-only
   if (read_only_ || !enabled()) return false;
-  if (cp == 3) return copy();   // Ctrl+C
   if (cp == 22) return paste();  // Ctrl+V
   if (cp == 24) return cut();    // Ctrl+X
   invalidate();
@@ -105,6 +112,99 @@ bool RichEdit::type_char(std::uint32_t cp) {
 
 bool RichEdit::on_char(std::uint32_t cp) {
   type_char(cp);
+  return true;
+}
+
+std::size_t RichEdit::caret() const {
+  const TextRange sel = doc_.selection();
+  if (TextRange{std::min(anchor_, caret_), std::max(anchor_, caret_)} == sel) return caret_;
+  return sel.end;
+}
+
+void RichEdit::select_range(std::size_t anchor, std::size_t caret) {
+  const std::size_t n = doc_.length();
+  anchor_ = std::min(anchor, n);
+  caret_ = std::min(caret, n);
+  document().set_selection(std::min(anchor_, caret_), std::max(anchor_, caret_));
+}
+
+Rect RichEdit::text_area() const {
+  const Rect r = rect();
+  const Rect p = text_padding();
+  return {r.left + p.left, r.top + p.top, r.right - p.right, r.bottom - p.bottom};
+}
+
+std::size_t RichEdit::index_at(Point p) const {
+  if (manager() == nullptr) return caret();
+  return rich_edit_index_at(text_area(), *this, control_text_style(*this, *manager()), p);
+}
+
+void RichEdit::on_mouse_down(Point p) {
+  const std::size_t at = index_at(p);
+  const bool extend = manager() != nullptr && manager()->shift_held();
+  const TextRange sel = doc_.selection();
+  const std::size_t fixed = caret() == sel.end ? sel.start : sel.end;
+  select_range(extend ? fixed : at, at);
+}
+
+void RichEdit::on_mouse_move(Point p) {
+  const TextRange sel = doc_.selection();
+  const std::size_t fixed = caret() == sel.end ? sel.start : sel.end;
+  select_range(fixed, index_at(p));
+}
+
+bool RichEdit::on_key_down(std::uint32_t key) {
+  namespace dk = platform::desktop;
+  if (key == dk::VK_RETURN) return multiline_ && want_return_ && !read_only_;  // the character types it
+  const std::size_t at = caret();
+  const TextRange sel = doc_.selection();
+  const std::size_t fixed = at == sel.end ? sel.start : sel.end;
+  const bool shift = manager() != nullptr && manager()->shift_held();
+  const std::string all = doc_.text();
+  const std::u32string chars = platform::text::from_utf8(all);
+  std::size_t to = at;
+  switch (key) {
+    case dk::VK_LEFT:
+      to = !shift && sel.start != sel.end ? sel.start : (at > 0 ? at - 1 : 0);
+      break;
+    case dk::VK_RIGHT:
+      to = !shift && sel.start != sel.end ? sel.end : std::min(chars.size(), at + 1);
+      break;
+    case dk::VK_HOME:
+      while (to > 0 && chars[to - 1] != U'\r') --to;
+      break;
+    case dk::VK_END:
+      while (to < chars.size() && chars[to] != U'\r') ++to;
+      break;
+    case dk::VK_UP:
+    case dk::VK_DOWN: {
+      if (manager() == nullptr) return true;
+      const TextStyle style = control_text_style(*this, *manager());
+      const Rect c = rich_edit_caret_rect(text_area(), *this, style, at);
+      if (c.empty()) return true;
+      const int y = key == dk::VK_UP ? c.top - 2 : c.bottom + 2;
+      if (y < text_area().top) {
+        to = 0;
+      } else if (y >= text_area().bottom) {
+        to = chars.size();
+      } else {
+        to = rich_edit_index_at(text_area(), *this, style, Point{c.left, y});
+      }
+      break;
+    }
+    case dk::VK_DELETE:
+      if (read_only_ || !enabled()) return true;
+      if (sel.start == sel.end) {
+        if (at >= chars.size()) return true;
+        document().set_selection(at, at + 1);
+      }
+      document().replace_selection("");
+      notify("textchanged");
+      return true;
+    default:
+      return false;
+  }
+  select_range(shift ? fixed : to, to);
   return true;
 }
 

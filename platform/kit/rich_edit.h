@@ -4,7 +4,10 @@
 // Typing (when not read-only) replaces the selection; Enter starts a new
 // paragraph when wantreturn is on; the text limit holds for typed and pasted
 // text. Copy and paste go through the desktop clipboard (WM_COPY / WM_PASTE,
-// or the characters Ctrl+C / Ctrl+V / Ctrl+X produce).
+// or the characters Ctrl+C / Ctrl+V / Ctrl+X produce); Ctrl+A selects all.
+// A press puts the caret at the pointer and a drag selects; the arrow keys,
+// Home and End move the caret (Home/End to the paragraph's ends), with Shift
+// extending the selection. A read-only rich edit still selects and copies.
 //
 // Links: with automatic URL detection on, detected addresses are link ranges.
 // A link click (click_link) is reported only when the event mask holds
@@ -85,8 +88,17 @@ class RichEdit : public Control {
   using LinkHandler = std::function<void(RichEdit&, const LinkEvent&)>;
   void set_link_handler(LinkHandler handler) { link_handler_ = std::move(handler); }
 
+  // The selection from `anchor` to `caret` (the caret is the end that moves).
+  void select_range(std::size_t anchor, std::size_t caret);
+  std::size_t caret() const;
+  // Where the text lies: the rectangle less the text padding.
+  Rect text_area() const;
+
   bool type_char(std::uint32_t code_point);
   bool on_char(std::uint32_t code_point) override;
+  bool on_key_down(std::uint32_t key) override;
+  void on_mouse_down(Point p) override;
+  void on_mouse_move(Point p) override;
   bool on_clipboard(std::uint32_t message) override;
   void set_attribute(std::string_view name, std::string_view value) override;
 
@@ -96,6 +108,10 @@ class RichEdit : public Control {
   std::uint32_t event_mask_ = 0;
   std::size_t first_line_ = 0;
   LinkHandler link_handler_;
+  // The selection's fixed end; it goes with the document's selection only
+  // while that is the one select_range made.
+  std::size_t anchor_ = 0, caret_ = 0;
+  std::size_t index_at(Point p) const;
 };
 
 }  // namespace platform::kit

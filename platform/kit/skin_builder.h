@@ -25,11 +25,14 @@
 // bordersize, bordercolor, borderround (w,h), font (index), and any *image
 // (bkimage, normalimage, hotimage, pushedimage, selectedimage,
 // disabledimage...: "file='x.png' source='l,t,r,b'" or "x.png").
+// Text layout of every control: align, valign, multiline (or wordbreak),
+// singleline, endellipsis (text_format.h).
 // Containers: inset, childpadding, vscrollbar. TabLayout: selectedid.
-// Option: group, selected. Edit: maxchar (GBK bytes), password, readonly.
-// Combo: itemtextpadding. RichEdit: readonly, multiline, wantreturn,
-// autourl, maxchar. Progress: min, max, value. Browser: browser="false" for a
-// pane without a browser.
+// Button: default, cancel (what Enter / Escape press). Option: group,
+// selected. Edit: maxchar (GBK bytes), password, readonly, number.
+// Combo: itemtextpadding, dropboxsize. List elements: selected. RichEdit:
+// readonly, multiline, wantreturn, autourl, maxchar. Progress: min, max,
+// value. Browser: browser="false" for a pane without a browser.
 // A line break inside an attribute is written "&#10;" (XML turns a literal
 // one into a blank).
 // Any other tag goes to the builder callback; when it makes no control the

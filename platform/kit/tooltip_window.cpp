@@ -24,7 +24,7 @@ std::string skin_for(std::string_view text) {
   std::string xml = generated_window_open(Size{width, height});
   xml += "<VerticalLayout bkcolor=\"#FFFFFFE1\" bordersize=\"1\" bordercolor=\"#FF767676\" inset=\"" +
          std::to_string(kSide) + "," + std::to_string(kSide) + "," + std::to_string(kSide) + "," +
-         std::to_string(kSide) + "\"><Text name=\"tooltip_text\" mouse=\"false\" text=\"" +
+         std::to_string(kSide) + "\"><Text name=\"tooltip_text\" mouse=\"false\" multiline=\"true\" text=\"" +
          platform::text::escape_xml_attribute(text) + "\"/></VerticalLayout></Window>";
   return xml;
 }

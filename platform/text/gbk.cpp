@@ -2,9 +2,12 @@
 
 #include <iconv.h>
 
+#include <array>
+#include <bitset>
 #include <cerrno>
 #include <stdexcept>
 
+#include "platform/text/utf8.h"
 #include "platform/text/utf8_sequence.h"
 
 namespace platform::text {
@@ -52,6 +55,85 @@ void append_gbk_char(std::string_view ch, std::string& out) {
     return;
   }
   out.append(buffer, static_cast<std::size_t>(dst - buffer));
+}
+
+// The code point of one valid UTF-8 sequence.
+char32_t code_point(std::string_view ch) {
+  const auto b = [&](std::size_t i) { return static_cast<char32_t>(static_cast<unsigned char>(ch[i])); };
+  switch (ch.size()) {
+    case 1:
+      return b(0);
+    case 2:
+      return (b(0) & 0x1F) << 6 | (b(1) & 0x3F);
+    case 3:
+      return (b(0) & 0x0F) << 12 | (b(1) & 0x3F) << 6 | (b(2) & 0x3F);
+    default:
+      return (b(0) & 0x07) << 18 | (b(1) & 0x3F) << 12 | (b(2) & 0x3F) << 6 | (b(3) & 0x3F);
+  }
+}
+
+// GBK bytes of one valid UTF-8 character without converting it: 1 for ASCII
+// and for a character GBK lacks ("?"), else 2. The unified ideographs
+// U+4E00-U+9FA5 are all in GBK; for the rest of the basic plane a table
+// tells, filled from iconv a block of 256 code points at a time when a
+// character of the block is first measured.
+class GbkWidths {
+ public:
+  std::size_t length(std::string_view ch) {
+    if (ch.size() == 1) return 1;
+    const char32_t cp = code_point(ch);
+    if (cp >= 0x4E00 && cp <= 0x9FA5) return 2;
+    if (cp > 0xFFFF) return converted_length(ch);
+    const std::size_t block = cp >> 8;
+    if (!known_[block]) learn(block);
+    return doubles_[cp] ? 2 : 1;
+  }
+
+ private:
+  static std::size_t converted_length(std::string_view ch) {
+    std::string out;
+    append_gbk_char(ch, out);
+    return out.size();
+  }
+  void learn(std::size_t block) {
+    for (char32_t cp = static_cast<char32_t>(block << 8); cp < ((block + 1) << 8); ++cp) {
+      if (cp < 0x80 || (cp >= 0xD800 && cp <= 0xDFFF)) continue;
+      std::string utf8;
+      append_utf8(utf8, cp);
+      doubles_[cp] = converted_length(utf8) == 2;
+    }
+    known_[block] = true;
+  }
+
+  std::bitset<0x10000> doubles_;
+  std::array<bool, 0x100> known_{};
+};
+
+std::size_t gbk_char_length_of_utf8(std::string_view ch) {
+  thread_local GbkWidths widths;
+  return widths.length(ch);
+}
+
+// Walks the UTF-8 text character by character and hands each one's GBK
+// length to the visitor together with the end offset of the character
+// (without converting it); the visitor returns false to stop.
+template <typename Visitor>
+void measure_utf8(std::string_view utf8, Visitor visit) {
+  std::size_t pos = 0;
+  while (pos < utf8.size()) {
+    const unsigned char lead = static_cast<unsigned char>(utf8[pos]);
+    std::size_t length = 1, bytes = 1;
+    if (lead >= 0x80) {
+      const auto seq = detail::utf8_sequence_at(utf8, pos);
+      if (seq.kind == SequenceKind::incomplete_at_end) return;
+      if (seq.kind == SequenceKind::valid) {
+        length = seq.length;
+        bytes = gbk_char_length_of_utf8(utf8.substr(pos, length));
+      }
+    }
+    pos += length;
+    if (!visit(bytes, pos)) return;
+  }
 }
 
 // Walks the UTF-8 text character by character and hands each one's GBK form
@@ -131,8 +213,8 @@ std::string gbk_to_utf8(std::string_view gbk) {
 
 std::size_t gbk_length(std::string_view utf8) {
   std::size_t total = 0;
-  walk_utf8(utf8, [&](const std::string& piece, std::size_t) {
-    total += piece.size();
+  measure_utf8(utf8, [&](std::size_t bytes, std::size_t) {
+    total += bytes;
     return true;
   });
   return total;
@@ -141,9 +223,9 @@ std::size_t gbk_length(std::string_view utf8) {
 std::string cut_gbk(std::string_view utf8, std::size_t max_bytes) {
   std::size_t total = 0;
   std::size_t end = 0;
-  walk_utf8(utf8, [&](const std::string& piece, std::size_t char_end) {
-    if (total + piece.size() > max_bytes) return false;
-    total += piece.size();
+  measure_utf8(utf8, [&](std::size_t bytes, std::size_t char_end) {
+    if (total + bytes > max_bytes) return false;
+    total += bytes;
     end = char_end;
     return true;
   });

@@ -6,7 +6,8 @@
 // zone and summer time never enter; all functions agree with each other.
 //
 // The current time comes from a replaceable source so tests can fix it; the
-// source returns real UTC seconds (not Beijing ones).
+// source returns real UTC seconds (not Beijing ones). Without one it is the
+// system's time, or the test clock's (test_clock.h) when TOLVANE_CLOCK is set.
 
 #include <cstdint>
 #include <functional>

@@ -76,20 +76,85 @@ class XPerson {
     return out;
   }
 
-  // The top-level windows of the "tolvane" class, front last.
+  // The top-level windows of the "tolvane" class, front last; inside a
+  // window manager's frames too.
   std::vector<xcb_window_t> client_windows(bool viewable_only = true) {
     std::vector<xcb_window_t> out;
-    auto r = xcb_query_tree_reply(c_, xcb_query_tree(c_, root()), nullptr);
+    for (xcb_window_t top : children(root())) add_clients(top, viewable_only, 0, out);
+    return out;
+  }
+
+  // The client's windows at or below w (a window manager's frame holds them
+  // a level or two down).
+  void add_clients(xcb_window_t w, bool viewable_only, int depth, std::vector<xcb_window_t>& out) {
+    if (text_property(w, "WM_CLASS").rfind("tolvane", 0) == 0) {
+      auto g = geometry(w);
+      if (g && (!viewable_only || g->viewable)) out.push_back(w);
+      return;
+    }
+    if (depth < 3)
+      for (xcb_window_t c : children(w)) add_clients(c, viewable_only, depth + 1, out);
+  }
+
+  // The children of a window, bottom first.
+  std::vector<xcb_window_t> children(xcb_window_t parent) {
+    std::vector<xcb_window_t> out;
+    auto r = xcb_query_tree_reply(c_, xcb_query_tree(c_, parent), nullptr);
     if (r == nullptr) return out;
     xcb_window_t* kids = xcb_query_tree_children(r);
-    for (int i = 0; i < xcb_query_tree_children_length(r); ++i) {
-      std::string cls = text_property(kids[i], "WM_CLASS");
-      if (cls.rfind("tolvane", 0) != 0) continue;
-      auto g = geometry(kids[i]);
-      if (g && (!viewable_only || g->viewable)) out.push_back(kids[i]);
+    out.assign(kids, kids + xcb_query_tree_children_length(r));
+    std::free(r);
+    return out;
+  }
+
+  // A property of 32-bit items (atoms, cardinals); empty when absent.
+  std::vector<std::uint32_t> cardinals(xcb_window_t w, const char* property) {
+    auto r = xcb_get_property_reply(
+        c_, xcb_get_property(c_, 0, w, atom(property), XCB_GET_PROPERTY_TYPE_ANY, 0, 1 << 16), nullptr);
+    std::vector<std::uint32_t> out;
+    if (r != nullptr && r->format == 32) {
+      auto* v = static_cast<const std::uint32_t*>(xcb_get_property_value(r));
+      out.assign(v, v + xcb_get_property_value_length(r) / 4);
     }
     std::free(r);
     return out;
+  }
+  // The type of a property (an atom's name); empty when absent.
+  std::string property_type(xcb_window_t w, const char* property) {
+    auto r = xcb_get_property_reply(
+        c_, xcb_get_property(c_, 0, w, atom(property), XCB_GET_PROPERTY_TYPE_ANY, 0, 0), nullptr);
+    xcb_atom_t type = r != nullptr ? r->type : static_cast<xcb_atom_t>(XCB_ATOM_NONE);
+    std::free(r);
+    if (type == XCB_ATOM_NONE) return {};
+    auto n = xcb_get_atom_name_reply(c_, xcb_get_atom_name(c_, type), nullptr);
+    std::string name =
+        n != nullptr ? std::string(xcb_get_atom_name_name(n), xcb_get_atom_name_name_length(n)) : "";
+    std::free(n);
+    return name;
+  }
+  // Whether an atom property (as _NET_WM_STATE) holds the named atom.
+  bool has_atom(xcb_window_t w, const char* property, const char* name) {
+    const xcb_atom_t a = atom(name);
+    for (std::uint32_t v : cardinals(w, property))
+      if (v == a) return true;
+    return false;
+  }
+  // ICCCM's WM_STATE: 0 withdrawn (or none), 1 normal, 3 iconic.
+  int wm_state(xcb_window_t w) {
+    std::vector<std::uint32_t> v = cardinals(w, "WM_STATE");
+    return v.empty() ? 0 : static_cast<int>(v[0]);
+  }
+  // The window on the root's stack that holds w (its frame under a window
+  // manager, else w itself); 0 when none.
+  xcb_window_t top_of(xcb_window_t w) {
+    for (;;) {
+      auto r = xcb_query_tree_reply(c_, xcb_query_tree(c_, w), nullptr);
+      if (r == nullptr) return 0;
+      xcb_window_t parent = r->parent;
+      std::free(r);
+      if (parent == root()) return w;
+      w = parent;
+    }
   }
 
   // A shown window of the client whose UTF-8 title is `title`; 0 when none

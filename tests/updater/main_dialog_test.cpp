@@ -7,9 +7,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 
 #include "platform/desktop/desktop.h"
 #include "platform/desktop/remote/named_lock.h"
+#include "platform/desktop/system_menu.h"
 #include "platform/kit/control_hooks.h"
 #include "tests/client/frame/test_support.h"
 #include "tests/updater/package_fixture.h"
@@ -116,16 +118,31 @@ TEST_F(MainDialogTest, AnotherVersionShowsTheNotesTheVersionLineAndTheButton) {
   EXPECT_EQ(dk::foreground_window(), dialog->hwnd());
   EXPECT_TRUE(Journaled("brought-forward: Tolvane软件升级"));
 
-  // The about box runs modally; a closure served inside its loop reads and closes it.
+
+  EXPECT_EQ(dk::window_icon(dialog->hwnd(), dk::IconSize::small_icon), "128") << "the program's icon";
+
+  // The about box is reached through the system menu (Alt+Space) and runs
+  // modally; a closure served inside its loop reads and closes it.
+  const auto menu = dk::system_menu(dialog->hwnd());
+  ASSERT_EQ(menu.size(), 3u);
+  EXPECT_TRUE(menu[1].separator);
+  EXPECT_EQ(menu[2].id, IDM_ABOUTBOX);
+  EXPECT_EQ(menu[2].text, kAboutMenuText);
   dk::Hwnd about = 0;
   std::vector<std::string> about_dump;
-  dk::run_on_thread(dk::current_thread_id(), [&] {
-    about = platform::kit::find_skin_window(kAboutSkinName);
-    about_dump = dk::control_hooks()->dump_controls(about);
-    platform::kit::click_control(about, "1");
-  });
-  dk::send(dialog->hwnd(), dk::WM_SYSCOMMAND, IDM_ABOUTBOX | 0x3);
-  ASSERT_NE(about, 0u);
+  std::function<void()> look = [&] {
+    if (dk::Hwnd h = platform::kit::find_skin_window(kAboutSkinName); h != 0) {
+      about = h;
+      about_dump = dk::control_hooks()->dump_controls(about);
+      platform::kit::click_control(about, "1");
+    } else {
+      dk::run_on_thread(dk::current_thread_id(), look);  // again on the next turn
+    }
+  };
+  dk::run_on_thread(dk::current_thread_id(), look);
+  dk::queue_menu_choice(0, std::string(kAboutMenuText));
+  ASSERT_TRUE(dk::inject_key(dialog->hwnd(), dk::VK_SPACE, dk::MOD_ALT));
+  ASSERT_TRUE(PumpUntil([&] { return about != 0 && !dk::is_window(about); }));
   EXPECT_FALSE(dk::is_window(about));
   EXPECT_EQ(dk::window_title(about), "");
   EXPECT_NE(std::find(about_dump.begin(), about_dump.end(),

@@ -14,6 +14,8 @@
 #include <stdexcept>
 
 #include "tools/login-server/fields.h"
+#include "platform/time/beijing_clock.h"
+#include "platform/time/test_clock.h"
 #include "tools/login-server/pushes.h"
 
 namespace tolvane::login_server {
@@ -29,8 +31,11 @@ std::string SystemError(const std::string& what) { return what + ": " + std::str
 
 void Log(std::string_view line) { std::cerr << "login-server: " << line << std::endl; }
 
+// Seconds of the clock in real time: shorter on a test clock that runs
+// faster (TOLVANE_CLOCK, shared with the client).
 std::chrono::steady_clock::duration Seconds(double s) {
-  return std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(s));
+  return std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+      std::chrono::duration<double>(s / platform::time::clock_rate()));
 }
 
 // The login line carries the password digest; the log never shows it.
@@ -296,9 +301,8 @@ void LoginServer::HandleApply(Connection& connection, std::string_view trader_na
       break;
     case TraderAnswer::kApprove: {
       connection.own_trader = name;
-      const auto validity = std::chrono::duration_cast<std::chrono::seconds>(
-                                std::chrono::system_clock::now().time_since_epoch() + std::chrono::hours(24 * 30))
-                                .count();
+      const std::int64_t validity = platform::time::beijing_now() - platform::time::beijing_offset_seconds +
+                                    std::int64_t{24 * 30} * 3600;
       Send(connection,
            {"14|1", "16|1|" + name + "|" + std::to_string(validity) + "|交易师公告|255|0|70|10|220|" + trader.text},
            false, false);

@@ -5,6 +5,7 @@
 #include "platform/desktop/journal.h"
 #include "platform/desktop/message_loop.h"
 #include "platform/desktop/modal.h"
+#include "platform/desktop/system_menu.h"
 #include "platform/desktop/window.h"
 #include "platform/kit/label.h"
 #include "updater/logic/client_control.h"
@@ -49,6 +50,11 @@ bool MainDialog::Create() {
 }
 
 void MainDialog::InitDialog() {
+  if (!kAboutMenuText.empty()) {
+    dk::append_system_menu(hwnd(), dk::MenuItem::sep());
+    dk::append_system_menu(
+        hwnd(), dk::MenuItem::item(static_cast<std::uint32_t>(IDM_ABOUTBOX), std::string(kAboutMenuText)));
+  }
   list_ = Find<kit::Container>("1011");
   upgrade_ = Find("1008");
   percent_ = Find("1009");

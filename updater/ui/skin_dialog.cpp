@@ -9,7 +9,10 @@ namespace dk = platform::desktop;
 
 bool SkinDialog::Create(dk::Hwnd owner, std::string_view title) {
   const dk::Hwnd h = create(owner, title, dk::WS_POPUP | dk::WS_CAPTION | dk::WS_SYSMENU, 0);
-  return h != 0 && skin_loaded_;
+  if (h == 0) return false;
+  dk::set_window_icon(h, dk::IconSize::big_icon, kProgramIcon);
+  dk::set_window_icon(h, dk::IconSize::small_icon, kProgramIcon);
+  return skin_loaded_;
 }
 
 dk::LResult SkinDialog::on_message(const dk::Message& msg) {

@@ -11,6 +11,9 @@
 
 namespace morvask {
 
+// The program's icon (resource 128), on every dialog's caption and task-bar entry.
+inline constexpr std::string_view kProgramIcon = "128";
+
 class SkinDialog : public platform::kit::KitWindow, public platform::kit::NotifyHandler {
  public:
   SkinDialog(std::string_view skin_name, std::string_view skin_text)

@@ -5,6 +5,8 @@
 #include <memory>
 #include <utility>
 
+#include "platform/desktop/x11/x11_clipboard.h"
+
 namespace platform::desktop::x11 {
 namespace {
 
@@ -52,6 +54,8 @@ bool Connection::open(std::string& error) {
       {&atoms_.wm_change_state, "WM_CHANGE_STATE"},
       {&atoms_.wm_window_role, "WM_WINDOW_ROLE"},
       {&atoms_.net_supported, "_NET_SUPPORTED"},
+      {&atoms_.net_supporting_wm_check, "_NET_SUPPORTING_WM_CHECK"},
+      {&atoms_.wm_state, "WM_STATE"},
       {&atoms_.net_active_window, "_NET_ACTIVE_WINDOW"},
       {&atoms_.net_wm_moveresize, "_NET_WM_MOVERESIZE"},
       {&atoms_.net_workarea, "_NET_WORKAREA"},
@@ -93,6 +97,15 @@ bool Connection::wm_supports(xcb_atom_t atom) const {
   return false;
 }
 
+bool Connection::window_manager_runs() const {
+  // The check window names itself: a stale property of a window manager
+  // that ended does not count.
+  std::vector<std::uint32_t> check = get_cardinals(root(), atoms_.net_supporting_wm_check, XCB_ATOM_WINDOW);
+  if (check.empty()) return false;
+  std::vector<std::uint32_t> self = get_cardinals(check[0], atoms_.net_supporting_wm_check, XCB_ATOM_WINDOW);
+  return !self.empty() && self[0] == check[0];
+}
+
 std::vector<std::uint32_t> Connection::get_cardinals(xcb_window_t window, xcb_atom_t property,
                                                      xcb_atom_t type) const {
   auto cookie = xcb_get_property(c_, 0, window, property, type, 0, 4096);
@@ -115,6 +128,15 @@ void Connection::set_text(xcb_window_t window, xcb_atom_t property, xcb_atom_t t
                           std::string_view text) const {
   xcb_change_property(c_, XCB_PROP_MODE_REPLACE, window, property, type, 8,
                       static_cast<std::uint32_t>(text.size()), text.data());
+}
+
+void Connection::set_window_name(xcb_window_t window, std::string_view utf8) const {
+  set_text(window, atoms_.net_wm_name, atoms_.utf8_string, utf8);
+  const std::string latin1 = utf8_to_latin1(utf8);
+  if (latin1_to_utf8(latin1) == utf8)
+    set_text(window, XCB_ATOM_WM_NAME, XCB_ATOM_STRING, latin1);
+  else
+    set_text(window, XCB_ATOM_WM_NAME, atoms_.utf8_string, utf8);
 }
 
 void Connection::set_cardinals(xcb_window_t window, xcb_atom_t property, xcb_atom_t type,

@@ -19,7 +19,8 @@ struct Atoms {
   xcb_atom_t net_wm_window_type, net_wm_window_type_normal, net_wm_window_type_dock,
       net_wm_window_type_popup_menu, net_wm_window_type_notification;
   xcb_atom_t wm_protocols, wm_delete_window, wm_change_state, wm_window_role;
-  xcb_atom_t net_supported, net_active_window, net_wm_moveresize, net_workarea;
+  xcb_atom_t net_supported, net_supporting_wm_check, net_active_window, net_wm_moveresize, net_workarea;
+  xcb_atom_t wm_state;
   xcb_atom_t clipboard, targets, incr, text, tolvane_selection;
   xcb_atom_t net_system_tray_s, net_system_tray_opcode, xembed, xembed_info, manager;
 };
@@ -39,10 +40,15 @@ class Connection {
   xcb_atom_t intern(std::string_view name) const;
   // Whether the window manager lists the atom in _NET_SUPPORTED.
   bool wm_supports(xcb_atom_t atom) const;
+  // Whether a window manager runs (its _NET_SUPPORTING_WM_CHECK window).
+  bool window_manager_runs() const;
   // A property of 32-bit items (atoms, cardinals, windows); empty when absent.
   std::vector<std::uint32_t> get_cardinals(xcb_window_t window, xcb_atom_t property, xcb_atom_t type) const;
   std::string get_text(xcb_window_t window, xcb_atom_t property, xcb_atom_t type) const;
   void set_text(xcb_window_t window, xcb_atom_t property, xcb_atom_t type, std::string_view text) const;
+  // _NET_WM_NAME in UTF-8, and WM_NAME as Latin-1 STRING when the title has
+  // only such characters, else as UTF8_STRING.
+  void set_window_name(xcb_window_t window, std::string_view utf8) const;
   void set_cardinals(xcb_window_t window, xcb_atom_t property, xcb_atom_t type,
                      const std::vector<std::uint32_t>& values) const;
   // A 32-bit client message to `target` (the root: to the window manager).

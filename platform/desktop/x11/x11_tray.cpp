@@ -10,6 +10,7 @@
 #include "platform/desktop/icon_file.h"
 #include "platform/desktop/message.h"
 #include "platform/desktop/monitor.h"
+#include "platform/desktop/x11/x11_icon.h"
 
 namespace platform::desktop::x11 {
 namespace {
@@ -45,17 +46,28 @@ void Tray::make_window_locked(Shown& s, int index) {
   const int x = work.right - (index + 1) * (kStandInSize + kStandInGap);
   const int y = work.bottom - kStandInSize - kStandInGap;
   s.window = xcb_generate_id(c);
-  std::uint32_t values[2] = {x_.screen()->white_pixel, kEvents};
+  // Docked, the icon lies on the tray's own background.
+  std::uint32_t values[2] = {
+      s.docked ? static_cast<std::uint32_t>(XCB_BACK_PIXMAP_PARENT_RELATIVE) : x_.screen()->white_pixel,
+      kEvents};
   xcb_create_window(c, XCB_COPY_FROM_PARENT, s.window, x_.root(), static_cast<std::int16_t>(x),
                     static_cast<std::int16_t>(y), kStandInSize, kStandInSize, 0,
                     XCB_WINDOW_CLASS_INPUT_OUTPUT, x_.screen()->root_visual,
-                    XCB_CW_BACK_PIXEL | XCB_CW_EVENT_MASK, values);
+                    (s.docked ? XCB_CW_BACK_PIXMAP : XCB_CW_BACK_PIXEL) | XCB_CW_EVENT_MASK, values);
   const std::string wm_class = window_class_value();
   xcb_change_property(c, XCB_PROP_MODE_REPLACE, s.window, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING, 8,
                       static_cast<std::uint32_t>(wm_class.size()), wm_class.data());
-  x_.set_text(s.window, a.net_wm_name, a.utf8_string, s.icon.tip);
-  x_.set_text(s.window, XCB_ATOM_WM_NAME, XCB_ATOM_STRING, s.icon.tip);
+  x_.set_window_name(s.window, s.icon.tip);
+  if (std::vector<std::uint32_t> pixels = net_wm_icon(s.icon.icon); !pixels.empty())
+    x_.set_cardinals(s.window, a.net_wm_icon, XCB_ATOM_CARDINAL, pixels);
   if (s.docked) {
+    // The size it wants (a tray reads the size hints: without them some give
+    // it a pixel), and XEmbed's version and mapped flag.
+    std::uint32_t size_hints[18] = {8u | 16u | 256u, 0,           0, kStandInSize, kStandInSize,
+                                    kStandInSize,    kStandInSize};
+    size_hints[15] = size_hints[16] = kStandInSize;
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, s.window, XCB_ATOM_WM_NORMAL_HINTS, XCB_ATOM_WM_SIZE_HINTS,
+                        32, 18, size_hints);
     x_.set_cardinals(s.window, a.xembed_info, a.xembed_info, {0, kXEmbedMapped});
     x_.send_client_message(tray, tray, a.net_system_tray_opcode,
                            {x_.last_time(), kRequestDock, s.window, 0, 0});
@@ -87,7 +99,7 @@ void Tray::changed(const TrayIcon& icon, bool removed) {
   }
   if (it != icons_.end()) {
     it->icon = icon;
-    x_.set_text(it->window, x_.atoms().net_wm_name, x_.atoms().utf8_string, icon.tip);
+    x_.set_window_name(it->window, icon.tip);
     xcb_flush(x_.get());
     return;
   }
@@ -129,7 +141,26 @@ void Tray::paint(const Shown& s) {
   cairo_t* cr = cairo_create(surface);
   cairo_set_source_rgb(cr, 0.93, 0.94, 0.96);
   cairo_paint(cr);
-  if (!s.docked) {
+  if (s.docked) {
+    // The tray's background, as the server shows it through the window.
+    xcb_connection_t* c = x_.get();
+    xcb_clear_area(c, 0, s.window, 0, 0, 0, 0);
+    auto r = xcb_get_image_reply(
+        c,
+        xcb_get_image(c, XCB_IMAGE_FORMAT_Z_PIXMAP, s.window, 0, 0, static_cast<std::uint16_t>(s.width),
+                      static_cast<std::uint16_t>(s.height), ~0u),
+        nullptr);
+    if (r != nullptr && r->depth == 24 && xcb_get_image_data_length(r) >= s.width * s.height * 4) {
+      cairo_surface_flush(surface);
+      unsigned char* dst = cairo_image_surface_get_data(surface);
+      const int stride = cairo_image_surface_get_stride(surface);
+      for (int y = 0; y < s.height; ++y)
+        std::memcpy(dst + y * stride, xcb_get_image_data(r) + y * s.width * 4,
+                    static_cast<std::size_t>(s.width) * 4);
+      cairo_surface_mark_dirty(surface);
+    }
+    std::free(r);
+  } else {
     cairo_set_source_rgb(cr, 0.55, 0.6, 0.68);
     cairo_set_line_width(cr, 1);
     cairo_rectangle(cr, 0.5, 0.5, s.width - 1, s.height - 1);

@@ -1,16 +1,20 @@
 #include "platform/desktop/x11/x11_windows.h"
 
+#include <malloc.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 
 #include "platform/desktop/app_identity.h"
 #include "platform/desktop/input.h"
 #include "platform/desktop/message_loop.h"
 #include "platform/desktop/window.h"
+#include "platform/desktop/x11/x11_icon.h"
+#include "platform/desktop/x11/x11_stacking.h"
 
 namespace platform::desktop::x11 {
 namespace {
@@ -56,7 +60,6 @@ xcb_window_t Windows::window_of(Hwnd hwnd) const {
 
 xcb_window_t Windows::ensure_locked(Hwnd hwnd) {
   if (auto it = shown_.find(hwnd); it != shown_.end()) return it->second.window;
-  const Atoms& a = x_.atoms();
   xcb_connection_t* c = x_.get();
   Rect r = window_rect(hwnd);
   const PopupKind kind = popup_kind(hwnd);
@@ -67,9 +70,21 @@ xcb_window_t Windows::ensure_locked(Hwnd hwnd) {
                     static_cast<std::int16_t>(r.top), clamp16(r.width()), clamp16(r.height()), 0,
                     XCB_WINDOW_CLASS_INPUT_OUTPUT, x_.screen()->root_visual,
                     XCB_CW_BACK_PIXEL | XCB_CW_OVERRIDE_REDIRECT | XCB_CW_EVENT_MASK, values);
-  std::string title = window_title(hwnd);
-  x_.set_text(w, a.net_wm_name, a.utf8_string, title);
-  x_.set_text(w, XCB_ATOM_WM_NAME, XCB_ATOM_STRING, title);
+  Shown& s = shown_[hwnd];
+  s.window = w;
+  s.kind = kind;
+  s.thread = window_thread(hwnd);
+  s.geometry = r;
+  by_window_[w] = hwnd;
+  write_hints_locked(hwnd, s);
+  return w;
+}
+
+void Windows::write_hints_locked(Hwnd hwnd, const Shown& s) {
+  const Atoms& a = x_.atoms();
+  xcb_connection_t* c = x_.get();
+  const xcb_window_t w = s.window;
+  x_.set_window_name(w, window_title(hwnd));
   // The skin names the window among the program's own (ICCCM's role).
   x_.set_text(w, a.wm_window_role, XCB_ATOM_STRING, window_skin(hwnd));
   const std::string wm_class = window_class_value();
@@ -87,34 +102,79 @@ xcb_window_t Windows::ensure_locked(Hwnd hwnd) {
   xcb_change_property(c, XCB_PROP_MODE_REPLACE, w, XCB_ATOM_WM_NORMAL_HINTS, XCB_ATOM_WM_SIZE_HINTS, 32, 18,
                       size_hints);
   x_.set_cardinals(w, a.net_wm_window_type, XCB_ATOM_ATOM,
-                   {kind == PopupKind::menu     ? a.net_wm_window_type_popup_menu
-                    : kind == PopupKind::notice ? a.net_wm_window_type_notification
-                                                : a.net_wm_window_type_normal});
+                   {s.kind == PopupKind::menu     ? a.net_wm_window_type_popup_menu
+                    : s.kind == PopupKind::notice ? a.net_wm_window_type_notification
+                                                  : a.net_wm_window_type_normal});
   std::vector<std::uint32_t> state;
   const std::uint32_t ex = window_ex_style(hwnd);
   if ((ex & WS_EX_TOPMOST) != 0) state.push_back(a.net_wm_state_above);
-  if ((ex & WS_EX_TOOLWINDOW) != 0) state.push_back(a.net_wm_state_skip_taskbar);
-  if (!state.empty()) x_.set_cardinals(w, a.net_wm_state, XCB_ATOM_ATOM, state);
+  if ((ex & WS_EX_TOOLWINDOW) != 0) {
+    state.push_back(a.net_wm_state_skip_taskbar);
+    state.push_back(a.net_wm_state_skip_pager);
+  }
+  x_.set_cardinals(w, a.net_wm_state, XCB_ATOM_ATOM, state);
   if (Hwnd owner = owner_window(hwnd); owner != 0 && owner != hwnd && parent_window(owner) == 0) {
     if (xcb_window_t ow = ensure_locked(owner); ow != 0)
       x_.set_cardinals(w, XCB_ATOM_WM_TRANSIENT_FOR, XCB_ATOM_WINDOW, {ow});
   }
-  Shown& s = shown_[hwnd];
-  s.window = w;
-  s.kind = kind;
-  s.thread = window_thread(hwnd);
-  s.geometry = r;
-  by_window_[w] = hwnd;
-  return w;
+  std::string icon = window_icon(hwnd, IconSize::big_icon);
+  if (icon.empty()) icon = window_icon(hwnd, IconSize::small_icon);
+  if (std::vector<std::uint32_t> pixels = net_wm_icon(icon); !pixels.empty())
+    x_.set_cardinals(w, a.net_wm_icon, XCB_ATOM_CARDINAL, pixels);
+}
+
+void Windows::withdraw_locked(const Shown& s) {
+  xcb_unmap_window(x_.get(), s.window);
+  // The synthetic UnmapNotify tells a window manager to withdraw it, even
+  // when it has not mapped it yet.
+  xcb_unmap_notify_event_t ev{};
+  ev.response_type = XCB_UNMAP_NOTIFY;
+  ev.event = x_.root();
+  ev.window = s.window;
+  char buffer[32] = {};
+  static_assert(sizeof ev <= sizeof buffer);
+  std::memcpy(buffer, &ev, sizeof ev);
+  xcb_send_event(x_.get(), 0, x_.root(),
+                 XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT, buffer);
+}
+
+void Windows::restack_locked(Hwnd hwnd, const Shown& s) {
+  if (s.kind != PopupKind::none) return;  // menus and notices are on top by being shown last
+  // The X stack, bottom first: the root's children without a window manager.
+  std::vector<StackedWindow> stack;
+  auto tree = xcb_query_tree_reply(x_.get(), xcb_query_tree(x_.get(), x_.root()), nullptr);
+  if (tree == nullptr) return;
+  const xcb_window_t* children = xcb_query_tree_children(tree);
+  for (int i = 0; i < xcb_query_tree_children_length(tree); ++i) {
+    auto it = by_window_.find(children[i]);
+    if (it == by_window_.end()) continue;
+    const Shown& other = shown_.at(it->second);
+    if (other.kind != PopupKind::none || (it->second != hwnd && !other.wanted)) continue;
+    stack.push_back({children[i], (window_ex_style(it->second) & WS_EX_TOPMOST) != 0});
+  }
+  std::free(tree);
+  const std::uint32_t below = stack_below(stack, s.window);
+  if (below == 0) {
+    const std::uint32_t above = XCB_STACK_MODE_ABOVE;
+    xcb_configure_window(x_.get(), s.window, XCB_CONFIG_WINDOW_STACK_MODE, &above);
+  } else {
+    const std::uint32_t v[2] = {below, XCB_STACK_MODE_BELOW};
+    xcb_configure_window(x_.get(), s.window, XCB_CONFIG_WINDOW_SIBLING | XCB_CONFIG_WINDOW_STACK_MODE, v);
+  }
 }
 
 void Windows::set_visible(Hwnd hwnd, bool visible) {
   std::lock_guard lk(mu_);
   if (visible) {
     xcb_window_t w = ensure_locked(hwnd);
+    Shown& s = shown_[hwnd];
+    if (!s.wanted) write_hints_locked(hwnd, s);  // a window manager dropped them on withdraw
+    s.wanted = true;
+    if (!x_.window_manager_runs()) restack_locked(hwnd, s);
     xcb_map_window(x_.get(), w);
   } else if (auto it = shown_.find(hwnd); it != shown_.end()) {
-    xcb_unmap_window(x_.get(), it->second.window);
+    it->second.wanted = false;
+    withdraw_locked(it->second);
   }
 }
 
@@ -144,15 +204,18 @@ void Windows::move(Hwnd hwnd, const Rect& r) {
 }
 
 void Windows::set_title(Hwnd hwnd, std::string_view title) {
-  xcb_window_t w = window_of(hwnd);
-  if (w == 0) return;
-  x_.set_text(w, x_.atoms().net_wm_name, x_.atoms().utf8_string, title);
-  x_.set_text(w, XCB_ATOM_WM_NAME, XCB_ATOM_STRING, title);
+  std::lock_guard lk(mu_);
+  auto it = shown_.find(hwnd);
+  if (it == shown_.end()) return;
+  x_.set_window_name(it->second.window, title);
+  it->second.frame_dirty = true;
 }
 
 void Windows::set_topmost(Hwnd hwnd, bool topmost) {
-  xcb_window_t w = window_of(hwnd);
-  if (w == 0) return;
+  std::lock_guard lk(mu_);
+  auto it = shown_.find(hwnd);
+  if (it == shown_.end()) return;
+  const xcb_window_t w = it->second.window;
   const Atoms& a = x_.atoms();
   // _NET_WM_STATE request to the window manager (1 = add, 0 = remove), and the
   // property for a window that is not mapped yet.
@@ -161,17 +224,23 @@ void Windows::set_topmost(Hwnd hwnd, bool topmost) {
   std::erase(state, a.net_wm_state_above);
   if (topmost) state.push_back(a.net_wm_state_above);
   x_.set_cardinals(w, a.net_wm_state, XCB_ATOM_ATOM, state);
+  if (it->second.wanted && !x_.window_manager_runs()) restack_locked(hwnd, it->second);
 }
 
 void Windows::set_minimized(Hwnd hwnd, bool minimized) {
-  xcb_window_t w = window_of(hwnd);
-  if (w == 0 || !is_visible(hwnd)) return;
+  std::lock_guard lk(mu_);
+  auto it = shown_.find(hwnd);
+  if (it == shown_.end() || !it->second.wanted) return;
+  const xcb_window_t w = it->second.window;
   if (minimized) {
-    // ICCCM iconify request (3 = IconicState); without a window manager the
-    // window just goes off the screen until restored.
-    x_.send_client_message(x_.root(), w, x_.atoms().wm_change_state, {3});
-    xcb_unmap_window(x_.get(), w);
+    // ICCCM iconify request (3 = IconicState): the window manager keeps it
+    // in its task bar. Without one the window just leaves the screen.
+    if (x_.window_manager_runs())
+      x_.send_client_message(x_.root(), w, x_.atoms().wm_change_state, {3});
+    else
+      xcb_unmap_window(x_.get(), w);
   } else {
+    write_hints_locked(hwnd, it->second);
     xcb_map_window(x_.get(), w);
   }
 }
@@ -181,8 +250,13 @@ void Windows::activate(Hwnd hwnd) {
   auto it = shown_.find(hwnd);
   if (it == shown_.end() || !it->second.mapped) return;
   xcb_window_t w = it->second.window;
-  const std::uint32_t above = XCB_STACK_MODE_ABOVE;
-  xcb_configure_window(x_.get(), w, XCB_CONFIG_WINDOW_STACK_MODE, &above);
+  if (x_.window_manager_runs()) {
+    // The window manager raises it within its layer: topmost ones stay above.
+    const std::uint32_t above = XCB_STACK_MODE_ABOVE;
+    xcb_configure_window(x_.get(), w, XCB_CONFIG_WINDOW_STACK_MODE, &above);
+  } else {
+    restack_locked(hwnd, it->second);
+  }
   xcb_set_input_focus(x_.get(), XCB_INPUT_FOCUS_PARENT, w, x_.last_time());
 }
 
@@ -206,19 +280,38 @@ void Windows::invalidate(Hwnd hwnd, const Rect& client) {
 bool Windows::paint_pending(ThreadId thread) {
   // A paint may lay the window out, which asks for more: a few rounds.
   bool painted = false;
+  // The pixels of this thread's hidden windows go (a window is painted
+  // whole when it is mapped again); they are freed outside the lock.
+  std::vector<std::unique_ptr<PixelBuffer>> released;
+  {
+    std::lock_guard lk(mu_);
+    for (auto& [hwnd, s] : shown_)
+      if (s.thread == thread && !s.mapped && !s.pixels->data.empty())
+        released.push_back(std::exchange(s.pixels, std::make_unique<PixelBuffer>()));
+  }
+  if (!released.empty()) {
+    released.clear();
+    malloc_trim(0);  // large buffers freed to the heap go back to the system
+  }
   for (int round = 0; round < 3; ++round) {
-    std::vector<std::pair<Hwnd, std::vector<Rect>>> work;
+    struct Work {
+      Hwnd hwnd;
+      std::vector<Rect> rects;
+      bool frame;
+    };
+    std::vector<Work> work;
     {
       std::lock_guard lk(mu_);
       for (auto& [hwnd, s] : shown_) {
-        if (s.thread != thread || !s.mapped || s.dirty.empty()) continue;
-        work.emplace_back(hwnd, std::move(s.dirty));
+        if (s.thread != thread || !s.mapped || (s.dirty.empty() && !s.frame_dirty)) continue;
+        work.push_back({hwnd, std::move(s.dirty), s.frame_dirty});
         s.dirty.clear();
+        s.frame_dirty = false;
       }
     }
     if (work.empty()) break;
     painted = true;
-    for (auto& [hwnd, rects] : work) {
+    for (auto& [hwnd, rects, frame] : work) {
       Shown* s = nullptr;
       {
         std::lock_guard lk(mu_);
@@ -226,29 +319,23 @@ bool Windows::paint_pending(ThreadId thread) {
         if (it != shown_.end()) s = &it->second;
       }
       // Only this thread removes its windows, so `s` stays valid here.
-      if (s != nullptr)
-        for (const Rect& r : rects) paint(hwnd, *s, r);
+      if (s == nullptr) continue;
+      if (frame) paint_frame(hwnd, *s);
+      for (const Rect& r : rects) paint(hwnd, *s, r);
     }
   }
   return painted;
 }
 
-void Windows::paint(Hwnd hwnd, Shown& s, const Rect& dirty) {
-  WindowPainter* painter = window_painter();
-  if (painter == nullptr) return;
-  PixelBuffer& px = *s.pixels;
-  if (!painter->paint(hwnd, dirty, px)) return;
-  Rect r = intersect(dirty, Rect{0, 0, px.width, px.height});
+void Windows::put_pixels(xcb_window_t window, const PixelBuffer& px, const Rect& from, Point to) {
+  const Rect r = intersect(from, Rect{0, 0, px.width, px.height});
   if (r.empty()) return;
   xcb_connection_t* c = x_.get();
   if (gc_ == 0) {
     gc_ = xcb_generate_id(c);
     xcb_create_gc(c, gc_, x_.root(), 0, nullptr);
   }
-  const Point origin = client_to_screen(hwnd, Point{0, 0});
-  const Rect wr = window_rect(hwnd);
-  const int ox = origin.x - wr.left, oy = origin.y - wr.top;
-  // The dirty part only, in bands under the server's request limit.
+  // The part only, in bands under the server's request limit.
   const int row_bytes = r.width() * 4;
   const int max_bytes = static_cast<int>(xcb_get_maximum_request_length(c)) * 4 - 64;
   const int rows = std::max(1, max_bytes / row_bytes);
@@ -259,11 +346,42 @@ void Windows::paint(Hwnd hwnd, Shown& s, const Rect& dirty) {
     for (int k = 0; k < h; ++k)
       std::memcpy(band.data() + static_cast<std::size_t>(k) * row_bytes,
                   px.data.data() + static_cast<std::size_t>(y + k) * px.stride + r.left * 4, row_bytes);
-    xcb_put_image(c, XCB_IMAGE_FORMAT_Z_PIXMAP, s.window, gc_, static_cast<std::uint16_t>(r.width()),
-                  static_cast<std::uint16_t>(h), static_cast<std::int16_t>(r.left + ox),
-                  static_cast<std::int16_t>(y + oy), 0, x_.screen()->root_depth,
+    xcb_put_image(c, XCB_IMAGE_FORMAT_Z_PIXMAP, window, gc_, static_cast<std::uint16_t>(r.width()),
+                  static_cast<std::uint16_t>(h), static_cast<std::int16_t>(to.x + r.left - from.left),
+                  static_cast<std::int16_t>(to.y + y - from.top), 0, x_.screen()->root_depth,
                   static_cast<std::uint32_t>(band.size()), band.data());
   }
+}
+
+void Windows::paint(Hwnd hwnd, Shown& s, const Rect& dirty) {
+  WindowPainter* painter = window_painter();
+  if (painter == nullptr) return;
+  // What is dirty in window terms may reach past a captioned window's client area.
+  const Rect wanted = intersect(dirty, client_rect(hwnd));
+  if (wanted.empty()) return;
+  PixelBuffer& px = *s.pixels;
+  if (!painter->paint(hwnd, wanted, px)) return;
+  const Rect r = intersect(wanted, Rect{0, 0, px.width, px.height});
+  const Point at = client_to_window(hwnd, Point{r.left, r.top});
+  put_pixels(s.window, px, r, at);
+}
+
+void Windows::paint_frame(Hwnd hwnd, Shown& s) {
+  WindowPainter* painter = window_painter();
+  const Rect client = client_rect(hwnd);
+  const Point origin = client_to_window(hwnd, Point{0, 0});
+  const Size size{s.geometry.width(), s.geometry.height()};
+  if (painter == nullptr ||
+      (origin == Point{0, 0} && client.width() == size.cx && client.height() == size.cy))
+    return;  // no non-client area
+  PixelBuffer& px = *s.frame;
+  if (!painter->paint_frame(hwnd, size, px)) return;
+  // The bands around the client area.
+  const Rect inner = client.offset(origin.x, origin.y);
+  for (const Rect& band :
+       {Rect{0, 0, size.cx, inner.top}, Rect{0, inner.bottom, size.cx, size.cy},
+        Rect{0, inner.top, inner.left, inner.bottom}, Rect{inner.right, inner.top, size.cx, inner.bottom}})
+    if (!band.empty()) put_pixels(s.window, px, band, Point{band.left, band.top});
 }
 
 bool Windows::dismiss_menu(Hwnd hwnd, const xcb_button_press_event_t* b) {
@@ -285,11 +403,15 @@ bool Windows::dismiss_menu(Hwnd hwnd, const xcb_button_press_event_t* b) {
   return true;
 }
 
-bool Windows::begin_caption_drag(Hwnd hwnd, const xcb_button_press_event_t* b) {
-  // The skin's caption answers the hit test, on the window's own thread.
+LResult Windows::hit_test(Hwnd hwnd, const xcb_button_press_event_t* b) {
+  // The window answers on its own thread (a skin's caption, or the caption
+  // and buttons of the non-client area).
   SendResult hit = send(hwnd, WM_NCHITTEST, 0, make_point_lparam(b->root_x, b->root_y), {},
                         std::chrono::milliseconds(200));
-  if (!hit.ok() || hit.value != HTCAPTION) return false;
+  return hit.ok() ? hit.value : HTCLIENT;
+}
+
+void Windows::begin_caption_drag(Hwnd hwnd, const xcb_button_press_event_t* b) {
   run_on_ui(hwnd, [hwnd] { set_foreground_window(hwnd); });
   if (x_.wm_supports(x_.atoms().net_wm_moveresize)) {
     // The window manager moves it (8: move, with the left button, asked by a program).
@@ -297,20 +419,20 @@ bool Windows::begin_caption_drag(Hwnd hwnd, const xcb_button_press_event_t* b) {
     x_.send_client_message(
         x_.root(), b->event, x_.atoms().net_wm_moveresize,
         {static_cast<std::uint32_t>(b->root_x), static_cast<std::uint32_t>(b->root_y), 8, 1, 1});
-    return true;
+    return;
   }
   std::lock_guard lk(mu_);
   auto it = shown_.find(hwnd);
-  if (it == shown_.end()) return false;
+  if (it == shown_.end()) return;
   drag_ = Drag{hwnd, Point{b->root_x, b->root_y}, it->second.geometry};
-  return true;
 }
 
 void Windows::pointer(const xcb_button_press_event_t* b, bool press) {
   x_.note_time(b->time);
   Hwnd hwnd = hwnd_of(b->event);
   if (hwnd == 0) return;
-  const Point p{b->event_x, b->event_y};
+  const Point p = window_to_client(hwnd, Point{b->event_x, b->event_y});
+  const LParam screen = make_point_lparam(b->root_x, b->root_y);
   if (press && dismiss_menu(hwnd, b)) return;
   if (b->detail == 4 || b->detail == 5) {
     if (press) inject_wheel(hwnd, b->detail == 4 ? 120 : -120, Point{b->root_x, b->root_y});
@@ -318,9 +440,21 @@ void Windows::pointer(const xcb_button_press_event_t* b, bool press) {
   }
   if (b->detail != 1 && b->detail != 3) return;
   const bool left = b->detail == 1;
+  const bool outside = !client_rect(hwnd).contains(p);
   if (!press) {
     if (left && drag_.hwnd != 0) {
       drag_ = {};
+      return;
+    }
+    if (left && nc_press_.hwnd == hwnd) {
+      // The caption's button acts when the press and the release are on it.
+      const LResult hit = hit_test(hwnd, b);
+      if (hit == nc_press_.hit) post(hwnd, WM_NCLBUTTONUP, static_cast<WParam>(hit), screen);
+      nc_press_ = {};
+      return;
+    }
+    if (!left && outside) {
+      post(hwnd, WM_NCRBUTTONUP, static_cast<WParam>(hit_test(hwnd, b)), screen);
       return;
     }
     inject_mouse(hwnd, left ? WM_LBUTTONUP : WM_RBUTTONUP, p);
@@ -329,8 +463,21 @@ void Windows::pointer(const xcb_button_press_event_t* b, bool press) {
   // The keyboard follows the click (a menu holds it already).
   if (popup_kind(hwnd) == PopupKind::none) {
     xcb_set_input_focus(x_.get(), XCB_INPUT_FOCUS_PARENT, b->event, b->time);
-    if (left && begin_caption_drag(hwnd, b)) return;
+    if (left) {
+      const LResult hit = hit_test(hwnd, b);
+      if (hit == HTCAPTION) {
+        begin_caption_drag(hwnd, b);
+        return;
+      }
+      if (outside) {
+        run_on_ui(hwnd, [hwnd] { set_foreground_window(hwnd); });
+        nc_press_ = {hwnd, hit};
+        post(hwnd, WM_NCLBUTTONDOWN, static_cast<WParam>(hit), screen);
+        return;
+      }
+    }
   }
+  if (outside) return;  // the right button's press on the frame: its release counts
   std::uint32_t message = left ? WM_LBUTTONDOWN : WM_RBUTTONDOWN;
   if (left) {
     const bool twice = last_press_.window == b->event && b->time - last_press_.time <= kDoubleClickMs &&
@@ -354,23 +501,44 @@ void Windows::motion(const xcb_motion_notify_event_t* m) {
     run_on_ui(hwnd, [hwnd, to] { move_window(hwnd, to); });
     return;
   }
-  inject_mouse(hwnd, WM_MOUSEMOVE, Point{m->event_x, m->event_y});
+  inject_mouse(hwnd, WM_MOUSEMOVE, window_to_client(hwnd, Point{m->event_x, m->event_y}));
 }
 
 void Windows::mapped(Hwnd hwnd, bool now_mapped) {
   PopupKind kind = PopupKind::none;
   xcb_window_t w = 0;
+  ThreadId owner = 0;
   {
     std::lock_guard lk(mu_);
     auto it = shown_.find(hwnd);
     if (it == shown_.end()) return;
     Shown& s = it->second;
+    if (now_mapped && !s.wanted) {
+      // Mapped after the program hid it (a window manager that had not yet
+      // seen the map when the unmap came): withdrawn again.
+      withdraw_locked(s);
+      return;
+    }
     s.mapped = now_mapped;
     kind = s.kind;
     w = s.window;
-    if (now_mapped) add_dirty_locked(s, Rect{0, 0, s.geometry.width(), s.geometry.height()});
+    if (now_mapped) {
+      add_dirty_locked(s, Rect{0, 0, s.geometry.width(), s.geometry.height()});
+      s.frame_dirty = true;
+    }
+    owner = s.thread;
   }
-  if (!now_mapped) return;
+  if (!now_mapped) {
+    // The owner's next paint round releases the window's pixels.
+    if (owner != current_thread_id()) wake_thread(owner);
+    return;
+  }
+  if (is_minimized(hwnd)) {
+    // The window manager brought it back (its task bar): the program follows.
+    run_on_ui(hwnd, [hwnd] {
+      if (is_minimized(hwnd)) show_window(hwnd, ShowCommand::restore);
+    });
+  }
   if (kind == PopupKind::menu) {
     // A shown menu has the pointer and the keyboard until it goes.
     const std::uint16_t events =
@@ -395,7 +563,14 @@ void Windows::handle(const xcb_generic_event_t* e) {
     case XCB_EXPOSE: {
       auto* ex = reinterpret_cast<const xcb_expose_event_t*>(e);
       Hwnd hwnd = hwnd_of(ex->window);
-      if (hwnd != 0) invalidate(hwnd, Rect::from_size(ex->x, ex->y, ex->width, ex->height));
+      if (hwnd == 0) break;
+      const Point at = window_to_client(hwnd, Point{ex->x, ex->y});
+      const Rect client = Rect::from_size(at.x, at.y, ex->width, ex->height);
+      if (client != intersect(client, client_rect(hwnd))) {
+        std::lock_guard lk(mu_);
+        if (auto it = shown_.find(hwnd); it != shown_.end()) it->second.frame_dirty = true;
+      }
+      invalidate(hwnd, client);
       break;
     }
     case XCB_BUTTON_PRESS:

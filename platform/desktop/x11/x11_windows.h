@@ -2,6 +2,14 @@
 // the window manager's frame, kept in step with the runtime's state, painted
 // from the kit's pixels on the window's own thread, and their pointer events
 // turned into injected input.
+//
+// Under a window manager the X state follows the program's: a hidden window
+// is withdrawn (ICCCM: unmapped, with the synthetic UnmapNotify to the root),
+// one the window manager maps while the program holds it hidden is withdrawn
+// again, and every hint (_NET_WM_STATE, WM_HINTS, the names, the icon) is
+// written again before each map, since a window manager drops them on
+// withdraw. The topmost band holds with and without a window manager: a
+// window that is not topmost is never stacked above a shown topmost one.
 #pragma once
 
 #include <xcb/xcb.h>
@@ -30,6 +38,8 @@ class Windows {
   void move(Hwnd hwnd, const Rect& screen);
   void set_title(Hwnd hwnd, std::string_view title);
   void set_topmost(Hwnd hwnd, bool topmost);
+  // Iconifies through the window manager; without one the window leaves the
+  // screen until restored.
   void set_minimized(Hwnd hwnd, bool minimized);
   // Gives the window the keyboard and raises it (through the window manager
   // when one runs).
@@ -51,8 +61,11 @@ class Windows {
     PopupKind kind = PopupKind::none;
     Rect geometry;  // last known on the screen
     bool mapped = false;
-    std::vector<Rect> dirty;  // client coordinates
+    bool wanted = false;       // the program holds it shown
+    bool frame_dirty = false;  // its caption and frame to paint again
+    std::vector<Rect> dirty;   // client coordinates
     std::unique_ptr<PixelBuffer> pixels = std::make_unique<PixelBuffer>();
+    std::unique_ptr<PixelBuffer> frame = std::make_unique<PixelBuffer>();
   };
   // A caption drag the backend carries out itself (no window manager).
   struct Drag {
@@ -65,15 +78,30 @@ class Windows {
     xcb_timestamp_t time = 0;
     int x = 0, y = 0;
   };
+  // A left press on the non-client area, carried out on the release.
+  struct NonClientPress {
+    Hwnd hwnd = 0;
+    LResult hit = 0;
+  };
 
   xcb_window_t ensure_locked(Hwnd hwnd);
+  // The names, hints, state, owner and icon, before every map.
+  void write_hints_locked(Hwnd hwnd, const Shown& s);
+  void withdraw_locked(const Shown& s);
+  // Stacks the window under the lowest shown topmost one unless it is
+  // topmost itself (then on top).
+  void restack_locked(Hwnd hwnd, const Shown& s);
   void add_dirty_locked(Shown& s, const Rect& client);
   void paint(Hwnd hwnd, Shown& s, const Rect& client);
+  void paint_frame(Hwnd hwnd, Shown& s);
+  void put_pixels(xcb_window_t window, const PixelBuffer& px, const Rect& from, Point to);
   void pointer(const xcb_button_press_event_t* b, bool press);
   void motion(const xcb_motion_notify_event_t* m);
   // A press on a menu outside it: the menu loses the focus (and closes).
   bool dismiss_menu(Hwnd hwnd, const xcb_button_press_event_t* b);
-  bool begin_caption_drag(Hwnd hwnd, const xcb_button_press_event_t* b);
+  // What lies under the pointer, as the window answers WM_NCHITTEST.
+  LResult hit_test(Hwnd hwnd, const xcb_button_press_event_t* b);
+  void begin_caption_drag(Hwnd hwnd, const xcb_button_press_event_t* b);
   void mapped(Hwnd hwnd, bool now_mapped);
 
   Connection& x_;
@@ -83,6 +111,7 @@ class Windows {
   xcb_gcontext_t gc_ = 0;
   Press last_press_;
   Drag drag_;
+  NonClientPress nc_press_;
 };
 
 }  // namespace platform::desktop::x11

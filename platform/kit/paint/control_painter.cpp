@@ -7,6 +7,7 @@
 #include "platform/kit/combo.h"
 #include "platform/kit/container.h"
 #include "platform/kit/edit.h"
+#include "platform/kit/label.h"
 #include "platform/kit/list.h"
 #include "platform/kit/option.h"
 #include "platform/kit/paint/image_cache.h"
@@ -22,7 +23,14 @@ namespace platform::kit {
 namespace {
 
 constexpr Color kSelectedRow = 0xFFCCE4F7;
+constexpr Color kHotRow = 0xFFE5F1FB;
 constexpr Color kCaretColor = 0xFF000000;
+constexpr Color kSelectionColor = 0xFF3399FF;
+constexpr Color kSelectedTextColor = 0xFFFFFFFF;
+constexpr Color kDisabledText = 0xFFA0A0A0;
+constexpr Color kDisabledVeil = 0x99FFFFFF;  // a lighter face over a disabled control
+constexpr Color kMarkBorder = 0xFF7A7A7A, kMarkDot = 0xFF202020;
+constexpr int kMarkSize = 13, kMarkRoom = 17;
 
 void set_source(cairo_t* cr, Color c) {
   cairo_set_source_rgba(cr, ((c >> 16) & 0xFF) / 255.0, ((c >> 8) & 0xFF) / 255.0, (c & 0xFF) / 255.0,
@@ -136,7 +144,31 @@ void paint_state_images(cairo_t* cr, Control& c, const PaintManager& m) {
   if (const ImageSpec* fore = first_image(c, {"foreimage"})) draw_image(cr, *fore, r);
 }
 
-TextStyle text_style(const Control& c, const PaintManager& m) {
+// An option of a group that the skin gives no image and no selected look:
+// the kit draws a radio mark for it.
+bool draws_radio_mark(const Control& c) {
+  auto* o = dynamic_cast<const Option*>(&c);
+  if (o == nullptr || o->group().empty() || has_color(o->selected_bk_color()) ||
+      has_color(o->selected_text_color()))
+    return false;
+  return c.image("normalimage") == nullptr && c.image("selectedimage") == nullptr &&
+         c.image("bkimage") == nullptr;
+}
+
+// A check box or radio button drawn with a box image (its label follows the box).
+bool has_box_image(const Control& c) {
+  const ImageSpec* n = c.image("normalimage");
+  const ImageSpec* s = c.image("selectedimage");
+  return (n != nullptr && !n->empty()) || (s != nullptr && !s->empty());
+}
+
+// The skin says how a disabled control looks (a colour or an image).
+bool skin_gives_disabled_look(const Control& c) {
+  const ImageSpec* d = c.image("disabledimage");
+  return has_color(c.disabled_text_color()) || (d != nullptr && !d->empty());
+}
+
+TextStyle style_of(const Control& c, const PaintManager& m) {
   TextStyle style;
   const FontSpec* font = m.font(c.font());
   if (font == nullptr) {
@@ -144,13 +176,33 @@ TextStyle text_style(const Control& c, const PaintManager& m) {
       if (f.is_default) font = &f;
   }
   if (font != nullptr) style.font = *font;
-  Color color = c.enabled() || !has_color(c.disabled_text_color()) ? c.text_color() : c.disabled_text_color();
+  Color color = c.text_color();
+  if (!c.enabled()) color = has_color(c.disabled_text_color()) ? c.disabled_text_color() : kDisabledText;
   if (auto* o = dynamic_cast<const Option*>(&c); o != nullptr && o->selected() && c.enabled() &&
                                                  has_color(o->selected_text_color()))
     color = o->selected_text_color();
   style.color = has_color(color) ? color : 0xFF000000;
-  std::string_view kind = c.class_name();
-  if (kind == "ButtonUI" || kind == "OptionUI" || kind == "CheckBoxUI") style.align = TextAlign::center;
+  const std::string_view kind = c.class_name();
+  const bool box_label =
+      (kind == "OptionUI" || kind == "CheckBoxUI") && (has_box_image(c) || draws_radio_mark(c));
+  if ((kind == "ButtonUI" || kind == "OptionUI" || kind == "CheckBoxUI") && !box_label)
+    style.align = TextAlign::center;
+  const TextFormat& f = c.text_format();
+  if (f.align == TextFormat::Align::left) style.align = TextAlign::left;
+  if (f.align == TextFormat::Align::center) style.align = TextAlign::center;
+  if (f.align == TextFormat::Align::right) style.align = TextAlign::right;
+  style.valign = f.valign == TextFormat::VAlign::top      ? TextVAlign::top
+                 : f.valign == TextFormat::VAlign::center ? TextVAlign::center
+                 : f.valign == TextFormat::VAlign::bottom ? TextVAlign::bottom
+                                                          : TextVAlign::automatic;
+  style.lines = f.lines == TextFormat::Lines::single  ? TextLines::single
+                : f.lines == TextFormat::Lines::multi ? TextLines::multi
+                                                      : TextLines::automatic;
+  style.end_ellipsis = f.end_ellipsis;
+  if (kind == "EditUI" || kind == "ComboUI") {
+    style.lines = TextLines::single;
+    if (style.valign == TextVAlign::automatic) style.valign = TextVAlign::center;
+  }
   return style;
 }
 
@@ -160,26 +212,75 @@ Rect text_box(const Control& c) {
   return {r.left + p.left, r.top + p.top, r.right - p.right, r.bottom - p.bottom};
 }
 
+void paint_edit(cairo_t* cr, Edit& edit, const TextStyle& style, const PaintManager& m) {
+  const Rect box = edit.text_area();
+  const std::string shown = edit.display_text();
+  const auto [first, last] = edit.selection();
+  cairo_save(cr);
+  cairo_rectangle(cr, box.left, box.top, box.width(), box.height());
+  cairo_clip(cr);
+  // Laid out at its full width and moved left by the scroll.
+  const Rect line{box.left - edit.scroll_x(), box.top, box.left - edit.scroll_x() + (1 << 20), box.bottom};
+  draw_text(cr, line, shown, style);
+  if (first != last && m.focus() == &edit) {
+    // The selected characters again, white on the selection colour.
+    std::size_t a = 0, b = 0, index = 0;
+    for (std::size_t i = 0; i <= shown.size(); ++i) {
+      if (i < shown.size() && (static_cast<unsigned char>(shown[i]) & 0xC0) == 0x80) continue;
+      if (index == first) a = i;
+      if (index == last) b = i;
+      ++index;
+    }
+    const int xa = line.left + text_x_of(shown, style, a), xb = line.left + text_x_of(shown, style, b);
+    const Rect caret = edit.caret_rect();
+    cairo_save(cr);
+    cairo_rectangle(cr, xa, caret.top, xb - xa, caret.height());
+    cairo_clip(cr);
+    set_source(cr, kSelectionColor);
+    cairo_paint(cr);
+    TextStyle selected = style;
+    selected.color = kSelectedTextColor;
+    draw_text(cr, line, shown, selected);
+    cairo_restore(cr);
+  }
+  if (edit.caret_shown() && m.focus() == &edit) {
+    const Rect caret = edit.caret_rect();
+    set_source(cr, kCaretColor);
+    cairo_set_line_width(cr, 1);
+    cairo_move_to(cr, caret.left + 0.5, caret.top);
+    cairo_line_to(cr, caret.left + 0.5, caret.bottom);
+    cairo_stroke(cr);
+  }
+  cairo_restore(cr);
+}
+
+void paint_radio_mark(cairo_t* cr, const Option& o) {
+  const Rect r = o.rect();
+  const double cx = r.left + 1 + kMarkSize / 2.0, cy = r.top + r.height() / 2.0;
+  cairo_new_sub_path(cr);
+  cairo_arc(cr, cx, cy, kMarkSize / 2.0 - 0.5, 0, 2 * M_PI);
+  set_source(cr, 0xFFFFFFFF);
+  cairo_fill_preserve(cr);
+  set_source(cr, o.enabled() ? kMarkBorder : kDisabledText);
+  cairo_set_line_width(cr, 1);
+  cairo_stroke(cr);
+  if (o.selected()) {
+    cairo_new_sub_path(cr);
+    cairo_arc(cr, cx, cy, 3, 0, 2 * M_PI);
+    set_source(cr, o.enabled() ? kMarkDot : kDisabledText);
+    cairo_fill(cr);
+  }
+}
+
 void paint_text(cairo_t* cr, Control& c, const PaintManager& m) {
-  TextStyle style = text_style(c, m);
+  TextStyle style = style_of(c, m);
   Rect box = text_box(c);
   if (auto* rich = dynamic_cast<RichEdit*>(&c)) {
     draw_rich_edit(cr, box, *rich, style, m.focus() == &c);
     return;
   }
   if (auto* edit = dynamic_cast<Edit*>(&c)) {
-    std::string shown = edit->display_text();
-    if (box.left == c.rect().left) box.left += 3;
-    draw_text(cr, box, shown, style);
-    if (m.focus() == &c && !edit->read_only()) {
-      // The caret after the text (the kit's edits type at the end).
-      double x = box.left + std::min(text_width(cr, shown, style), box.width() - 1) + 0.5;
-      set_source(cr, kCaretColor);
-      cairo_set_line_width(cr, 1);
-      cairo_move_to(cr, x, box.top + 3);
-      cairo_line_to(cr, x, box.bottom - 3);
-      cairo_stroke(cr);
-    }
+    paint_edit(cr, *edit, style, m);
     return;
   }
   if (auto* combo = dynamic_cast<Combo*>(&c)) {
@@ -190,13 +291,17 @@ void paint_text(cairo_t* cr, Control& c, const PaintManager& m) {
     draw_text(cr, inner, combo->text(), style);
     // The drop-down arrow.
     double ax = c.rect().right - 10, ay = c.rect().top + c.rect().height() / 2.0 - 2;
-    set_source(cr, 0xFF404040);
+    set_source(cr, c.enabled() ? 0xFF404040 : kDisabledText);
     cairo_move_to(cr, ax - 4, ay);
     cairo_line_to(cr, ax + 4, ay);
     cairo_line_to(cr, ax, ay + 4);
     cairo_close_path(cr);
     cairo_fill(cr);
     return;
+  }
+  if (draws_radio_mark(c)) {
+    paint_radio_mark(cr, static_cast<const Option&>(c));
+    box.left = std::max(box.left, c.rect().left + kMarkRoom);
   }
   if (c.show_html()) {
     draw_markup(cr, box, shown_markup(c), style);
@@ -234,8 +339,8 @@ void paint_control(cairo_t* cr, Control& c, PaintManager& m, const Rect& dirty) 
     set_source(cr, o->selected_bk_color());
     cairo_paint(cr);
   }
-  if (auto* item = dynamic_cast<ListItem*>(&c); item != nullptr && item->item_selected()) {
-    set_source(cr, kSelectedRow);
+  if (auto* item = dynamic_cast<ListItem*>(&c); item != nullptr && (item->item_selected() || m.hot() == &c)) {
+    set_source(cr, item->item_selected() ? kSelectedRow : kHotRow);
     cairo_paint(cr);
   }
   if (const ImageSpec* bk = first_image(c, {"bkimage"})) draw_image(cr, *bk, r);
@@ -246,6 +351,12 @@ void paint_control(cairo_t* cr, Control& c, PaintManager& m, const Rect& dirty) 
     cairo_fill(cr);
   }
 
+  if (!c.enabled() && !skin_gives_disabled_look(c) &&
+      (dynamic_cast<Button*>(&c) != nullptr || dynamic_cast<Edit*>(&c) != nullptr ||
+       dynamic_cast<Combo*>(&c) != nullptr)) {
+    set_source(cr, kDisabledVeil);
+    cairo_paint(cr);
+  }
   if (auto* pane = dynamic_cast<BrowserPane*>(&c)) {
     pane->paint_page(cr);
   } else {
@@ -285,6 +396,8 @@ void paint_control(cairo_t* cr, Control& c, PaintManager& m, const Rect& dirty) 
 }
 
 }  // namespace
+
+TextStyle control_text_style(const Control& c, const PaintManager& m) { return style_of(c, m); }
 
 void paint_window(cairo_t* cr, PaintManager& manager, const Rect& dirty) {
   manager.update_layout();

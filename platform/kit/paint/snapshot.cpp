@@ -3,6 +3,7 @@
 #include <cairo.h>
 
 #include "platform/kit/paint/control_painter.h"
+#include "platform/kit/paint/frame_painter.h"
 #include "platform/kit/paint_manager.h"
 
 namespace platform::kit {
@@ -15,6 +16,9 @@ class KitWindowPainter : public dk::WindowPainter {
   bool paint(dk::Hwnd hwnd, const Rect& dirty, dk::PixelBuffer& out) override {
     PaintManager* m = find_paint_manager(hwnd);
     return m != nullptr && render_pixels(*m, dirty, out);
+  }
+  bool paint_frame(dk::Hwnd hwnd, dk::Size window, dk::PixelBuffer& out) override {
+    return paint_window_frame(hwnd, window, out);
   }
 };
 

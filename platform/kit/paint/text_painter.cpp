@@ -40,7 +40,9 @@ bool is_ascii(std::string_view s) {
   return true;
 }
 
-PangoLayout* make_layout(cairo_t* cr, const Rect& box, const TextStyle& style) {
+constexpr int kLineGap = 3;  // pixels between wrapped lines beyond the font's size
+
+PangoLayout* make_layout(cairo_t* cr, const TextStyle& style) {
   PangoLayout* layout = pango_cairo_create_layout(cr);
   PangoFontDescription* desc = pango_font_description_new();
   std::string families = font_families(style.font.face);
@@ -50,18 +52,80 @@ PangoLayout* make_layout(cairo_t* cr, const Rect& box, const TextStyle& style) {
   if (style.font.italic) pango_font_description_set_style(desc, PANGO_STYLE_ITALIC);
   pango_layout_set_font_description(layout, desc);
   pango_font_description_free(desc);
-  if (style.multiline) {
+  if (style.lines == TextLines::single) pango_layout_set_single_paragraph_mode(layout, TRUE);
+  return layout;
+}
+
+int first_line_height(PangoLayout* layout) {
+  PangoLayoutLine* line = pango_layout_get_line_readonly(layout, 0);
+  if (line == nullptr) return 0;
+  PangoRectangle logical;
+  pango_layout_line_get_pixel_extents(line, nullptr, &logical);
+  return logical.height;
+}
+
+// Lays the text (already in the layout) out in the box as the style says;
+// answers whether it wraps at the box's width.
+bool fit_lines(PangoLayout* layout, const Rect& box, const TextStyle& style) {
+  const bool wrap = style.lines == TextLines::multi ||
+                    (style.lines == TextLines::automatic && box.height() >= 2 * first_line_height(layout));
+  if (wrap || style.end_ellipsis) {
     pango_layout_set_width(layout, std::max(1, box.width()) * PANGO_SCALE);
-    pango_layout_set_wrap(layout, PANGO_WRAP_WORD_CHAR);
     pango_layout_set_alignment(layout, style.align == TextAlign::center  ? PANGO_ALIGN_CENTER
                                        : style.align == TextAlign::right ? PANGO_ALIGN_RIGHT
                                                                          : PANGO_ALIGN_LEFT);
-  } else {
-    // One line, cut by the box like the skins' labels (no ellipsis); show()
-    // places it.
-    pango_layout_set_single_paragraph_mode(layout, TRUE);
   }
-  return layout;
+  if (wrap) {
+    pango_layout_set_wrap(layout, PANGO_WRAP_WORD_CHAR);
+    // Wrapped lines at the pitch the skins' heights are made for (the face
+    // they name sets its lines closer than the stand-in's own leading).
+    PangoAttrList* attrs = pango_layout_get_attributes(layout);
+    attrs = attrs != nullptr ? pango_attr_list_copy(attrs) : pango_attr_list_new();
+    const int size = style.font.size > 0 ? style.font.size : 12;
+    pango_attr_list_insert(attrs, pango_attr_line_height_new_absolute((size + kLineGap) * PANGO_SCALE));
+    pango_layout_set_attributes(layout, attrs);
+    pango_attr_list_unref(attrs);
+  }
+  if (style.end_ellipsis) {
+    pango_layout_set_ellipsize(layout, PANGO_ELLIPSIZE_END);
+    pango_layout_set_height(layout, wrap ? std::max(1, box.height()) * PANGO_SCALE : -1);
+  }
+  return wrap;
+}
+
+std::size_t utf8_length(unsigned char lead) {
+  return lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3 : (lead >> 3) == 0x1E ? 4 : 1;
+}
+
+char32_t decode_at(std::string_view s, std::size_t i, std::size_t len) {
+  const auto b = [&](std::size_t k) { return static_cast<char32_t>(static_cast<unsigned char>(s[i + k])); };
+  if (i + len > s.size()) return 0;
+  switch (len) {
+    case 1:
+      return b(0);
+    case 2:
+      return ((b(0) & 0x1F) << 6) | (b(1) & 0x3F);
+    case 3:
+      return ((b(0) & 0x0F) << 12) | ((b(1) & 0x3F) << 6) | (b(2) & 0x3F);
+    default:
+      return ((b(0) & 0x07) << 18) | ((b(1) & 0x3F) << 12) | ((b(2) & 0x3F) << 6) | (b(3) & 0x3F);
+  }
+}
+
+// Keeps every closing punctuation mark on the line of the character before it.
+void add_line_break_rules(PangoAttrList* attrs, std::string_view text) {
+  std::size_t previous = std::string_view::npos;
+  for (std::size_t i = 0; i < text.size();) {
+    const std::size_t len = utf8_length(static_cast<unsigned char>(text[i]));
+    if (previous != std::string_view::npos && is_closing_punctuation(decode_at(text, i, len))) {
+      PangoAttribute* a = pango_attr_allow_breaks_new(FALSE);
+      a->start_index = static_cast<guint>(previous);
+      a->end_index = static_cast<guint>(std::min(text.size(), i + len));
+      pango_attr_list_insert(attrs, a);
+    }
+    if (text[i] != '\n') previous = i;
+    i += len;
+  }
 }
 
 void set_color(cairo_t* cr, Color c) {
@@ -71,12 +135,15 @@ void set_color(cairo_t* cr, Color c) {
 }
 
 // Draws the laid-out text in the box; answers where its top-left went.
-Point show(cairo_t* cr, const Rect& box, PangoLayout* layout, const TextStyle& style) {
+Point show(cairo_t* cr, const Rect& box, PangoLayout* layout, const TextStyle& style, bool wrapped) {
   int w = 0, h = 0;
   pango_layout_get_pixel_size(layout, &w, &h);
   double x = box.left, y = box.top;
-  if (!style.multiline) {
-    y += (box.height() - h) / 2.0;
+  TextVAlign v = style.valign;
+  if (v == TextVAlign::automatic) v = wrapped ? TextVAlign::top : TextVAlign::center;
+  if (v == TextVAlign::center) y += (box.height() - h) / 2.0;
+  if (v == TextVAlign::bottom) y += box.height() - h;
+  if (pango_layout_get_width(layout) < 0) {  // unwrapped: aligned here as a block
     if (style.align == TextAlign::center) x += (box.width() - w) / 2.0;
     if (style.align == TextAlign::right) x += box.width() - w;
     if (x < box.left) x = box.left;  // too wide: cut at the right, like the skins expect
@@ -91,6 +158,29 @@ Point show(cairo_t* cr, const Rect& box, PangoLayout* layout, const TextStyle& s
   return Point{static_cast<int>(x), static_cast<int>(y)};
 }
 
+// A layout on a surface of its own, for measuring.
+class MeasureLayout {
+ public:
+  MeasureLayout(std::string_view utf8, const TextStyle& style)
+      : surface_(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 1, 1)), cr_(cairo_create(surface_)) {
+    layout_ = make_layout(cr_, style);
+    pango_layout_set_text(layout_, utf8.data(), static_cast<int>(utf8.size()));
+  }
+  ~MeasureLayout() {
+    g_object_unref(layout_);
+    cairo_destroy(cr_);
+    cairo_surface_destroy(surface_);
+  }
+  MeasureLayout(const MeasureLayout&) = delete;
+  MeasureLayout& operator=(const MeasureLayout&) = delete;
+  PangoLayout* get() const { return layout_; }
+
+ private:
+  cairo_surface_t* surface_;
+  cairo_t* cr_;
+  PangoLayout* layout_ = nullptr;
+};
+
 }  // namespace
 
 std::string font_families(std::string_view face) {
@@ -101,18 +191,64 @@ std::string font_families(std::string_view face) {
   return out + kChineseFallback + ",sans-serif";
 }
 
+bool is_closing_punctuation(char32_t c) {
+  switch (c) {
+    case U'。':
+    case U'，':
+    case U'、':
+    case U'；':
+    case U'：':
+    case U'？':
+    case U'！':
+    case U'）':
+    case U'」':
+    case U'』':
+    case U'】':
+    case U'》':
+    case U'〉':
+    case U'］':
+    case U'｝':
+    case U'〕':
+    case U'〗':
+    case U'”':
+    case U'’':
+    case U'．':
+    case U'…':
+    case U'・':
+    case U'·':
+    case U'～':
+    case U')':
+    case U']':
+    case U'}':
+    case U',':
+    case U'.':
+    case U';':
+    case U':':
+    case U'?':
+    case U'!':
+      return true;
+    default:
+      return false;
+  }
+}
+
 void draw_text(cairo_t* cr, const Rect& box, std::string_view utf8, const TextStyle& style) {
   if (utf8.empty() || box.width() <= 0 || box.height() <= 0) return;
-  PangoLayout* layout = make_layout(cr, box, style);
+  PangoLayout* layout = make_layout(cr, style);
   pango_layout_set_text(layout, utf8.data(), static_cast<int>(utf8.size()));
-  show(cr, box, layout, style);
+  PangoAttrList* attrs = pango_attr_list_new();
+  add_line_break_rules(attrs, utf8);
+  pango_layout_set_attributes(layout, attrs);
+  pango_attr_list_unref(attrs);
+  const bool wrapped = fit_lines(layout, box, style);
+  show(cr, box, layout, style, wrapped);
   g_object_unref(layout);
 }
 
 int text_width(cairo_t* cr, std::string_view utf8, const TextStyle& style) {
   TextStyle one = style;
-  one.multiline = false;
-  PangoLayout* layout = make_layout(cr, Rect{0, 0, 1 << 20, 100}, one);
+  one.lines = TextLines::single;
+  PangoLayout* layout = make_layout(cr, one);
   pango_layout_set_text(layout, utf8.data(), static_cast<int>(utf8.size()));
   int w = 0, h = 0;
   pango_layout_get_pixel_size(layout, &w, &h);
@@ -121,16 +257,45 @@ int text_width(cairo_t* cr, std::string_view utf8, const TextStyle& style) {
 }
 
 Size measure_text(std::string_view utf8, const TextStyle& style, int width) {
-  cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 1, 1);
-  cairo_t* cr = cairo_create(surface);
-  PangoLayout* layout = make_layout(cr, Rect{0, 0, std::max(1, width), 1 << 20}, style);
-  pango_layout_set_text(layout, utf8.data(), static_cast<int>(utf8.size()));
+  MeasureLayout layout(utf8, style);
+  PangoAttrList* attrs = pango_attr_list_new();
+  add_line_break_rules(attrs, utf8);
+  pango_layout_set_attributes(layout.get(), attrs);
+  pango_attr_list_unref(attrs);
+  if (style.lines == TextLines::multi)
+    fit_lines(layout.get(), Rect{0, 0, std::max(1, width), 1 << 20}, style);
   int w = 0, h = 0;
-  pango_layout_get_pixel_size(layout, &w, &h);
-  g_object_unref(layout);
-  cairo_destroy(cr);
-  cairo_surface_destroy(surface);
+  pango_layout_get_pixel_size(layout.get(), &w, &h);
   return Size{w, h};
+}
+
+int line_height(const TextStyle& style) {
+  TextStyle one = style;
+  one.lines = TextLines::single;
+  MeasureLayout layout("中Ag", one);
+  return first_line_height(layout.get());
+}
+
+int text_x_of(std::string_view utf8, const TextStyle& style, std::size_t byte) {
+  TextStyle one = style;
+  one.lines = TextLines::single;
+  MeasureLayout layout(utf8, one);
+  PangoRectangle pos;
+  pango_layout_index_to_pos(layout.get(), static_cast<int>(std::min(byte, utf8.size())), &pos);
+  return PANGO_PIXELS(pos.x);
+}
+
+std::size_t text_index_at(std::string_view utf8, const TextStyle& style, int x) {
+  if (utf8.empty() || x <= 0) return 0;
+  TextStyle one = style;
+  one.lines = TextLines::single;
+  MeasureLayout layout(utf8, one);
+  int index = 0, trailing = 0;
+  pango_layout_xy_to_index(layout.get(), x * PANGO_SCALE, 0, &index, &trailing);
+  std::size_t at = static_cast<std::size_t>(std::max(0, index));
+  for (; trailing > 0 && at < utf8.size(); --trailing)
+    at += utf8_length(static_cast<unsigned char>(utf8[at]));
+  return std::min(at, utf8.size());
 }
 
 namespace {
@@ -187,9 +352,10 @@ void draw_markup(cairo_t* cr, const Rect& box, const MarkupText& markup, const T
     moved[i] = text.size();
     if (i < markup.plain.size()) text += markup.plain[i];
   }
-  PangoLayout* layout = make_layout(cr, box, style);
+  PangoLayout* layout = make_layout(cr, style);
   pango_layout_set_text(layout, text.data(), static_cast<int>(text.size()));
   PangoAttrList* attrs = pango_attr_list_new();
+  add_line_break_rules(attrs, text);
   for (const MarkupRun& run : markup.runs) {
     if (run.end <= run.begin || run.end > markup.plain.size()) continue;
     const std::size_t b = moved[run.begin], e = moved[run.end];
@@ -211,7 +377,8 @@ void draw_markup(cairo_t* cr, const Rect& box, const MarkupText& markup, const T
   }
   pango_layout_set_attributes(layout, attrs);
   pango_attr_list_unref(attrs);
-  const Point origin = show(cr, box, layout, style);
+  const bool wrapped = fit_lines(layout, box, style);
+  const Point origin = show(cr, box, layout, style, wrapped);
   cairo_save(cr);
   cairo_rectangle(cr, box.left, box.top, box.width(), box.height());
   cairo_clip(cr);

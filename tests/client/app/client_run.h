@@ -65,6 +65,7 @@ class ClientRun : public ::testing::Test {
       ::waitpid(pid, &status, 0);
     }
     StopWebPeer();
+    if (!clock_setting_.empty()) ::unsetenv("TOLVANE_CLOCK");
     std::error_code ec;
     fs::remove_all(root_, ec);
   }
@@ -118,6 +119,7 @@ class ClientRun : public ::testing::Test {
       env.push_back(prefix + ("JOURNAL=" + Journal(name).string()));
       env.push_back(prefix + std::string("NO_OPENER=1"));
     }
+    if (!clock_setting_.empty()) env.push_back(clock_setting_);
     if (!script.empty()) {
       fs::path file = root_ / (name + ".script");
       std::ofstream(file) << script;
@@ -144,6 +146,19 @@ class ClientRun : public ::testing::Test {
     EXPECT_EQ(rc, 0);
     if (rc == 0) started_.push_back(pid);
     return pid;
+  }
+
+  // Runs the programs and the peers started from now on by a test clock
+  // (TOLVANE_CLOCK, also set in this process's environment, which the peers
+  // inherit): Beijing time `start` ("YYYY-MM-DDTHH:MM:SS") now, running
+  // `rate` times as fast as real time. The times in the programs' scripts
+  // (sleep, wait-journal limits) are on that clock too.
+  void UseTestClock(const std::string& start, int rate) {
+    const auto now = std::chrono::duration_cast<std::chrono::milliseconds>(
+        std::chrono::system_clock::now().time_since_epoch());
+    const std::string value = start + " " + std::to_string(rate) + " " + std::to_string(now.count());
+    clock_setting_ = "TOLVANE_CLOCK=" + value;
+    ::setenv("TOLVANE_CLOCK", value.c_str(), 1);
   }
 
   // Starts the local web peer on a free port (or on `port`), with the extra
@@ -317,6 +332,7 @@ class ClientRun : public ::testing::Test {
   }
 
   fs::path root_;
+  std::string clock_setting_;  // "TOLVANE_CLOCK=...", or empty: real time
   std::vector<std::string> wrapper_;
   pid_t web_ = 0;
   FILE* web_out_ = nullptr;

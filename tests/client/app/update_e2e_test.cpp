@@ -12,6 +12,7 @@
 #include "platform/package/package_signature.h"
 #include "tests/client/app/client_run.h"
 #include "tests/support/temp_folder.h"
+#include "tests/support/wait_until.h"
 #include "tests/updater/package_fixture.h"
 
 namespace {
@@ -253,7 +254,10 @@ TEST_F(UpdaterRun, AFailedCheckSaysSoAndEndsWithoutComparing) {
   EXPECT_FALSE(Has("up", "window-shown: Tolvane软件升级"));
 }
 
+// On a test clock ten times as fast as real time (the updater's pauses
+// between its steps and the scripts' times are on it).
 TEST_F(UpdaterRun, TheClientStartsTheUpdaterWhichReplacesItAndStartsTheNewClient) {
+  UseTestClock("2026-12-16T10:00:00", 10);
   fs::copy_file(TOLVANE_EXE, root_ / "pkg" / "tolvane");
   ASSERT_TRUE(Serve(maker_key_));
   tolvane::market::Settings settings;
@@ -263,14 +267,24 @@ TEST_F(UpdaterRun, TheClientStartsTheUpdaterWhichReplacesItAndStartsTheNewClient
   settings.AlertEntries[0].Price = "1.0850";
   settings.AlertEntries[0].Plan = "突破";
   ASSERT_TRUE(tolvane::market::WriteConfig(settings, root_ / "app"));
-  std::ofstream(root_ / "morvask.script") << "wait-journal 60000 window-shown: Tolvane软件升级\n"
+  std::ofstream(root_ / "morvask.script") << "wait-journal 600000 window-shown: Tolvane软件升级\n"
                                              "click morvask_main.xml 1008\n";
 
-  const pid_t first = Start("road", "wait-journal 20000 login.xml\nclick login.xml SettingBtn\n",
+  const pid_t first = Start("road", "wait-journal 200000 login.xml\nclick login.xml SettingBtn\n",
                             {"MORVASK_SCRIPT=" + (root_ / "morvask.script").string()});
   ASSERT_TRUE(WaitJournal("road", "window-shown: Tolvane软件升级")) << ReadJournal("road");
   if (const pid_t updater = ProcessOfWindow("#32770", "Tolvane软件升级")) others_.push_back(updater);
   ASSERT_TRUE(WaitJournal("road", "status: 恭喜！软件安装已完成！")) << ReadJournal("road");
+  // The web peer's reads of the descriptor so far; the new client reads it once more.
+  const auto descriptor_reads = [&] {
+    const std::string log = WebLog();
+    int n = 0;
+    for (std::size_t at = log.find("GET /soft/morvask.xml 200"); at != std::string::npos;
+         at = log.find("GET /soft/morvask.xml 200", at + 1))
+      ++n;
+    return n;
+  };
+  const int reads_before_the_new_client = descriptor_reads();
   EXPECT_GE(WaitExit(first), 0) << "the updater ended the client";
   // The new client shows its main window again.
   ASSERT_TRUE(WaitJournal("road", "window-shown: Tolvane [UISkin_main.xml]", "status: 正在启用新软件！"))
@@ -287,8 +301,10 @@ TEST_F(UpdaterRun, TheClientStartsTheUpdaterWhichReplacesItAndStartsTheNewClient
   EXPECT_TRUE(fs::exists(root_ / "config" / "autostart" / "Tolvane_Ostrel.desktop"));
 
   // The new client reads the descriptor and finds itself up to date: no
-  // second updater.
-  std::this_thread::sleep_for(5s);
+  // second updater, five seconds of the clock after its read.
+  ASSERT_TRUE(tolvane_test::WaitUntil([&] { return descriptor_reads() > reads_before_the_new_client; }, 60s))
+      << WebLog();
+  std::this_thread::sleep_for(500ms);
   const std::string journal = ReadJournal("road");
   EXPECT_EQ(journal.find("window-shown: Tolvane软件升级", journal.find("status: 正在启用新软件！")),
             std::string::npos)

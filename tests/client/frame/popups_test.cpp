@@ -2,6 +2,8 @@
 // about box and the main skin's builder callback.
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "client/frame/pop_about.h"
 #include "client/frame/pop_message.h"
 #include "client/frame/skin_callbacks.h"
@@ -9,6 +11,7 @@
 #include "frame_fixture.h"
 #include "platform/desktop/monitor.h"
 #include "platform/kit/control_hooks.h"
+#include "platform/kit/paint/snapshot.h"
 
 namespace tolvane {
 namespace {
@@ -62,7 +65,38 @@ TEST_F(Popups, MessageBoxHidesInsteadOfClosing) {
   box->ShowText("x");
   ASSERT_TRUE(kit::click_control(h, "closebtn"));
   ASSERT_TRUE(PumpUntil([&] { return !dk::is_visible(h); }));
+  // Escape and Enter close it as its buttons do.
+  for (std::uint32_t key : {dk::VK_ESCAPE, dk::VK_RETURN}) {
+    box->ShowText("x");
+    dk::inject_key(h, key);
+    EXPECT_TRUE(PumpUntil([&] { return !dk::is_visible(h); })) << key;
+  }
   dk::destroy_window(h);
+}
+
+TEST_F(Popups, MessageBoxShowsItsTextOnTheLinesItsMarkupBreaks) {
+  PopMessage* box = PopMessage::Create();
+  ASSERT_NE(box, nullptr);
+  box->ShowText("设置为交易师必须先退出软件！<n><n><b><c #FF0000>软件准备退出...</c></b>");
+  kit::Control* text = box->paint_manager().find_control("MessageShow");
+  box->paint_manager().update_layout();
+  dk::PixelBuffer px;
+  ASSERT_TRUE(kit::render_pixels(box->paint_manager(), px));
+  // Rows with ink, in bands: the first line and, after a blank one, the red line.
+  int bands = 0;
+  bool before = false;
+  for (int y = text->rect().top; y < text->rect().bottom; ++y) {
+    bool ink = false;
+    for (int x = text->rect().left; x < text->rect().right && !ink; ++x) {
+      std::uint32_t v;
+      std::memcpy(&v, px.data.data() + static_cast<std::size_t>(y) * px.stride + x * 4, 4);
+      ink = (v & 0xFFFFFF) != 0xFFFFFF;
+    }
+    bands += ink && !before;
+    before = ink;
+  }
+  EXPECT_EQ(bands, 2);
+  dk::destroy_window(box->hwnd());
 }
 
 TEST_F(Popups, AboutBoxesShowTheVersionAndClose) {

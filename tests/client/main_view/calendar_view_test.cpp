@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
+#include "platform/kit/paint/snapshot.h"
 #include "platform/text/gbk.h"
 #include "view_test_support.h"
 
@@ -71,6 +74,34 @@ TEST_F(CalendarViewTest, RowsFollowTheAlertStates) {
   EXPECT_EQ(Row(1).ImportanceText->text(), "<c #ff0000><b>高</b></c>");
   EXPECT_EQ(Compact(1).TimeText->text(), "20:31");
   EXPECT_EQ(Compact(1).EventText->text(), Row(1).EventText->text());
+}
+
+// The lowest row with dark ink inside the rectangle.
+int LowestInkRow(const dk::PixelBuffer& px, const kit::Rect& r) {
+  int lowest = -1;
+  for (int y = r.top; y < r.bottom; ++y)
+    for (int x = r.left; x < r.right; ++x) {
+      std::uint32_t v;
+      std::memcpy(&v, px.data.data() + static_cast<std::size_t>(y) * px.stride + x * 4, 4);
+      if ((v & 0xFF) < 0xA0 || ((v >> 8) & 0xFF) < 0xA0) lowest = y;
+    }
+  return lowest;
+}
+
+TEST_F(CalendarViewTest, ATimeAndItsEventShareTheRowsBaseline) {
+  Release(0, 1);
+  Render();
+  main_->Find<kit::TabLayout>("switch")->select_item(1);
+  // The same digits in both columns: digits end on the baseline.
+  Row(0).DateTimeText->set_text("2026 20:30");
+  Row(0).EventText->set_text("<c #ff0000>2030</c>");
+  main_->paint_manager().update_layout();
+  dk::PixelBuffer px;
+  ASSERT_TRUE(kit::render_pixels(main_->paint_manager(), px));
+  const int time = LowestInkRow(px, Row(0).DateTimeText->rect());
+  const int event = LowestInkRow(px, intersect(Row(0).EventText->rect(), Row(0).RowBox->rect()));
+  ASSERT_GT(time, 0);
+  EXPECT_EQ(event, time);
 }
 
 TEST_F(CalendarViewTest, TheFirstArmedReleaseIsShownAt24) {

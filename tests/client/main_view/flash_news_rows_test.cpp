@@ -40,6 +40,19 @@ TEST(FlashNewsRows, RenderWritesTitlesAndFramedContent) {
   EXPECT_EQ(rows[1].ContentLabel->min_height(), 0);
   EXPECT_TRUE(rows[0].TitleLabel->show_html());
   EXPECT_EQ(rows[0].TitleLabel->bk_color(), 0xFFF3F3F3u);
+
+  // Rendered again, a changed item takes its new texts and height, the others
+  // keep theirs.
+  std::string long_content;
+  for (int i = 0; i < 134; ++i) long_content += "汇";
+  items[1] = {"10:01", "第二条", long_content, "http://y", 0};
+  RenderFlashNews(rows, items);
+  EXPECT_EQ(rows[1].TitleLabel->text(), "第二条");
+  EXPECT_EQ(rows[1].ContentLabel->text(), FlashContentText(1, long_content));
+  EXPECT_EQ(rows[1].ContentLabel->min_height(), FlashContentHeight(FlashContentText(1, long_content)));
+  EXPECT_GT(rows[1].ContentLabel->min_height(), 0);
+  EXPECT_EQ(rows[0].TitleLabel->text(), "美元走强");
+  EXPECT_EQ(rows[2].TitleLabel->text(), "");
 }
 
 }  // namespace

@@ -2,13 +2,15 @@
 // with stand-ins for the main window and the alert-and-settings window.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <memory>
 
+#include "client/base/messages.h"
 #include "client/popups/pop_important_handle.h"
 #include "client/popups/pop_price.h"
 #include "client/popups/pop_price_set.h"
-#include "client/base/messages.h"
 #include "platform/kit/control_hooks.h"
+#include "platform/kit/paint/snapshot.h"
 #include "platform/kit/skin_folder.h"
 #include "ui_test_support.h"
 
@@ -71,6 +73,18 @@ class PopPriceTest : public ::testing::Test {
   std::unique_ptr<PopPriceSet> set;
 };
 
+TEST(PopPriceRectTest, TheTopIsTakenFromTheWorkAreasHeight) {
+  // A panel at the top (30 px) lowers the work area's bottom by nothing and
+  // its height by 30: the pop-ups move up with it.
+  const dk::Rect work{0, 30, 1280, 1024};
+  struct Case {
+    int row;
+    dk::Point at;
+  } cases[] = {{0, {1110, 594}}, {3, {645, 594}}, {4, {1110, 444}}, {7, {645, 444}}};
+  for (const Case& c : cases)
+    EXPECT_EQ(PopPriceRect(c.row, work), dk::Rect::from_size(c.at.x, c.at.y, 150, 140)) << "row " << c.row;
+}
+
 TEST_F(PopPriceTest, EightWindowsArePlacedByRowAndOnlyRowZeroIsShown) {
   create_all();
   for (int r = 0; r < kBoardRowCount; ++r) {
@@ -125,6 +139,32 @@ TEST_F(PopPriceTest, ShowsSymbolSplitBidHighLowAndDirection) {
   EXPECT_EQ(w.h_price()->bk_image(), kPriceFellImage);
   w.SetVoiceKey(true);
   EXPECT_TRUE(w.voice_key()->selected());
+}
+
+// The lowest row of white ink (the price's digits) inside the rectangle.
+int LowestWhiteRow(const dk::PixelBuffer& px, const kit::Rect& r) {
+  int lowest = -1;
+  for (int y = r.top; y < r.bottom; ++y)
+    for (int x = r.left; x < r.right; ++x) {
+      std::uint32_t v;
+      std::memcpy(&v, px.data.data() + static_cast<std::size_t>(y) * px.stride + x * 4, 4);
+      if ((v & 0xFF) > 0xE0 && ((v >> 8) & 0xFF) > 0xE0 && ((v >> 16) & 0xFF) > 0xE0) lowest = y;
+    }
+  return lowest;
+}
+
+TEST_F(PopPriceTest, TheSmallLastDigitSitsOnThePricesBaseline) {
+  PopPrice& w = create_all();
+  set->SetFiveDigitPrices(true);
+  w.ShowBid("1.30712");
+  dk::PixelBuffer px;
+  ASSERT_TRUE(kit::render_pixels(w.paint_manager(), px));
+  // Digits have no descenders: their ink ends on the baseline.
+  const int price = LowestWhiteRow(px, w.price()->rect());
+  const int small = LowestWhiteRow(px, w.small_price()->rect());
+  ASSERT_GT(price, 0);
+  ASSERT_GT(small, 0);
+  EXPECT_EQ(small, price);
 }
 
 TEST_F(PopPriceTest, RightClickSwitchesTheLastDigitOfAllEightWindowsWithItsBoxes) {

@@ -191,6 +191,35 @@ TEST_F(TrainingTabTest, ARightClickInTheTextOpensItsMenuWhoseCommandsComeBackToT
   EXPECT_EQ(text->text(), "abcXY");
 }
 
+TEST_F(TrainingTabTest, TheMenusCopyTakesWhatTheMouseSelectedAndPasteGoesInAtTheCaret) {
+  PopImportant& w = OpenTraining();
+  kit::RichEdit* text = w.controls().TrainText;
+  text->set_text("第一行\r第二行");
+  w.paint_manager().update_layout();
+  const kit::Rect area = text->text_area();
+  // A drag over the first line from its start.
+  dk::inject_mouse(w.hwnd(), dk::WM_LBUTTONDOWN, {area.left + 1, area.top + 4});
+  dk::inject_mouse(w.hwnd(), dk::WM_MOUSEMOVE, {area.right - 4, area.top + 4});
+  dk::inject_mouse(w.hwnd(), dk::WM_LBUTTONUP, {area.right - 4, area.top + 4});
+  dk::pump();
+  ASSERT_EQ(text->selected_text(), "第一行");
+  RightClick(w, text);
+  ASSERT_TRUE(kit::click_control(Menu(), "menu_Copy"));
+  dk::pump();
+  EXPECT_EQ(dk::clipboard_text(), "第一行");
+
+  // A click puts the caret at the start of the second line; the paste goes there.
+  w.paint_manager().update_layout();
+  const kit::Rect caret = text->text_area();
+  dk::inject_click(w.hwnd(), {caret.left + 1, caret.top + 20});
+  dk::pump();
+  ASSERT_EQ(text->caret(), 4u);
+  RightClick(w, text);
+  ASSERT_TRUE(kit::click_control(Menu(), "menu_Paste"));
+  dk::pump();
+  EXPECT_EQ(text->text(), "第一行\r第一行第二行");
+}
+
 TEST_F(TrainingTabTest, TheMenuStaysOnArrowKeysAndClosesOnEscapeOnFocusLossAndOnTheNextMenu) {
   PopImportant& w = OpenTraining();
   RightClick(w, w.controls().TrainText);

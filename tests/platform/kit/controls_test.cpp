@@ -168,6 +168,22 @@ TEST_F(ControlsTest, ComboRaisesItemSelectOnChangeOnlyAlsoFromCode) {
   EXPECT_EQ(combo->text(), "");
 }
 
+TEST(ListElements, OneTheSkinMarksSelectedStartsSelected) {
+  SkinBuilder builder;
+  auto root = builder.build_from_text(
+      R"(<Window><VerticalLayout><Combo name="sounds"><ListLabelElement text="一"/>)"
+      R"(<ListLabelElement text="二" selected="true"/><ListLabelElement text="三" selected="true"/></Combo>)"
+      R"(<List name="rows"><ListLabelElement text="甲"/><ListLabelElement text="乙" selected="true"/></List>)"
+      R"(</VerticalLayout></Window>)");
+  ASSERT_TRUE(root) << builder.error();
+  auto* combo = dynamic_cast<Combo*>(root->find_by_name("sounds"));
+  ASSERT_NE(combo, nullptr);
+  EXPECT_EQ(combo->current_selection(), 1);
+  EXPECT_EQ(combo->text(), "二");
+  EXPECT_FALSE(dynamic_cast<ListItem*>(combo->item(2))->item_selected()) << "one selection only";
+  EXPECT_EQ(dynamic_cast<List*>(root->find_by_name("rows"))->current_selection(), 1);
+}
+
 TEST_F(ControlsTest, UpAndDownKeysMoveTheComboSelection) {
   auto* combo = get<Combo>("combo");
   click(pm, "combo");
@@ -245,7 +261,7 @@ TEST_F(ControlsTest, EditMaxLengthCountsGbkBytesOnTypingOnly) {
   type(pm, U"一二三四五六七八九十");
   EXPECT_EQ(edit->text(), "一二三四五六七八九十");
   edit->set_password(true);
-  EXPECT_EQ(edit->display_text(), "**********");
+  EXPECT_EQ(edit->display_text(), "●●●●●●●●●●");
   edit->set_read_only(true);
   type(pm, U"x");
   EXPECT_EQ(edit->text(), "一二三四五六七八九十");
@@ -287,7 +303,7 @@ TEST_F(ControlsTest, PreMessageFilterSeesKeysFirstAndCanSwallowThem) {
   type(pm, U"1a.2中");
   EXPECT_EQ(get<Edit>("edit")->text(), "1.2");
   dk::LResult r = 0;
-  pm.message_handler(dk::Message{0, dk::WM_KEYDOWN, dk::VK_LEFT, 0, {}}, r);
+  pm.message_handler(dk::Message{0, dk::WM_KEYDOWN, dk::VK_UP, 0, {}}, r);
   EXPECT_EQ(filter.seen.back(), dk::WM_KEYDOWN);
   pm.remove_pre_message_filter(&filter);
   type(pm, U"a");

@@ -3,6 +3,7 @@
 // browser panes and the scripted run.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <thread>
 
 #include "platform/desktop/desktop.h"
@@ -15,6 +16,7 @@
 #include "platform/kit/label.h"
 #include "platform/kit/menu_window.h"
 #include "platform/kit/option.h"
+#include "platform/kit/paint/snapshot.h"
 #include "platform/kit/popup_window.h"
 #include "platform/kit/progress.h"
 #include "platform/kit/skin_folder.h"
@@ -233,6 +235,38 @@ TEST_F(KitWindowTest, TooltipShowsAfterThePointerRestsAndGoesOnLeavePressOrHide)
   for (const std::string& line : dk::journal_lines(mark)) {
     EXPECT_EQ(line.find("浮动"), std::string::npos) << "the tooltip journals nothing: " << line;
   }
+}
+
+TEST_F(KitWindowTest, ALongTooltipIsDrawnOnTheLinesItWasSizedFor) {
+  const dk::Hwnd tip = TooltipWindow::show(
+      "注意：设定提醒价位比当前高，那么如果未来价格超过当前设定提醒价格则为上涨提醒，反之为下跌提醒！",
+      {100, 100});
+  ASSERT_NE(tip, 0u);
+  PaintManager* pm = find_paint_manager(tip);
+  ASSERT_NE(pm, nullptr);
+  pm->update_layout();
+  dk::PixelBuffer px;
+  ASSERT_TRUE(render_pixels(*pm, px));
+  const Rect text = pm->find_control("tooltip_text")->rect();
+  int bands = 0, right = 0;
+  bool before = false;
+  for (int y = text.top; y < text.bottom; ++y) {
+    bool ink = false;
+    for (int x = 0; x < px.width; ++x) {
+      std::uint32_t v;
+      std::memcpy(&v, px.data.data() + static_cast<std::size_t>(y) * px.stride + x * 4, 4);
+      if ((v & 0xFF) < 0x80 && x > 1 && x < px.width - 2) {
+        ink = true;
+        right = std::max(right, x);
+      }
+    }
+    bands += ink && !before;
+    before = ink;
+  }
+  EXPECT_GE(bands, 2) << "wrapped, not cut on one line";
+  EXPECT_LT(right, text.right + 1);
+  TooltipWindow::hide();
+  dk::pump();
 }
 
 TEST_F(KitWindowTest, BrowserPaneNavigatesOnTheUiThreadOnly) {

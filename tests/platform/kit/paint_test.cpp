@@ -5,6 +5,7 @@
 
 #include <cstring>
 
+#include "platform/kit/edit.h"
 #include "platform/kit/list.h"
 #include "platform/kit/option.h"
 #include "platform/kit/paint/gif_image.h"
@@ -115,6 +116,33 @@ class PaintTest : public ::testing::Test {
         n += ((p >> 16) & 0xFF) > 0x80 && ((p >> 8) & 0xFF) < 0x60 && (p & 0xFF) < 0x60;
       }
     return n;
+  }
+  // The rows of the rectangle holding any pixel other than `back`, grouped
+  // into bands of consecutive rows: {first row, last row + 1} each.
+  std::vector<std::pair<int, int>> ink_bands(const dk::Rect& r, std::uint32_t back = kBack) const {
+    std::vector<std::pair<int, int>> bands;
+    for (int y = r.top; y < r.bottom; ++y) {
+      bool ink = false;
+      for (int x = r.left; x < r.right && !ink; ++x) ink = at(x, y) != back;
+      if (!ink) continue;
+      if (!bands.empty() && bands.back().second == y)
+        ++bands.back().second;
+      else
+        bands.emplace_back(y, y + 1);
+    }
+    return bands;
+  }
+  // The leftmost and rightmost columns with ink, or {-1, -1}.
+  std::pair<int, int> ink_columns(const dk::Rect& r, std::uint32_t back = kBack) const {
+    int first = -1, last = -1;
+    for (int x = r.left; x < r.right; ++x)
+      for (int y = r.top; y < r.bottom; ++y)
+        if (at(x, y) != back) {
+          if (first < 0) first = x;
+          last = x;
+          break;
+        }
+    return {first, last};
   }
   void mouse(std::uint32_t msg, dk::Point p) {
     dk::LResult r = 0;
@@ -387,6 +415,144 @@ TEST_F(PaintTest, RichEditDrawsEachCharacterInItsColourFromItsFirstVisibleLine) 
   render();
   EXPECT_GT(rich->first_visible_line(), 0u);
   EXPECT_EQ(count_reddish({0, 0, 200, 100}), 0) << "scrolled away";
+}
+
+TEST_F(PaintTest, NewLinesOfMarkupAndTextBreakTheLine) {
+  // <n> in markup and a line break in a plain text ("&#10;" in the skin).
+  build(R"(<Label float="true" pos="10,10,190,50" showhtml="true" text="第一行&lt;n&gt;第二行"/>)"
+        R"(<Label float="true" pos="10,55,190,95" text="上面&#10;下面"/>)");
+  render();
+  EXPECT_EQ(ink_bands({10, 10, 190, 50}).size(), 2u) << "two lines of markup";
+  EXPECT_EQ(ink_bands({10, 55, 190, 95}).size(), 2u) << "two lines of text";
+}
+
+TEST_F(PaintTest, LongTextWrapsInsideAControlTallerThanALineAndIsCutInAOneLineControl) {
+  const std::string text = "英国11月零售销售月率前值：0.6%预期：0.3%还有5分钟公布，请注意行情的变化";
+  build(R"(<Label float="true" pos="10,5,110,65" text=")" + text + R"("/>)" +
+            R"(<Label float="true" pos="10,70,110,90" text=")" + text + R"("/>)",
+        {200, 100});
+  render();
+  const auto tall = ink_bands({0, 5, 200, 65});
+  EXPECT_GE(tall.size(), 3u) << "wrapped onto several lines";
+  const auto [left, right] = ink_columns({0, 5, 200, 65});
+  EXPECT_GE(left, 10);
+  EXPECT_LT(right, 110) << "every line within the control's width";
+  EXPECT_EQ(ink_bands({0, 70, 200, 90}).size(), 1u) << "one line where the control is one line tall";
+  EXPECT_EQ(count_not({110, 70, 200, 90}, kBack), 0) << "cut at its right edge";
+}
+
+TEST(TextLayout, NoWrappedLineBeginsWithClosingPunctuation) {
+  TextStyle style;
+  style.font.face = "宋体";
+  style.font.size = 12;
+  style.lines = TextLines::multi;
+  const int one = measure_text("中", style, 1000).cx;
+  // Room for four characters: the fifth is a full stop, which may not start
+  // the second line, so the fourth character goes down with it.
+  for (const char* mark : {"。", "，", "、", "：", "？", "！", "）", "」", "』", "】"}) {
+    const std::string text = std::string("中文中文") + mark;
+    const Size s = measure_text(text, style, one * 4 + 1);
+    EXPECT_GT(s.cy, measure_text("中", style, 1000).cy) << mark << ": two lines";
+    EXPECT_LE(s.cx, one * 3 + 1) << mark << " starts no line";
+  }
+  EXPECT_TRUE(is_closing_punctuation(U'。'));
+  EXPECT_FALSE(is_closing_punctuation(U'（'));
+}
+
+TEST_F(PaintTest, EndEllipsisOnlyWhereTheSkinAsksForIt) {
+  const std::string text = "一二三四五六七八九十一二三四五六七八九十";
+  build(R"(<Label float="true" pos="10,10,90,30" text=")" + text + R"("/>)" +
+        R"(<Label float="true" pos="10,40,90,60" endellipsis="true" text=")" + text + R"("/>)");
+  render();
+  // The cut text fills the width to its edge; the ellipsis leaves a gap
+  // after its dots, narrower than a character.
+  const auto plain = ink_columns({10, 10, 90, 30});
+  const auto dotted = ink_columns({10, 40, 90, 60});
+  EXPECT_GE(plain.second, 86);
+  EXPECT_LT(dotted.second, plain.second);
+}
+
+TEST_F(PaintTest, DisabledButtonLooksDifferentFromItsEnabledTwin) {
+  build(
+      R"(<Button name="on" float="true" pos="10,10,90,40" text="登 录" bkcolor="#FF2B6CB4" textcolor="#FFFFFFFF"/>)"
+      R"(<Button name="off" float="true" pos="110,10,190,40" text="登 录" bkcolor="#FF2B6CB4" textcolor="#FFFFFFFF" enabled="false"/>)"
+      R"(<Edit name="e_on" float="true" pos="10,50,90,76" text="abc" bkcolor="#FFFFFFFF"/>)"
+      R"(<Edit name="e_off" float="true" pos="110,50,190,76" text="abc" bkcolor="#FFFFFFFF" enabled="false"/>)");
+  render();
+  int differ = 0, lighter = 0;
+  for (int y = 0; y < 30; ++y)
+    for (int x = 0; x < 80; ++x) {
+      const std::uint32_t a = at(10 + x, 10 + y), b = at(110 + x, 10 + y);
+      differ += a != b;
+      lighter += (b & 0xFF) > (a & 0xFF) && ((b >> 16) & 0xFF) > ((a >> 16) & 0xFF);
+    }
+  EXPECT_GT(differ, 1000) << "a lighter face";
+  EXPECT_GT(lighter, 1000);
+  int grey_text = 0, black_text = 0;
+  for (int y = 50; y < 76; ++y)
+    for (int x = 0; x < 80; ++x) {
+      black_text += at(10 + x, y) == 0xFF000000;
+      grey_text += at(110 + x, y) == 0xFF000000;
+    }
+  EXPECT_GT(black_text, 5);
+  EXPECT_EQ(grey_text, 0) << "a disabled edit's text is grey";
+}
+
+TEST_F(PaintTest, GroupOptionsWithoutImagesShowWhichOneIsOn) {
+  build(R"(<Option name="a" group="mode" float="true" pos="10,10,100,34" text="按点数报价" selected="true"/>)"
+        R"(<Option name="b" group="mode" float="true" pos="10,40,100,64" text="按时间报价"/>)");
+  render();
+  const auto dark = [&](int top) {
+    int n = 0;
+    for (int y = top; y < top + 24; ++y)
+      for (int x = 10; x < 26; ++x) n += (at(x, y) & 0xFF) < 0x40;
+    return n;
+  };
+  EXPECT_GT(dark(10), 10) << "the chosen one's mark has its dot";
+  EXPECT_LT(dark(40), 3);
+  EXPECT_GE(ink_columns({10, 40, 100, 64}).first, 10);
+  EXPECT_GE(ink_columns({27, 40, 100, 64}).first, 27) << "the text after the mark";
+  pm.find<Option>("b")->select(true);
+  render();
+  EXPECT_LT(dark(10), 3);
+  EXPECT_GT(dark(40), 10);
+}
+
+TEST_F(PaintTest, CheckBoxLabelStartsRightAfterItsBox) {
+  write_bands(dir.path() / "box.png", 13, 13, {kBlue});
+  build(
+      R"(<Option float="true" pos="10,10,190,34" textpadding="16,0,0,0" normalimage="file='box.png' dest='0,5,13,18'" text="开机自动运行"/>)");
+  render();
+  const auto [first, last] = ink_columns({24, 10, 190, 34});
+  EXPECT_GE(first, 26);
+  EXPECT_LE(first, 30) << "not centred in the option's width";
+}
+
+TEST_F(PaintTest, EditShowsItsSelectionAndABlinkingCaretOnlyWithTheFocus) {
+  build(R"(<Edit name="e" float="true" pos="10,10,190,36" text="价格提醒" bkcolor="#FFFFFFFF"/>)");
+  auto* edit = pm.find<Edit>("e");
+  edit->set_text("价格提醒");  // by code, before the first layout
+  const auto caret_pixels = [&] {
+    const Rect c = edit->caret_rect();
+    return count_not({c.left, c.top, c.left + 1, c.bottom}, 0xFFFFFFFF);
+  };
+  render();
+  EXPECT_EQ(caret_pixels(), 0) << "no caret without the focus";
+  EXPECT_EQ(edit->scroll_x(), 0) << "a text set before the first layout shows from its start";
+  EXPECT_GT(count_not({13, 10, 40, 36}, 0xFFFFFFFF), 20);
+  pm.set_focus(edit);
+  render();
+  EXPECT_GT(caret_pixels(), 8);
+  edit->on_timer(Edit::kCaretTimer);
+  render();
+  EXPECT_EQ(caret_pixels(), 0) << "the blink's off phase";
+  edit->on_timer(Edit::kCaretTimer);
+  edit->set_selection(0, 2);
+  render();
+  int selection = 0;
+  for (int y = 10; y < 36; ++y)
+    for (int x = 10; x < 190; ++x) selection += at(x, y) == 0xFF3399FF;
+  EXPECT_GT(selection, 100);
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "platform/text/utf8.h"
+
 namespace {
 
 using platform::text::cut_gbk;
@@ -25,6 +27,21 @@ TEST(Gbk, ConvertsBothWaysAndRoundTrips) {
   EXPECT_EQ(utf8_to_gbk("中镕"), kZhong + kRong);
   EXPECT_EQ(gbk_to_utf8(kZhong + kRong), "中镕");
   EXPECT_EQ(gbk_length(utf8), gbk.size());
+}
+
+// The measure without conversion agrees with the conversion for every code
+// point of the basic plane and a few beyond it, alone and among others.
+TEST(Gbk, LengthAgreesWithTheConversionForEveryCharacter) {
+  std::string all;
+  for (char32_t cp = 1; cp < 0x10000; ++cp) {
+    if (cp >= 0xD800 && cp <= 0xDFFF) continue;
+    std::string ch;
+    platform::text::append_utf8(ch, cp);
+    ASSERT_EQ(gbk_length(ch), utf8_to_gbk(ch).size()) << std::hex << static_cast<unsigned>(cp);
+    all += ch;
+  }
+  for (char32_t cp : {0x10000u, 0x1F600u, 0x20000u, 0x10FFFFu}) platform::text::append_utf8(all, cp);
+  EXPECT_EQ(gbk_length(all), utf8_to_gbk(all).size());
 }
 
 TEST(Gbk, ToleratesWhatCannotBeConverted) {

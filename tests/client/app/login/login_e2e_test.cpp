@@ -60,7 +60,7 @@ std::string IniValue(const std::string& ini, const std::string& key) {
 // The script's member login: remember the password, type the account and
 // password, click the member button.
 std::string TypedMemberLogin(const std::string& account, const std::string& password, bool remember = false) {
-  std::string s = "wait-journal 30000 window-shown: [login.xml]\n";
+  std::string s = "wait-journal 300000 window-shown: [login.xml]\n";  // wide enough for a test clock
   if (remember) s += "click login.xml Rememcheck\n";
   s += "type login.xml accountedit " + account + "\n";
   s += "type login.xml pwdedit " + password + "\n";
@@ -80,6 +80,15 @@ class LoginRun : public ClientRun {
   void TearDown() override {
     ClientRun::TearDown();
     server_.reset();
+  }
+
+  // The web peer again, the server and the client from now on on a test
+  // clock ten times as fast as real time (the script's times are on it).
+  void UseFastClock() {
+    UseTestClock("2026-12-16T10:00:00", 10);
+    StopWebPeer();
+    web_address_ = StartWebPeer();
+    ASSERT_FALSE(web_address_.empty());
   }
 
   // Starts the login server (port 0, the sample accounts) with extra options.
@@ -129,12 +138,13 @@ class LoginRun : public ClientRun {
 class MemberLoginRun : public LoginRun, public ::testing::WithParamInterface<const char*> {};
 
 TEST_P(MemberLoginRun, AcceptedLoginShowsTheMemberLookAndRemembersTheProtectedDigest) {
+  ASSERT_NO_FATAL_FAILURE(UseFastClock());
   std::vector<std::string> args = {"--heartbeat", "0.5"};
   if (std::string(GetParam()) != "whole") args.push_back(GetParam());
   StartServer(args);
   StartClient(TypedMemberLogin("alice", "alice123", /*remember=*/true) +
-              "wait-journal 60000 window-shown: Tolvane\n"
-              "sleep 3000\n"
+              "wait-journal 600000 window-shown: Tolvane\n"
+              "sleep 10000\n"
               "dump UISkin_main.xml\n"
               "dump login.xml\n"
               "quit 0\n");
@@ -176,6 +186,19 @@ INSTANTIATE_TEST_SUITE_P(ServerSends, MemberLoginRun, ::testing::Values("whole",
                            return name == "whole" ? std::string("Whole")
                                                   : name == "--split-sends" ? std::string("Split") : "Coalesced";
                          });
+
+TEST_F(LoginRun, TheKeyboardAloneLogsInTabToThePasswordEnterInIt) {
+  StartServer();
+  // The login window opens with the caret in the account; Tab goes on to
+  // the password, and Enter there presses the login button.
+  std::string script = "wait-journal 30000 window-shown: [login.xml]\n";
+  for (const char* k : {"a", "l", "i", "c", "e", "tab", "a", "l", "i", "c", "e", "1", "2", "3", "return"})
+    script += std::string("key login.xml ") + k + "\n";
+  StartClient(script + "wait-journal 60000 window-shown: Tolvane\nquit 0\n");
+  ASSERT_EQ(WaitExit(), 0) << Journal() << server_->Log();
+  EXPECT_TRUE(server_->WaitForLog("logged in as \"alice\"")) << server_->Log();
+  EXPECT_NE(Journal().find("window-hidden: [login.xml]"), std::string::npos) << Journal();
+}
 
 TEST_F(LoginRun, RememberedPasswordLogsInAgainWithoutTyping) {
   StartServer();
@@ -259,6 +282,7 @@ TEST_F(LoginRun, ConnectionLostBeforeTheMainViewReturnsTheLoginWindowToIdle) {
 }
 
 TEST_F(LoginRun, WrongThenRightPasswordLogsIn) {
+  ASSERT_NO_FATAL_FAILURE(UseFastClock());
   StartServer();
   // "alice12" is refused; one more character makes it right. The verdict is
   // not journaled: the script gives it ample time.
@@ -267,7 +291,7 @@ TEST_F(LoginRun, WrongThenRightPasswordLogsIn) {
               "dump login.xml\n"
               "type login.xml pwdedit 3\n"
               "click login.xml loginBtn\n"
-              "wait-journal 60000 window-shown: Tolvane\n"
+              "wait-journal 600000 window-shown: Tolvane\n"
               "dump UISkin_main.xml\n"
               "quit 0\n");
   ASSERT_EQ(WaitExit(), 0) << Journal() << server_->Log();

@@ -193,15 +193,16 @@ TEST_F(NoticesRun, TheMainWindowsTabsAndButtonsDoWhatTheySay) {
 // the minute tick still fetches the quote file, and a window message from
 // another process is answered at once.
 TEST_F(NoticesRun, AFloodOfNoticesLeavesTheClientAnswering) {
-  // 50 s after the login (the minute tick comes 60 s after the entry):
+  // From 50 s to 74 s after the login, so the flood is still arriving when
+  // the minute tick comes (60 s after the entry) however fast it is handled:
   // 1,000 lines of 200 notices each, then one to know the end by.
   const fs::path script = root_ / "flood.script";
   {
     std::ofstream out(script);
-    std::string line = "50 push";
-    for (int i = 0; i < 200; ++i) line += " notice";
-    for (int i = 0; i < 1000; ++i) out << line << "\n";
-    out << "50 send 8|1|最后的公告|0|0|255|10|220|到此为止\n";
+    std::string notices = " push";
+    for (int i = 0; i < 200; ++i) notices += " notice";
+    for (int i = 0; i < 1000; ++i) out << 50 + i / 40 << notices << "\n";
+    out << "75 send 8|1|最后的公告|0|0|255|10|220|到此为止\n";
   }
   StartServer(script.string(), "2");
   const pid_t pid = StartClient("wait-journal 300000 balloon: 最后的公告\n");

@@ -4,14 +4,14 @@
 // due within five minutes: the reminder sound and the notifier pop-up with
 // the release's texts, which slides away half a minute later.
 //
-// The peer is told to place the day's releases from the minute the test
-// starts (--calendar-start), from a calendar of its own whose first release
-// is at that minute, so the run is the same at any hour: the important ones
-// fall 3 and 6 minutes later.
+// The client and the peer run on a test clock ten times as fast as real
+// time (the script's times are on it), from 10:00:30 of a Wednesday. The
+// peer is told to place the day's releases from 10:00 (--calendar-start),
+// from a calendar of its own whose first release is at that minute: the
+// important ones fall 3 and 6 minutes later.
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <regex>
@@ -19,7 +19,6 @@
 #include <string>
 
 #include "platform/text/gbk.h"
-#include "platform/time/beijing_clock.h"
 #include "tests/client/app/client_run.h"
 #include "tests/support/temp_folder.h"
 
@@ -46,24 +45,18 @@ class CalendarRun : public ClientRun {
 };
 
 TEST_F(CalendarRun, GuestEntryShowsTheDayAndTheFirstTickRemindsOfTheNextRelease) {
-  const std::int64_t now = platform::time::beijing_now();
-  const auto t = platform::time::beijing_broken_down(now);
-  char start[8];
-  std::snprintf(start, sizeof start, "%02d:%02d", t.hour, t.minute);
-  const std::string web = StartWebPeer({"--data", (root_ / "data").string(), "--calendar-start", start});
+  UseTestClock("2026-12-16T10:00:30", 10);
+  const std::string web = StartWebPeer({"--data", (root_ / "data").string(), "--calendar-start", "10:00"});
   ASSERT_FALSE(web.empty());
   WriteHosts(web);
-  // At weekends the first tick tells the user to go out; the box is answered.
-  const std::string weekend = t.weekday == 0 || t.weekday == 6 ? "answer-box ok\n" : "";
   const pid_t client = Start("run",
-                             weekend +
-                                 "wait-journal 30000 window-shown: [login.xml]\n"
-                                 "click login.xml SettingBtn\n"
-                                 "wait-journal 100000 window-shown: [outputdata.xml]\n"
-                                 "dump outputdata.xml\n"
-                                 "dump UISkin_main.xml\n"
-                                 "wait-journal 60000 window-hidden: [outputdata.xml]\n"
-                                 "quit 0\n",
+                             "wait-journal 600000 window-shown: [login.xml]\n"
+                             "click login.xml SettingBtn\n"
+                             "wait-journal 1000000 window-shown: [outputdata.xml]\n"
+                             "dump outputdata.xml\n"
+                             "dump UISkin_main.xml\n"
+                             "wait-journal 600000 window-hidden: [outputdata.xml]\n"
+                             "quit 0\n",
                              {"HOME=" + root_.string()});
   ASSERT_EQ(WaitExit(client, 170s), 0) << ReadJournal("run");
   const std::string log = ReadJournal("run");

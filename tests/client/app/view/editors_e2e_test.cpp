@@ -197,6 +197,9 @@ class TradeMasterRun : public EditorsRun {
   void SetUp() override {
     ASSERT_NO_FATAL_FAILURE(EditorsRun::SetUp());
     for (const char* stale : {"config.xml", "Setup.ini", "hosts.ini"}) fs::remove(root_ / "app" / stale);
+    // The client and both peers on a test clock ten times as fast as real
+    // time (the script's times are on it).
+    UseTestClock("2026-12-16T10:00:00", 10);
     const std::string web = StartWebPeer();
     ASSERT_FALSE(web.empty());
     server_ = std::make_unique<LoginServerProcess>(std::vector<std::string>{"--accounts", LOGIN_ACCOUNTS});
@@ -211,7 +214,7 @@ class TradeMasterRun : public EditorsRun {
   // A member login, the trade masters' page, the steps, then a look at it.
   std::string MemberRun(const std::string& account, const std::string& password, const std::string& steps) {
     return Run(
-        "wait-journal 30000 window-shown: [login.xml]\n"
+        "wait-journal 300000 window-shown: [login.xml]\n"
         "type login.xml accountedit " +
         account +
         "\n"
@@ -219,10 +222,10 @@ class TradeMasterRun : public EditorsRun {
         password +
         "\n"
         "click login.xml loginBtn\n"
-        "wait-journal 60000 window-shown: [PopPrice_UI.xml]\n"
+        "wait-journal 600000 window-shown: [PopPrice_UI.xml]\n"
         "hotkey alt+s\n"
         "click QuilletAlertUI.xml SystemSetup\n" +
-        steps + "sleep 3000\ndump QuilletAlertUI.xml\nquit 0\n");
+        steps + "sleep 10000\ndump QuilletAlertUI.xml\nquit 0\n");
   }
 
   std::unique_ptr<LoginServerProcess> server_;

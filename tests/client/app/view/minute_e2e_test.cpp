@@ -1,8 +1,10 @@
-// End to end, over a little more than a minute of real time: the real
-// tolvane program, entered as a guest against the local web peer, fetches
-// the feeds one after the other, writes the head-news page from them and
-// shows it, and a minute after the start fetches the quote file again, so
-// the board's bids move between two dumps.
+// End to end, over a little more than a minute of the program's clock: the
+// real tolvane program, entered as a guest against the local web peer,
+// fetches the feeds one after the other, writes the head-news page from them
+// and shows it, and a minute after the start fetches the quote file again,
+// so the board's bids move between two dumps. Both run on a test clock ten
+// times as fast as real time (the script's times are on it); .ci/run's short
+// run of the system keeps a minute of real time.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -51,12 +53,13 @@ std::vector<std::string> BoardPrices(const std::string& log) {
 class MinuteRun : public ClientRun {};
 
 TEST_F(MinuteRun, FeedsBecomeTheHeadNewsPageAndTheBoardMovesAfterAMinute) {
+  UseTestClock("2026-12-16T10:00:00", 10);
   ASSERT_TRUE(UseWebPeer());
   const pid_t client = Start("run",
-                             "wait-journal 30000 window-shown: [login.xml]\n"
+                             "wait-journal 600000 window-shown: [login.xml]\n"
                              "click login.xml SettingBtn\n"
-                             "wait-journal 30000 window-shown: [PopPrice_UI.xml]\n"
-                             "sleep 2000\n"
+                             "wait-journal 600000 window-shown: [PopPrice_UI.xml]\n"
+                             "sleep 20000\n"
                              "dump UISkin_main.xml\n"
                              "sleep 64000\n"
                              "dump UISkin_main.xml\n"

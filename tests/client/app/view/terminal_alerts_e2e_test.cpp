@@ -19,10 +19,11 @@ namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 using tolvane::testing::ClientRun;
 
+// The limits are wide enough for a run on the test clock.
 constexpr const char* kEnter =
-    "wait-journal 20000 login.xml\n"
+    "wait-journal 200000 login.xml\n"
     "click login.xml SettingBtn\n"
-    "wait-journal 60000 window-shown: [PopPrice_UI.xml]\n";
+    "wait-journal 600000 window-shown: [PopPrice_UI.xml]\n";
 
 std::string ReadAll(const fs::path& file) {
   std::ifstream in(file, std::ios::binary);
@@ -85,9 +86,12 @@ TEST_F(TerminalAlertsRun, AnAlertFiresWithItsSoundBalloonAndSpeechAndThePanesLoa
          "<TradeAlert><TradeAlert_child><Rats>XAUUSD</Rats><Price>1650.50</Price><Alerted>0</Alerted>"
          "<SoundType>1</SoundType><Voice>1</Voice><Num>2</Num><Way>1</Way><Notify>1</Notify><Sms>0</Sms>"
          "<Plan>计划:</Plan></TradeAlert_child></TradeAlert></Config>";
+  // On a test clock ten times as fast as real time: the alert checks and the
+  // script's times are on it.
+  UseTestClock("2026-12-16T10:00:00", 10);
   ASSERT_TRUE(UseWebPeer());
   const pid_t client = Start("run", std::string(kEnter) +
-                                        "wait-journal 30000 balloon: 交易提醒：\n"
+                                        "wait-journal 300000 balloon: 交易提醒：\n"
                                         "sleep 10000\n"
                                         "answer-menu 退出软件\n"
                                         "tray right\n");

@@ -10,6 +10,7 @@
 #include "platform/kit/skin_builder.h"
 #include "platform/kit/skin_folder.h"
 #include "tests/client/app/client_run.h"
+#include "tests/support/window_manager.h"
 #include "tests/support/x_person.h"
 #include "tests/support/xvfb.h"
 
@@ -199,6 +200,64 @@ TEST_F(XvfbRun, APersonEntersLooksAtTheMainWindowPressesAltSAndUsesTheTrayMenu) 
         return 1;
       },
       10s));
+  EXPECT_EQ(WaitExit(pid), 0);
+}
+
+TEST_F(XvfbRun, UnderAWindowManagerOnlyTheShownWindowsAreOnTheScreenAndTheFirstClickEnters) {
+  tolvane_test::PrivateOpenbox wm;
+  if (!wm.installed()) GTEST_SKIP() << "openbox is not installed";
+  ASSERT_TRUE(wm.running());
+  ASSERT_TRUE(UseWebPeer());
+  pid_t pid = Start("wm",
+                    "wait-journal 90000 window-shown: [QuilletAlertUI.xml]\n"
+                    "wait-journal 90000 window-shown: [QuilletAlertUI.xml]\n"
+                    "sleep 2000\n"
+                    "quit\n",
+                    {"DISPLAY=" + xvfb_.display()});
+  auto role = [&](xcb_window_t w) { return person_->text_property(w, "WM_WINDOW_ROLE"); };
+
+  // The login window is painted by itself (the skin's blue, not the window's white).
+  xcb_window_t login = window_of_skin("login.xml");
+  ASSERT_NE(login, 0u) << ReadJournal("wm");
+  ASSERT_TRUE(WaitJournal("wm", "window-shown: [login.xml]"));
+  auto g = person_->geometry(login);
+  ASSERT_TRUE(g);
+  EXPECT_TRUE(XPerson::wait_for(
+      [&]() -> xcb_window_t {
+        int white = 0;
+        auto px = person_->image(login, g->width, g->height);
+        for (std::uint32_t p : px) white += (p & 0xFFFFFF) == 0xFFFFFF;
+        return !px.empty() && white < static_cast<int>(px.size()) / 2 ? login : 0;
+      },
+      10s))
+      << "painted without an outside expose";
+
+  // One click on the guest button enters.
+  std::this_thread::sleep_for(3s);
+  const dk::Rect guest = control_rect("login.xml", "SettingBtn");
+  ASSERT_FALSE(guest.empty());
+  g = person_->geometry(login);
+  person_->click(g->x + guest.center().x, g->y + guest.center().y);
+  ASSERT_TRUE(WaitJournal("wm", "window-shown: Tolvane", "window-shown: [login.xml]", 15s))
+      << ReadJournal("wm");
+
+  // What the program holds hidden stays off the screen: the login window,
+  // the alert-and-settings window and price pop-ups 1 to 7.
+  std::this_thread::sleep_for(3s);
+  std::vector<std::string> shown;
+  for (xcb_window_t w : person_->client_windows()) shown.push_back(role(w));
+  std::sort(shown.begin(), shown.end());
+  EXPECT_EQ(shown, (std::vector<std::string>{"", "PopPrice_UI.xml", "UISkin_main.xml"}))
+      << "the tray's stand-in, price pop-up 0 and the main window";
+
+  // Alt+S shows the alert-and-settings window again, topmost and out of the task bar.
+  person_->chord({XKB_KEY_Alt_L, XKB_KEY_s});
+  xcb_window_t alert = window_of_skin("QuilletAlertUI.xml", 20s);
+  ASSERT_NE(alert, 0u) << ReadJournal("wm");
+  EXPECT_TRUE(
+      XPerson::wait_for([&]() -> xcb_window_t { return person_->wm_state(alert) == 1 ? alert : 0; }, 10s));
+  EXPECT_TRUE(person_->has_atom(alert, "_NET_WM_STATE", "_NET_WM_STATE_ABOVE"));
+  EXPECT_TRUE(person_->has_atom(alert, "_NET_WM_STATE", "_NET_WM_STATE_SKIP_TASKBAR"));
   EXPECT_EQ(WaitExit(pid), 0);
 }
 

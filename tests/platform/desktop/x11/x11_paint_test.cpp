@@ -11,36 +11,6 @@ namespace {
 
 using namespace x11_test;
 
-// Paints every window in one colour and notes what it was asked for.
-struct SolidPainter : WindowPainter {
-  std::atomic<std::uint32_t> color{0xFF2B6CB4};
-  std::mutex mu;
-  std::vector<std::pair<ThreadId, Rect>> asked;
-  bool paint(Hwnd hwnd, const Rect& dirty, PixelBuffer& out) override {
-    Rect c = client_rect(hwnd);
-    if (out.width != c.width() || out.height != c.height()) {
-      out.width = c.width();
-      out.height = c.height();
-      out.stride = out.width * 4;
-      out.data.assign(static_cast<std::size_t>(out.stride) * out.height, 0);
-    }
-    for (int y = dirty.top; y < dirty.bottom; ++y)
-      for (int x = dirty.left; x < dirty.right; ++x) {
-        std::uint32_t v = color;
-        std::memcpy(out.data.data() + static_cast<std::size_t>(y) * out.stride + x * 4, &v, 4);
-      }
-    std::lock_guard lk(mu);
-    asked.emplace_back(current_thread_id(), dirty);
-    return true;
-  }
-  std::vector<std::pair<ThreadId, Rect>> take() {
-    std::lock_guard lk(mu);
-    std::vector<std::pair<ThreadId, Rect>> out;
-    out.swap(asked);
-    return out;
-  }
-};
-
 class X11Paint : public X11Test {
  protected:
   void SetUp() override {

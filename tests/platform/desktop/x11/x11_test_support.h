@@ -6,8 +6,11 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <atomic>
 #include <chrono>
+#include <cstring>
 #include <functional>
+#include <mutex>
 
 #include "platform/desktop/app_identity.h"
 #include "platform/desktop/desktop.h"
@@ -27,6 +30,47 @@ class FnHandler : public WindowHandler {
 
  private:
   std::function<LResult(const Message&)> fn_;
+};
+
+// Paints every window in one colour and notes what it was asked for.
+struct SolidPainter : WindowPainter {
+  std::atomic<std::uint32_t> color{0xFF2B6CB4};
+  std::mutex mu;
+  std::vector<std::pair<ThreadId, Rect>> asked;
+  bool paint(Hwnd hwnd, const Rect& dirty, PixelBuffer& out) override {
+    Rect c = client_rect(hwnd);
+    if (out.width != c.width() || out.height != c.height()) {
+      out.width = c.width();
+      out.height = c.height();
+      out.stride = out.width * 4;
+      out.data.assign(static_cast<std::size_t>(out.stride) * out.height, 0);
+    }
+    for (int y = dirty.top; y < dirty.bottom; ++y)
+      for (int x = dirty.left; x < dirty.right; ++x) {
+        std::uint32_t v = color;
+        std::memcpy(out.data.data() + static_cast<std::size_t>(y) * out.stride + x * 4, &v, 4);
+      }
+    std::lock_guard lk(mu);
+    asked.emplace_back(current_thread_id(), dirty);
+    return true;
+  }
+  // The frame of a captioned window in a colour of its own.
+  std::atomic<std::uint32_t> frame_color{0xFF802020};
+  bool paint_frame(Hwnd, Size window, PixelBuffer& out) override {
+    out.width = window.cx;
+    out.height = window.cy;
+    out.stride = out.width * 4;
+    const std::uint32_t v = frame_color;
+    out.data.resize(static_cast<std::size_t>(out.stride) * out.height);
+    for (std::size_t i = 0; i < out.data.size(); i += 4) std::memcpy(out.data.data() + i, &v, 4);
+    return true;
+  }
+  std::vector<std::pair<ThreadId, Rect>> take() {
+    std::lock_guard lk(mu);
+    std::vector<std::pair<ThreadId, Rect>> out;
+    out.swap(asked);
+    return out;
+  }
 };
 
 class X11Test : public ::testing::Test {

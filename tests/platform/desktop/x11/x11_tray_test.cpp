@@ -111,6 +111,12 @@ TEST_F(X11Tray, ATrayManagerGetsADockRequestAlsoWhenItComesLater) {
     EXPECT_EQ(asked, icon_window(false));
     EXPECT_EQ(person_->text_property(asked, "WM_CLASS").substr(0, 7), "tolvane");
     EXPECT_FALSE(person_->geometry(asked)->viewable) << "the tray maps it, not us";
+    // The size it wants, for trays that read the size hints, and XEmbed's info.
+    auto hints = person_->cardinals(asked, "WM_NORMAL_HINTS");
+    ASSERT_GE(hints.size(), 17u);
+    EXPECT_EQ(hints[5], 24u);  // minimum width and height
+    EXPECT_EQ(hints[6], 24u);
+    EXPECT_EQ(person_->cardinals(asked, "_XEMBED_INFO"), (std::vector<std::uint32_t>{0, 1}));
     ASSERT_TRUE(tray_delete(w, 1));
   }
   // No tray at first (once the server has seen the first one go): a
