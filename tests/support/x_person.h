@@ -76,8 +76,8 @@ class XPerson {
     return out;
   }
 
-  // The top-level windows of the "tolvane" class, front last; inside a
-  // window manager's frames too.
+  // The top-level windows of the programs' classes ("tolvane", "morvask"),
+  // front last; inside a window manager's frames too.
   std::vector<xcb_window_t> client_windows(bool viewable_only = true) {
     std::vector<xcb_window_t> out;
     for (xcb_window_t top : children(root())) add_clients(top, viewable_only, 0, out);
@@ -87,7 +87,8 @@ class XPerson {
   // The client's windows at or below w (a window manager's frame holds them
   // a level or two down).
   void add_clients(xcb_window_t w, bool viewable_only, int depth, std::vector<xcb_window_t>& out) {
-    if (text_property(w, "WM_CLASS").rfind("tolvane", 0) == 0) {
+    const std::string wm_class = text_property(w, "WM_CLASS");
+    if (wm_class.rfind("tolvane", 0) == 0 || wm_class.rfind("morvask", 0) == 0) {
       auto g = geometry(w);
       if (g && (!viewable_only || g->viewable)) out.push_back(w);
       return;
