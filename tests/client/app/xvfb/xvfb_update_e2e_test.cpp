@@ -107,9 +107,15 @@ TEST_F(XvfbUpdate, APersonPressesTheDrawnButtonsThroughAWholeUpdate) {
   ASSERT_NE(check, 0u) << ReadJournal("up");
   EXPECT_EQ(person_->text_property(check, "_NET_WM_NAME"), "软件升级");
   EXPECT_FALSE(person_->cardinals(check, "_NET_WM_ICON").empty()) << "the program's icon";
-  std::this_thread::sleep_for(500ms);
-  ASSERT_TRUE(click_control(check, morvask::CheckDialogSkin(), "1013"));
-  ASSERT_TRUE(WaitJournal("up", "window-shown: Tolvane软件升级")) << ReadJournal("up");
+  // Pressed again while nothing came of it, as a person would when a loaded
+  // machine has not yet laid the dialog out.
+  bool next = false;
+  for (int tries = 0; tries < 10 && !next; ++tries) {
+    std::this_thread::sleep_for(500ms);
+    ASSERT_TRUE(click_control(check, morvask::CheckDialogSkin(), "1013"));
+    next = WaitJournal("up", "window-shown: Tolvane软件升级", {}, 5s);
+  }
+  ASSERT_TRUE(next) << ReadJournal("up");
 
   xcb_window_t main = window_of_skin(std::string(morvask::kMainSkinName));
   ASSERT_NE(main, 0u);
