@@ -24,7 +24,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     bool flag = full;
     ReadCalendarDocument(*document, days, {now, true, flag});
     const CalendarDay& day = days[0];
-    if (day.dataCount < 0 || day.dataCount > kMaxDataEvents || day.financeCount < 0 ||
+    if (day.dataCount < 0 || day.dataCount > tolvane::kMaxDataEvents || day.financeCount < 0 ||
         day.financeCount > kMaxFinanceEvents)
       std::abort();
   }

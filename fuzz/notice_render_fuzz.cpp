@@ -18,7 +18,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string text =
       platform::text::gbk_to_utf8(std::string_view(reinterpret_cast<const char*>(data) + 1, size - 1));
   int balloons = 0;
-  tolvane::NoticeRenderer renderer(tolvane::NoticeRenderer::Outlets{
+  tolvane::session::NoticeRenderer renderer(tolvane::session::NoticeRenderer::Outlets{
       [&balloons](std::string_view, std::string_view) { ++balloons; }, [] {}});
   platform::kit::RichEdit edit;
   edit.set_auto_url_detect(true);
@@ -50,8 +50,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (edit.document().format_at(i).height < 0) std::abort();
   for (const platform::kit::TextRange& link : edit.links()) {
     const std::string link_text = edit.document().text(link);
-    (void)tolvane::LinkTarget({0x0201, link, link_text}, "http://127.0.0.1/");
+    (void)tolvane::session::LinkTarget({0x0201, link, link_text}, "http://127.0.0.1/");
   }
-  if (notify == tolvane::kRenderOnly && balloons != 0) std::abort();
+  if (notify == tolvane::session::kRenderOnly && balloons != 0) std::abort();
   return 0;
 }
