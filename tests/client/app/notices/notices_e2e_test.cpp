@@ -193,6 +193,11 @@ TEST_F(NoticesRun, TheMainWindowsTabsAndButtonsDoWhatTheySay) {
 // the minute tick still fetches the quote file, and a window message from
 // another process is answered at once.
 TEST_F(NoticesRun, AFloodOfNoticesLeavesTheClientAnswering) {
+#if defined(__SANITIZE_ADDRESS__)
+  // A sanitized client handles the flood many times slower than the minute
+  // this run is built around; the flood is judged in the plain build.
+  GTEST_SKIP() << "timed for the plain build";
+#endif
   // From 50 s to 74 s after the login, so the flood is still arriving when
   // the minute tick comes (60 s after the entry) however fast it is handled:
   // 1,000 lines of 200 notices each, then one to know the end by.
@@ -225,17 +230,18 @@ TEST_F(NoticesRun, AFloodOfNoticesLeavesTheClientAnswering) {
   ASSERT_TRUE(dk::enable_cross_process(&error)) << error;
   const dk::Hwnd client = dk::find_window("UIMainFrame", "Tolvane");
   ASSERT_NE(client, 0u);
+  constexpr std::chrono::milliseconds kAnswerLimit{5000};
   std::vector<std::chrono::milliseconds> answers;
   int answered = 0;
   bool fetched_during = false;
   // The script ends the client once the last notice is shown.
   while (!Ended(pid)) {
     const auto sent = std::chrono::steady_clock::now();
-    const bool ok = dk::send(client, dk::WM_NULL, 0, 0, {}, std::chrono::milliseconds(5000)).ok();
+    const bool ok = dk::send(client, dk::WM_NULL, 0, 0, {}, kAnswerLimit).ok();
     const auto took =
         std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - sent);
     if (!ok && Ended(pid)) break;
-    ASSERT_TRUE(ok) << "no answer within 5 s";
+    ASSERT_TRUE(ok) << "no answer within " << kAnswerLimit.count() << " ms";
     if (answered++ > 0) answers.push_back(took);  // the first one sets up the connection
     fetched_during = fetched_during || quote_fetches() > fetched_before;
     std::this_thread::sleep_for(std::chrono::milliseconds(100));

@@ -131,7 +131,14 @@ TEST_F(HostilePagesRun, ClientStaysUpSmallAndOnTime) {
   EXPECT_GE(quote_gets(), 2u) << requests;
   std::cerr << "peak resident memory of the client: " << peak << " MB\n";
   EXPECT_GT(peak, 0);
-  EXPECT_LT(peak, 200) << "MB at the peak";
+  // AddressSanitizer's shadow memory and quarantine at least double a
+  // process's resident memory; the goal is the plain build's.
+#if defined(__SANITIZE_ADDRESS__)
+  constexpr long kPeakLimit = 600;
+#else
+  constexpr long kPeakLimit = 200;
+#endif
+  EXPECT_LT(peak, kPeakLimit) << "MB at the peak";
   // Every hostile page was fetched, and what was cut is journaled.
   for (const char* path : {"/soft/index.html", "/soft/style.css", "/soft/logo.png", "/index.php",
                            "/soft/title_fxcmad.html", "/soft/website.html"})
