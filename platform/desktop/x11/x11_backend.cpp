@@ -1,7 +1,8 @@
 // The X11 backend: the display seam served by the parts in this folder. Events
-// are read on the main thread (the loop polls the connection there) and turned
-// into the runtime's injected input, posted closures and repaints; nothing of
-// a window's own code runs inside the event dispatch.
+// are read off the connection by the event pump and handled on the main thread
+// (the loop polls the pump there), turned into the runtime's injected input,
+// posted closures and repaints; nothing of a window's own code runs inside the
+// event dispatch.
 #include "platform/desktop/x11/x11_backend.h"
 
 #include <cstdlib>
@@ -21,6 +22,7 @@
 #include "platform/desktop/window.h"
 #include "platform/desktop/x11/x11_clipboard.h"
 #include "platform/desktop/x11/x11_connection.h"
+#include "platform/desktop/x11/x11_event_pump.h"
 #include "platform/desktop/x11/x11_keyboard.h"
 #include "platform/desktop/x11/x11_screen.h"
 #include "platform/desktop/x11/x11_tray.h"
@@ -34,7 +36,13 @@ using namespace x11;
 class X11Backend : public DisplayBackend {
  public:
   explicit X11Backend(std::unique_ptr<Connection> x)
-      : x_(std::move(x)), keyboard_(*x_), windows_(*x_), clipboard_(*x_), tray_(*x_), screen_(*x_) {
+      : x_(std::move(x)),
+        pump_(x_->get()),
+        keyboard_(*x_),
+        windows_(*x_),
+        clipboard_(*x_),
+        tray_(*x_),
+        screen_(*x_) {
     keyboard_ok_ = keyboard_.open();
     // The root tells of hot keys, the window manager's work area and tray managers.
     std::uint32_t mask = XCB_EVENT_MASK_PROPERTY_CHANGE | XCB_EVENT_MASK_STRUCTURE_NOTIFY;
@@ -47,51 +55,24 @@ class X11Backend : public DisplayBackend {
   std::string_view name() const override { return "x11"; }
   bool shows_windows() const override { return true; }
 
-  void window_visibility(Hwnd hwnd, bool visible) override {
-    used();
-    windows_.set_visible(hwnd, visible);
-  }
-  void window_destroyed(Hwnd hwnd) override {
-    used();
-    windows_.destroy(hwnd);
-  }
-  void window_moved(Hwnd hwnd, const Rect& r) override {
-    used();
-    windows_.move(hwnd, r);
-  }
-  void window_title(Hwnd hwnd, std::string_view title) override {
-    used();
-    windows_.set_title(hwnd, title);
-  }
-  void window_topmost(Hwnd hwnd, bool topmost) override {
-    used();
-    windows_.set_topmost(hwnd, topmost);
-  }
-  void window_activated(Hwnd hwnd) override {
-    used();
-    windows_.activate(hwnd);
-  }
-  void window_minimized(Hwnd hwnd, bool minimized) override {
-    used();
-    windows_.set_minimized(hwnd, minimized);
-  }
+  void window_visibility(Hwnd hwnd, bool visible) override { windows_.set_visible(hwnd, visible); }
+  void window_destroyed(Hwnd hwnd) override { windows_.destroy(hwnd); }
+  void window_moved(Hwnd hwnd, const Rect& r) override { windows_.move(hwnd, r); }
+  void window_title(Hwnd hwnd, std::string_view title) override { windows_.set_title(hwnd, title); }
+  void window_topmost(Hwnd hwnd, bool topmost) override { windows_.set_topmost(hwnd, topmost); }
+  void window_activated(Hwnd hwnd) override { windows_.activate(hwnd); }
+  void window_minimized(Hwnd hwnd, bool minimized) override { windows_.set_minimized(hwnd, minimized); }
   void invalidate(Hwnd hwnd, const Rect& client) override { windows_.invalidate(hwnd, client); }
 
   bool grab_hotkey(std::uint32_t modifiers, std::uint32_t key) override {
-    used();
     return keyboard_ok_ && keyboard_.grab(modifiers, key);
   }
   void ungrab_hotkey(std::uint32_t modifiers, std::uint32_t key) override {
-    used();
     if (keyboard_ok_) keyboard_.ungrab(modifiers, key);
   }
 
-  void tray_changed(const TrayIcon& icon, bool removed) override {
-    used();
-    tray_.changed(icon, removed);
-  }
+  void tray_changed(const TrayIcon& icon, bool removed) override { tray_.changed(icon, removed); }
   std::optional<Rect> tray_icon_rect(Hwnd owner, std::uint32_t id) override {
-    used();
     return tray_.icon_rect(owner, id);
   }
 
@@ -114,10 +95,10 @@ class X11Backend : public DisplayBackend {
 
   std::vector<Monitor> screen_monitors() override { return screen_.monitors(); }
 
-  int event_fd() const override { return xcb_get_file_descriptor(x_->get()); }
+  int event_fd() const override { return pump_.fd(); }
 
   void dispatch_events() override {
-    while (xcb_generic_event_t* e = xcb_poll_for_event(x_->get())) {
+    while (xcb_generic_event_t* e = pump_.next()) {
       handle(e);
       std::free(e);
     }
@@ -126,21 +107,14 @@ class X11Backend : public DisplayBackend {
   void flush() override {
     const ThreadId me = current_thread_id();
     if (me != display_thread()) {
-      if (windows_.paint_pending(me)) used();
+      windows_.paint_pending(me);
       xcb_flush(x_->get());
-      if (used_here()) {
-        // This thread's requests may have read events: the display's
-        // thread looks at them.
-        used_here() = false;
-        wake_thread(display_thread());
-      }
       return;
     }
-    // Events a reply brought along wait in the connection's queue, where the
-    // loop's poll cannot see them; what they invalidate is painted now.
+    // What the events invalidate is painted before the loop sleeps.
     for (int round = 0; round < 4; ++round) {
       bool any = false;
-      while (xcb_generic_event_t* e = xcb_poll_for_queued_event(x_->get())) {
+      while (xcb_generic_event_t* e = pump_.next()) {
         handle(e);
         std::free(e);
         any = true;
@@ -152,13 +126,6 @@ class X11Backend : public DisplayBackend {
   }
 
  private:
-  // Whether the calling thread sent requests since its loop last slept.
-  static bool& used_here() {
-    thread_local bool used = false;
-    return used;
-  }
-  static void used() { used_here() = true; }
-
   // The session bus's notification service, connected at the first balloon.
   DesktopNotifications* notifications() {
     std::call_once(notifications_once_, [this] { notifications_ = DesktopNotifications::connect(); });
@@ -202,6 +169,7 @@ class X11Backend : public DisplayBackend {
   }
 
   std::unique_ptr<Connection> x_;
+  EventPump pump_;
   Keyboard keyboard_;
   bool keyboard_ok_ = false;
   Windows windows_;

@@ -242,6 +242,10 @@ void Windows::set_minimized(Hwnd hwnd, bool minimized) {
   } else {
     write_hints_locked(hwnd, it->second);
     xcb_map_window(x_.get(), w);
+    // A window manager may take the map of an iconic window as a mere
+    // request and leave it iconic; activation asks it to bring the window back.
+    if (x_.window_manager_runs())
+      x_.send_client_message(x_.root(), w, x_.atoms().net_active_window, {1, x_.last_time(), 0});
   }
 }
 

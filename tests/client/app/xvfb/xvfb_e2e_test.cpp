@@ -5,6 +5,7 @@
 // it, Alt+S and the tray menu.
 #include <cairo.h>
 #include <xkbcommon/xkbcommon-keysyms.h>
+#include <optional>
 
 #include "platform/kit/paint_manager.h"
 #include "platform/kit/skin_builder.h"
@@ -237,23 +238,43 @@ TEST_F(XvfbRun, UnderAWindowManagerOnlyTheShownWindowsAreOnTheScreenAndTheFirstC
       10s))
       << "painted without an outside expose";
 
-  // One click on the guest button enters.
-  std::this_thread::sleep_for(3s);
+  // One click on the guest button enters, once the window manager has
+  // placed the window where a person sees it (managed, and still for half a
+  // second).
   const dk::Rect guest = control_rect("login.xml", "SettingBtn");
   ASSERT_FALSE(guest.empty());
-  g = person_->geometry(login);
-  person_->click(g->x + guest.center().x, g->y + guest.center().y);
+  std::optional<XPerson::Geometry> placed;
+  EXPECT_TRUE(XPerson::wait_for(
+      [&]() -> xcb_window_t {
+        auto before = person_->geometry(login);
+        std::this_thread::sleep_for(500ms);
+        auto after = person_->geometry(login);
+        if (!before || !after || !after->viewable || person_->wm_state(login) != 1 || before->x != after->x ||
+            before->y != after->y)
+          return 0;
+        placed = after;
+        return login;
+      },
+      20s));
+  ASSERT_TRUE(placed);
+  person_->click(placed->x + guest.center().x, placed->y + guest.center().y);
   ASSERT_TRUE(WaitJournal("wm", "window-shown: Tolvane", "window-shown: [login.xml]", 15s))
+      << "clicked at " << placed->x + guest.center().x << "," << placed->y + guest.center().y << "\n"
       << ReadJournal("wm");
 
-  // What the program holds hidden stays off the screen: the login window,
-  // the alert-and-settings window and price pop-ups 1 to 7.
-  std::this_thread::sleep_for(3s);
+  // What the program holds hidden leaves the screen and stays off it: the
+  // login window, the alert-and-settings window and price pop-ups 1 to 7.
+  const std::vector<std::string> expected{"", "PopPrice_UI.xml", "UISkin_main.xml"};
   std::vector<std::string> shown;
-  for (xcb_window_t w : person_->client_windows()) shown.push_back(role(w));
-  std::sort(shown.begin(), shown.end());
-  EXPECT_EQ(shown, (std::vector<std::string>{"", "PopPrice_UI.xml", "UISkin_main.xml"}))
-      << "the tray's stand-in, price pop-up 0 and the main window";
+  const auto shown_now = [&] {
+    shown.clear();
+    for (xcb_window_t w : person_->client_windows()) shown.push_back(role(w));
+    std::sort(shown.begin(), shown.end());
+    return shown;
+  };
+  XPerson::wait_for([&]() -> xcb_window_t { return shown_now() == expected ? login : 0; }, 15s);
+  std::this_thread::sleep_for(2s);
+  EXPECT_EQ(shown_now(), expected) << "the tray's stand-in, price pop-up 0 and the main window";
 
   // Alt+S shows the alert-and-settings window again, topmost and out of the task bar.
   person_->chord({XKB_KEY_Alt_L, XKB_KEY_s});
