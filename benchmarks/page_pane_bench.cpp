@@ -7,13 +7,18 @@
 // then a paint of the window) and each step is timed, until the page is
 // shown, then while it is scrolled with the wheel.
 //
-// Counters: ready_ms and worst_ready_ms (from the write to the first paint
-// showing the page), max_step_ms (the longest UI-thread step while the page
+// The web variant serves the same page with its style sheet and image from a
+// local HTTP peer, and the pane is navigated to it: ready counts from the
+// navigation.
+//
+// Counters: ready_ms and worst_ready_ms (from the write, or the navigation
+// to the peer, to the first paint showing the page), max_step_ms (the longest UI-thread step while the page
 // came and was scrolled, wall time) and max_step_cpu_ms (the same step's
 // processor time: on a loaded machine the wall time also holds the
 // scheduler's slices given to other threads). Goals: ready_ms under 30,
 // steps under 8.
 #include <benchmark/benchmark.h>
+#include <httplib.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -23,6 +28,7 @@
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <thread>
 
 #include "benchmarks/head_news_sample.h"
 #include "client/market/news_pages.h"
@@ -56,7 +62,8 @@ double thread_cpu_ms() {
 }
 
 // One run in this (fresh) process; answers false when the page never came.
-bool probe(const fs::path& folder, Probe& out) {
+// With `web`, the page comes from a local peer serving the folder's info/.
+bool probe(const fs::path& folder, bool web, Probe& out) {
   platform::html::install_pane_pages(folder);
   kit::PaintManager pm;
   kit::SkinBuilder builder;
@@ -79,29 +86,46 @@ bool probe(const fs::path& folder, Probe& out) {
     out.max_step_ms = std::max(out.max_step_ms, ms(Clock::now() - start));
     out.max_step_cpu_ms = std::max(out.max_step_cpu_ms, thread_cpu_ms() - cpu);
   };
-  pane->navigate(page.string());
-  // The client writes the page once the feeds arrived, seconds after the
-  // start at the soonest: the UI loop runs meanwhile.
-  const auto navigated = Clock::now();
-  while (Clock::now() - navigated < std::chrono::milliseconds(500)) step();
-
   std::string error;
-  if (!platform::system::replace_file_atomically(
-          page, tolvane::market::HeadNewsPageBytes(bench::head_news_sample()), error))
-    return false;
-  const auto written = Clock::now();  // the writer returned: the file is written
-  while (Clock::now() - written < std::chrono::seconds(10)) {
+  const std::string bytes = tolvane::market::HeadNewsPageBytes(bench::head_news_sample());
+  httplib::Server peer;
+  std::thread serving;
+  Clock::time_point from;
+  if (web) {
+    if (!platform::system::replace_file_atomically(page, bytes, error)) return false;
+    if (!peer.set_mount_point("/", (folder / "info").string())) return false;
+    const int port = peer.bind_to_any_port("127.0.0.1");
+    if (port <= 0) return false;
+    serving = std::thread([&] { peer.listen_after_bind(); });
+    from = Clock::now();
+    pane->navigate("http://127.0.0.1:" + std::to_string(port) + "/headnews.html");
+  } else {
+    pane->navigate(page.string());
+    // The client writes the page once the feeds arrived, seconds after the
+    // start at the soonest: the UI loop runs meanwhile.
+    const auto navigated = Clock::now();
+    while (Clock::now() - navigated < std::chrono::milliseconds(500)) step();
+    if (!platform::system::replace_file_atomically(page, bytes, error)) return false;
+    from = Clock::now();  // the writer returned: the file is written
+  }
+  while (Clock::now() - from < std::chrono::seconds(10)) {
     step();
     // Shown: laid out, and painted by the step.
     if (pane->content() != nullptr && pane->content()->settled() && pane->page_height() > 0) break;
   }
-  if (pane->page_height() <= 0) return false;
-  out.ready_ms = ms(Clock::now() - written);
-  for (int i = 0; i < 10; ++i) {
-    pane->on_mouse_wheel({10, 10}, -120);
-    step();
+  const bool shown = pane->page_height() > 0;
+  if (shown) {
+    out.ready_ms = ms(Clock::now() - from);
+    for (int i = 0; i < 10; ++i) {
+      pane->on_mouse_wheel({10, 10}, -120);
+      step();
+    }
   }
-  return true;
+  if (web) {
+    peer.stop();
+    serving.join();
+  }
+  return shown;
 }
 
 fs::path fresh_folder() {
@@ -115,12 +139,12 @@ fs::path fresh_folder() {
 
 // Each iteration starts this program again as the probe and reads its
 // numbers.
-void BM_HeadNewsLivePath(benchmark::State& state) {
+void live_path(benchmark::State& state, const char* mode) {
   double worst_step = 0, worst_cpu = 0, worst_ready = 0, ready_sum = 0;
   int runs = 0;
   for (auto _ : state) {
     const fs::path folder = fresh_folder();
-    const std::string command = "/proc/" + std::to_string(getpid()) + "/exe --probe " + folder.string();
+    const std::string command = "/proc/" + std::to_string(getpid()) + "/exe " + mode + " " + folder.string();
     FILE* child = popen(command.c_str(), "r");
     Probe p;
     if (child == nullptr ||
@@ -147,14 +171,18 @@ void BM_HeadNewsLivePath(benchmark::State& state) {
   state.counters["worst_ready_ms"] = worst_ready;
   state.counters["ready_ms"] = runs > 0 ? ready_sum / runs : 0;
 }
+void BM_HeadNewsLivePath(benchmark::State& state) { live_path(state, "--probe"); }
+void BM_HeadNewsFromTheWebPeer(benchmark::State& state) { live_path(state, "--probe-web"); }
 BENCHMARK(BM_HeadNewsLivePath)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_HeadNewsFromTheWebPeer)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc == 3 && std::strcmp(argv[1], "--probe") == 0) {
+  const bool web = argc == 3 && std::strcmp(argv[1], "--probe-web") == 0;
+  if (web || (argc == 3 && std::strcmp(argv[1], "--probe") == 0)) {
     Probe p;
-    const bool shown = probe(argv[2], p);
+    const bool shown = probe(argv[2], web, p);
     std::printf("%.3f %.3f %.3f\n", shown ? p.ready_ms : -1.0, p.max_step_ms, p.max_step_cpu_ms);
     std::fflush(stdout);
     _exit(0);  // the page workers are still running

@@ -76,6 +76,19 @@ for variant in "" "/xvfb"; do
   row "RSS (private), $where" "$goal" \
     "$(counter "$file" "$name" rss_mib) MiB ($(counter "$file" "$name" private_mib) MiB)"
 done
+file="$results/bench_page_pane.txt"
+for name in BM_HeadNewsLivePath BM_HeadNewsFromTheWebPeer; do
+  where=$([ "$name" = BM_HeadNewsLivePath ] && echo "after its file is written" || echo "from the web peer")
+  if ! grep -qE "^$name[/ ]" "$file" 2>/dev/null; then
+    row "head-news page $where" "" "not measured"
+    continue
+  fi
+  goal=$([ "$name" = BM_HeadNewsLivePath ] && echo "<= 30 ms" || echo "")
+  row "head-news page ready $where (worst)" "$goal" \
+    "$(counter "$file" "$name" ready_ms) ms ($(counter "$file" "$name" worst_ready_ms) ms)"
+  row "longest UI-thread step, page $where (processor)" "<= 8 ms" \
+    "$(counter "$file" "$name" max_step_ms) ms ($(counter "$file" "$name" max_step_cpu_ms) ms)"
+done
 start=$(date +%s.%N)
 if (cd "$build" && ctest -j4 --timeout 300 >"$results/ctest.txt" 2>&1); then outcome="passed"; else outcome="FAILED"; fi
 row "ctest -j4 wall" "<= 60 s" "$(awk -v s="$start" -v e="$(date +%s.%N)" 'BEGIN { printf "%.0f s", e - s }') ($outcome)"
