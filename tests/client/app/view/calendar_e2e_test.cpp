@@ -78,10 +78,13 @@ TEST_F(CalendarRun, GuestEntryShowsTheDayAndTheFirstTickRemindsOfTheNextRelease)
   ASSERT_NE(main, std::string::npos) << log;
   const std::string popup = log.substr(notifier, main - notifier);
   EXPECT_NE(popup.find("<i dataalert.png> "), std::string::npos) << popup;
+  // On a slow machine the next tick may have added the following release
+  // above it by the time of the dump: then it is not row 0, whose countdown
+  // stands in a column of its own.
   const std::regex upcoming(
       "<c #0x4e4e4e>[0-9]{2}:[0-9]{2}欧元区12月制造业采购经理人指数初值</c><n><c "
       "#0x51a3de>前值：46.9预期值：47.0</c><n>"
-      "<i currecy.png 14 2><x 25>还有 <c #0xff0000><f 0>[1-4]分钟 </f></c>公布");
+      "<i currecy.png 14 2><x (25|60)>还有 <c #0xff0000><f 0>[1-4]分钟 </f></c>公布");
   EXPECT_TRUE(std::regex_search(popup, upcoming)) << popup;
 
   // The calendar tab: every release with its colours, the finance events.
