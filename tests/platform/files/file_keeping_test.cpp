@@ -46,12 +46,24 @@ TEST(StaleReplacements, WhatKilledSavesLeftIsRemovedAndNothingElse) {
 
   int left = 0;
   for (int kill_number = 0; kill_number < 40; ++kill_number) {
+    // The child says when its first save is done, so the kill falls among
+    // its saves however slowly it starts.
+    int saving[2];
+    ASSERT_EQ(::pipe(saving), 0);
     const pid_t child = fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
+      ::close(saving[0]);
       std::string error;
+      ps::replace_file_atomically(file, new_bytes, error);
+      const char one = 1;
+      (void)::write(saving[1], &one, 1);
       for (;;) ps::replace_file_atomically(file, new_bytes, error);
     }
+    ::close(saving[1]);
+    char one = 0;
+    ASSERT_EQ(::read(saving[0], &one, 1), 1) << "the writer ended before its first save";
+    ::close(saving[0]);
     std::this_thread::sleep_for(std::chrono::microseconds(500 + (kill_number * 997) % 20000));
     ::kill(child, SIGKILL);
     int status = 0;

@@ -107,10 +107,15 @@ int differing(const std::vector<std::uint32_t>& a, const std::vector<std::uint32
 TEST_F(XvfbRun, APersonEntersLooksAtTheMainWindowPressesAltSAndUsesTheTrayMenu) {
   ASSERT_TRUE(UseWebPeer());
   const fs::path snapshot = root_ / "main.png";
+  // The snapshot waits for the panes' pages, which a sanitized client lays
+  // out several times slower.
+#if defined(__SANITIZE_ADDRESS__)
+  const std::string settle = "sleep 10000\n";
+#else
+  const std::string settle = "sleep 3000\n";
+#endif
   pid_t pid = Start("run",
-                    "wait-journal 90000 window-shown: Tolvane\n"
-                    "sleep 3000\n"
-                    "snapshot UISkin_main.xml " +
+                    "wait-journal 90000 window-shown: Tolvane\n" + settle + "snapshot UISkin_main.xml " +
                         snapshot.string() +
                         "\n"
                         "wait-journal 90000 menu: \n"
@@ -205,11 +210,6 @@ TEST_F(XvfbRun, APersonEntersLooksAtTheMainWindowPressesAltSAndUsesTheTrayMenu) 
 }
 
 TEST_F(XvfbRun, UnderAWindowManagerOnlyTheShownWindowsAreOnTheScreenAndTheFirstClickEnters) {
-#if defined(__SANITIZE_ADDRESS__)
-  // Its pauses are sized for the plain build: a sanitized client is still
-  // starting when the person clicks.
-  GTEST_SKIP() << "timed for the plain build";
-#endif
   tolvane_test::PrivateOpenbox wm;
   if (!wm.installed()) GTEST_SKIP() << "openbox is not installed";
   ASSERT_TRUE(wm.running());
