@@ -21,6 +21,7 @@
 #include "platform/desktop/window.h"
 #include "platform/desktop/x11/x11_clipboard.h"
 #include "platform/desktop/x11/x11_connection.h"
+#include "platform/desktop/x11/x11_input_method.h"
 #include "platform/desktop/x11/x11_keyboard.h"
 #include "platform/desktop/x11/x11_screen.h"
 #include "platform/desktop/x11/x11_tray.h"
@@ -36,9 +37,12 @@ class X11Backend : public DisplayBackend {
   explicit X11Backend(std::unique_ptr<Connection> x)
       : x_(std::move(x)), keyboard_(*x_), windows_(*x_), clipboard_(*x_), tray_(*x_), screen_(*x_) {
     keyboard_ok_ = keyboard_.open();
-    // The root tells of hot keys, the window manager's work area and tray managers.
+    // The root tells of hot keys, the window manager's work area, tray
+    // managers and input methods.
     std::uint32_t mask = XCB_EVENT_MASK_PROPERTY_CHANGE | XCB_EVENT_MASK_STRUCTURE_NOTIFY;
     xcb_change_window_attributes(x_->get(), x_->root(), XCB_CW_EVENT_MASK, &mask);
+    input_method_ =
+        std::make_unique<InputMethod>(*x_, [this](const xcb_key_press_event_t& k) { plain_key(&k); });
     // Asked once now, so painting never waits for it.
     xcb_get_maximum_request_length(x_->get());
     xcb_flush(x_->get());
@@ -53,6 +57,7 @@ class X11Backend : public DisplayBackend {
   }
   void window_destroyed(Hwnd hwnd) override {
     used();
+    input_method_->window_destroyed(hwnd);
     windows_.destroy(hwnd);
   }
   void window_moved(Hwnd hwnd, const Rect& r) override {
@@ -114,6 +119,11 @@ class X11Backend : public DisplayBackend {
 
   std::vector<Monitor> screen_monitors() override { return screen_.monitors(); }
 
+  void text_caret(Hwnd hwnd, std::optional<Rect> caret) override {
+    used();
+    input_method_->text_caret(hwnd, windows_.window_of(hwnd), caret);
+  }
+
   int event_fd() const override { return xcb_get_file_descriptor(x_->get()); }
 
   void dispatch_events() override {
@@ -166,6 +176,7 @@ class X11Backend : public DisplayBackend {
   }
 
   void handle(xcb_generic_event_t* e) {
+    if (input_method_->filter(e)) return;
     switch (e->response_type & 0x7F) {
       case XCB_KEY_PRESS:
       case XCB_KEY_RELEASE:
@@ -191,6 +202,15 @@ class X11Backend : public DisplayBackend {
     }
     Hwnd hwnd = windows_.hwnd_of(k->event);
     if (hwnd == 0) return;
+    if (input_method_->forward(hwnd, *k)) return;
+    plain_key(k);
+  }
+
+  // A key of one of the windows as the keyboard types it.
+  void plain_key(const xcb_key_press_event_t* k) {
+    Hwnd hwnd = windows_.hwnd_of(k->event);
+    if (hwnd == 0 || !keyboard_ok_) return;
+    const bool press = (k->response_type & 0x7F) == XCB_KEY_PRESS;
     KeyStroke s = keyboard_.translate(k->detail, k->state);
     // The event's state is the one before it: Alt going down is already an Alt key.
     if (s.key == VK_MENU && press) s.modifiers |= MOD_ALT;
@@ -208,6 +228,7 @@ class X11Backend : public DisplayBackend {
   Clipboard clipboard_;
   Tray tray_;
   Screen screen_;
+  std::unique_ptr<InputMethod> input_method_;
   std::once_flag notifications_once_;
   std::unique_ptr<DesktopNotifications> notifications_;
 };

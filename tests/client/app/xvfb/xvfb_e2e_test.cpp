@@ -6,61 +6,16 @@
 #include <cairo.h>
 #include <xkbcommon/xkbcommon-keysyms.h>
 
-#include "platform/kit/paint_manager.h"
-#include "platform/kit/skin_builder.h"
-#include "platform/kit/skin_folder.h"
-#include "tests/client/app/client_run.h"
+#include "tests/client/app/xvfb/xvfb_run.h"
 #include "tests/support/window_manager.h"
-#include "tests/support/x_person.h"
-#include "tests/support/xvfb.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 namespace dk = platform::desktop;
 using namespace std::chrono_literals;
-using tolvane::testing::ClientRun;
+using tolvane::testing::XvfbRun;
 using tolvane_test::XPerson;
-
-class XvfbRun : public ClientRun {
- protected:
-  void SetUp() override {
-    ClientRun::SetUp();
-    if (xvfb_.display().empty()) GTEST_SKIP() << "Xvfb is not available";
-    xvfb_.use();
-    person_ = std::make_unique<XPerson>();
-    ASSERT_TRUE(person_->ok());
-  }
-
-  // The shown client window whose role is the skin file; 0 when none comes.
-  xcb_window_t window_of_skin(const std::string& skin, std::chrono::milliseconds limit = 60s) {
-    return XPerson::wait_for(
-        [&]() -> xcb_window_t {
-          for (xcb_window_t w : person_->client_windows())
-            if (person_->text_property(w, "WM_WINDOW_ROLE") == skin) return w;
-          return 0;
-        },
-        limit);
-  }
-
-  // Where the kit lays out a control of a skin of the program folder, in
-  // the window's client coordinates.
-  dk::Rect control_rect(const std::string& skin, const std::string& name) {
-    platform::kit::set_skin_folder(root_ / "app" / "skin" / "blue");
-    platform::kit::PaintManager pm;
-    platform::kit::SkinBuilder builder;
-    auto tree = builder.build(skin, nullptr, &pm);
-    if (!tree) return {};
-    pm.attach(std::move(tree));
-    pm.set_client_size(pm.init_size());
-    pm.update_layout();
-    auto* c = pm.find_control(name);
-    return c != nullptr ? c->rect() : dk::Rect{};
-  }
-
-  tolvane_test::PrivateXvfb xvfb_;
-  std::unique_ptr<XPerson> person_;
-};
 
 // The picture of a PNG file as 0x00RRGGBB pixels.
 std::vector<std::uint32_t> read_png(const fs::path& file, int& width, int& height) {
