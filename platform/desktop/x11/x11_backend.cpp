@@ -35,7 +35,7 @@ using namespace x11;
 class X11Backend : public DisplayBackend {
  public:
   explicit X11Backend(std::unique_ptr<Connection> x)
-      : x_(std::move(x)), keyboard_(*x_), windows_(*x_), clipboard_(*x_), tray_(*x_), screen_(*x_) {
+      : x_(std::move(x)), keyboard_(*x_), windows_(*x_), clipboard_(*x_), screen_(*x_), tray_(*x_, screen_) {
     keyboard_ok_ = keyboard_.open();
     // The root tells of hot keys, the window manager's work area, tray
     // managers and input methods.
@@ -117,7 +117,18 @@ class X11Backend : public DisplayBackend {
   void clipboard_set(std::string_view text) override { clipboard_.own(text); }
   std::optional<std::string> clipboard_get() override { return clipboard_.read(); }
 
-  std::vector<Monitor> screen_monitors() override { return screen_.monitors(); }
+  std::vector<Monitor> screen_monitors() override {
+    return tray_.work_area_without_stand_ins(screen_.monitors());
+  }
+
+  std::optional<Point> cursor_position() override {
+    used();
+    auto r = xcb_query_pointer_reply(x_->get(), xcb_query_pointer(x_->get(), x_->root()), nullptr);
+    if (r == nullptr) return std::nullopt;
+    const Point p{r->root_x, r->root_y};
+    std::free(r);
+    return p;
+  }
 
   void text_caret(Hwnd hwnd, std::optional<Rect> caret) override {
     used();
@@ -226,8 +237,8 @@ class X11Backend : public DisplayBackend {
   bool keyboard_ok_ = false;
   Windows windows_;
   Clipboard clipboard_;
-  Tray tray_;
   Screen screen_;
+  Tray tray_;
   std::unique_ptr<InputMethod> input_method_;
   std::once_flag notifications_once_;
   std::unique_ptr<DesktopNotifications> notifications_;

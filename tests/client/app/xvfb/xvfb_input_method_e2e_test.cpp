@@ -118,6 +118,13 @@ TEST_F(XvfbRun, APersonTypesChineseThroughTheInputMethodAndItIsSaved) {
   person_->click(tray->x + tray->width / 2, tray->y + tray->height / 2, 3);
   const xcb_window_t menu = window_of_skin("#menu", 20s);
   ASSERT_NE(menu, 0u) << ReadJournal("im");
+  auto mg = person_->geometry(menu);
+  ASSERT_TRUE(mg);
+  // At the pointer, kept inside the work area, which leaves the stand-in's
+  // band free: the menu lies just above the stand-in.
+  EXPECT_LE(mg->y + mg->height, tray->y);
+  EXPECT_GT(mg->y + mg->height, tray->y - 20);
+  EXPECT_GE(mg->x + mg->width, tray->x + tray->width / 2);
   person_->key(XKB_KEY_Up, true);
   person_->key(XKB_KEY_Up, false);
   person_->key(XKB_KEY_Return, true);
