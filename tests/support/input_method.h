@@ -17,6 +17,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "tests/support/x_person.h"
@@ -88,11 +89,17 @@ class PrivateFcitx {
                    },
                    std::chrono::seconds(60)) != 0;
   }
+  // Returns once every process of its group has ended (the input method's
+  // windows are gone then).
   ~PrivateFcitx() {
     if (pid_ > 0) {
       ::kill(-pid_, SIGTERM);
       int status = 0;
       ::waitpid(pid_, &status, 0);
+      const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+      while (::kill(-pid_, 0) == 0 && std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+      ::kill(-pid_, SIGKILL);
     }
   }
   PrivateFcitx(const PrivateFcitx&) = delete;
