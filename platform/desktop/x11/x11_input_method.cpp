@@ -63,11 +63,6 @@ InputMethod::~InputMethod() {
   xcb_flush(x_.get());
 }
 
-bool InputMethod::connected() const {
-  std::lock_guard lk(mu_);
-  return open_;
-}
-
 bool InputMethod::filter(xcb_generic_event_t* e) {
   if (im_ == nullptr) return false;
   std::lock_guard lk(mu_);

@@ -49,11 +49,6 @@ class InputMethod {
   InputMethod(const InputMethod&) = delete;
   InputMethod& operator=(const InputMethod&) = delete;
 
-  // Whether an input method is named at all.
-  bool named() const { return im_ != nullptr; }
-  // Whether it is connected now.
-  bool connected() const;
-
   // An event for the protocol (main thread); true when it was the input
   // method's and is used up.
   bool filter(xcb_generic_event_t* e);
