@@ -12,6 +12,7 @@ PACKAGES=(
   libasound2-dev
   libcairo2-dev libpango1.0-dev fonts-wqy-microhei fonts-wqy-zenhei fonts-liberation2 liblitehtml-dev
   libxcb1-dev libxcb-icccm4-dev libxcb-randr0-dev libxcb-xtest0-dev libxkbcommon-x11-dev xvfb openbox
+  libxcb-imdkit-dev fcitx5 fcitx5-chinese-addons dbus
   libdbus-1-dev dbus-daemon libgif-dev
   libgtest-dev libgmock-dev libbenchmark-dev valgrind
   clang libclang-rt-dev llvm

@@ -10,6 +10,7 @@
 #include "client/frame/sys_menu_wnd.h"
 #include "client/frame/tray_menu.h"
 #include "client/market/config_reports.h"
+#include "platform/desktop/cursor.h"
 #include "platform/desktop/message_loop.h"
 #include "platform/desktop/modal.h"
 #include "platform/desktop/monitor.h"
@@ -39,8 +40,8 @@ std::uint32_t TolvaneFrameWnd::class_style() const { return dk::CS_DBLCLKS; }
 
 TolvaneFrameWnd* TolvaneFrameWnd::Create(ShellContext& context, std::string* error) {
   auto* frame = new TolvaneFrameWnd(context);
-  if (frame->create(0, "Tolvane", dk::WS_VISIBLE | dk::WS_OVERLAPPEDWINDOW, 0, dk::Rect::from_size(0, 0, 1024, 744)) ==
-      0) {
+  if (frame->create(0, "Tolvane", dk::WS_VISIBLE | dk::WS_OVERLAPPEDWINDOW, 0,
+                    dk::Rect::from_size(0, 0, 1024, 744)) == 0) {
     if (error != nullptr) *error = frame->fatal_error_;
     delete frame;
     return nullptr;
@@ -54,7 +55,8 @@ TolvaneFrameWnd* TolvaneFrameWnd::Create(ShellContext& context, std::string* err
 }
 
 dk::LResult TolvaneFrameWnd::OnCreate() {
-  dk::set_window_style(hwnd(), (dk::window_style(hwnd()) & ~dk::WS_CAPTION) | dk::WS_CLIPSIBLINGS | dk::WS_CLIPCHILDREN);
+  dk::set_window_style(
+      hwnd(), (dk::window_style(hwnd()) & ~dk::WS_CAPTION) | dk::WS_CLIPSIBLINGS | dk::WS_CLIPCHILDREN);
   if (load_skin("UISkin_main.xml", &builder_callback_) == nullptr) {
     fatal_error_ = "界面文件UISkin_main.xml加载失败: " + skin_error();
     return -1;
@@ -183,7 +185,8 @@ dk::LResult TolvaneFrameWnd::on_message(const dk::Message& msg) {
       return OnSysCommand(msg);
     case dk::WM_SYSKEYDOWN:
       // Alt+F4 is the system's close command.
-      if (msg.wparam == dk::VK_F4) return OnSysCommand(dk::Message{hwnd(), dk::WM_SYSCOMMAND, dk::SC_CLOSE, 0, {}});
+      if (msg.wparam == dk::VK_F4)
+        return OnSysCommand(dk::Message{hwnd(), dk::WM_SYSCOMMAND, dk::SC_CLOSE, 0, {}});
       return KitWindow::on_message(msg);
     case dk::WM_TIMER:
       OnTimer(static_cast<std::uint32_t>(msg.wparam));
@@ -288,8 +291,14 @@ void TolvaneFrameWnd::OnTrayNotify(dk::WParam icon, dk::LParam event) {
     show(dk::ShowCommand::show_normal);
     dk::set_foreground_window(hwnd());
   } else if (event == dk::WM_RBUTTONDOWN) {
-    dk::Rect work = dk::work_area(0);
-    dk::track_menu(hwnd(), TrayMenuItems(), {work.right - 1, work.bottom - 1});
+    // At the pointer (the menu keeps itself inside the work area); the work
+    // area's corner when the pointer is nowhere known.
+    dk::Point at = dk::cursor_position();
+    if (at == dk::kCursorNowhere) {
+      const dk::Rect work = dk::work_area(0);
+      at = {work.right - 1, work.bottom - 1};
+    }
+    dk::track_menu(hwnd(), TrayMenuItems(), at);
   }
 }
 

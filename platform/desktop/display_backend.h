@@ -98,6 +98,11 @@ class DisplayBackend {
   // The pointer's position on the screen; nullopt: the runtime's own.
   virtual std::optional<Point> cursor_position() { return std::nullopt; }
 
+  // A top-level window's text caret (text_input.h), in the window's own
+  // space; nullopt: its focused control takes no typing now. On the window's
+  // thread.
+  virtual void text_caret(Hwnd /*hwnd*/, std::optional<Rect> /*caret*/) {}
+
   // The loop waits on this descriptor too (-1: none) and calls
   // dispatch_events() when it is readable, on the main thread.
   virtual int event_fd() const { return -1; }

@@ -78,47 +78,51 @@ constexpr int point_y(LParam l) {
 
 // Standard messages.
 inline constexpr std::uint32_t WM_NULL = 0x0000;
-inline constexpr std::uint32_t WM_CREATE = 0x0001;        // payload: CreateWindowParams (sent inside create_window)
+inline constexpr std::uint32_t WM_CREATE = 0x0001;  // payload: CreateWindowParams (sent inside create_window)
 inline constexpr std::uint32_t WM_DESTROY = 0x0002;
 inline constexpr std::uint32_t WM_MOVE = 0x0003;
-inline constexpr std::uint32_t WM_SIZE = 0x0005;          // wparam SIZE_*, lparam packed client width/height
-inline constexpr std::uint32_t WM_ACTIVATE = 0x0006;      // wparam 0 inactive, 1 active
-inline constexpr std::uint32_t WM_SETFOCUS = 0x0007;      // wparam = window losing focus
-inline constexpr std::uint32_t WM_KILLFOCUS = 0x0008;     // wparam = window gaining focus (0 none)
+inline constexpr std::uint32_t WM_SIZE = 0x0005;       // wparam SIZE_*, lparam packed client width/height
+inline constexpr std::uint32_t WM_ACTIVATE = 0x0006;   // wparam 0 inactive, 1 active
+inline constexpr std::uint32_t WM_SETFOCUS = 0x0007;   // wparam = window losing focus
+inline constexpr std::uint32_t WM_KILLFOCUS = 0x0008;  // wparam = window gaining focus (0 none)
 inline constexpr std::uint32_t WM_SETTEXT = 0x000C;
 inline constexpr std::uint32_t WM_PAINT = 0x000F;
 inline constexpr std::uint32_t WM_CLOSE = 0x0010;
-inline constexpr std::uint32_t WM_QUIT = 0x0012;          // wparam = exit code
-inline constexpr std::uint32_t WM_SHOWWINDOW = 0x0018;    // wparam 1 shown, 0 hidden
-inline constexpr std::uint32_t WM_GETMINMAXINFO = 0x0024; // payload: MinMaxInfo (write into it)
+inline constexpr std::uint32_t WM_QUIT = 0x0012;           // wparam = exit code
+inline constexpr std::uint32_t WM_SHOWWINDOW = 0x0018;     // wparam 1 shown, 0 hidden
+inline constexpr std::uint32_t WM_GETMINMAXINFO = 0x0024;  // payload: MinMaxInfo (write into it)
 inline constexpr std::uint32_t WM_NOTIFY = 0x004E;
 inline constexpr std::uint32_t WM_NCDESTROY = 0x0082;
-inline constexpr std::uint32_t WM_NCCALCSIZE = 0x0083;    // payload: NcCalcSize (write into it)
-inline constexpr std::uint32_t WM_NCHITTEST = 0x0084;     // lparam packed screen point
+inline constexpr std::uint32_t WM_NCCALCSIZE = 0x0083;  // payload: NcCalcSize (write into it)
+inline constexpr std::uint32_t WM_NCHITTEST = 0x0084;   // lparam packed screen point
 inline constexpr std::uint32_t WM_NCPAINT = 0x0085;
-inline constexpr std::uint32_t WM_NCACTIVATE = 0x0086;    // wparam 1 becoming active, 0 inactive
+inline constexpr std::uint32_t WM_NCACTIVATE = 0x0086;  // wparam 1 becoming active, 0 inactive
 // Buttons on the non-client area: wparam the hit-test code, lparam the screen point.
 inline constexpr std::uint32_t WM_NCLBUTTONDOWN = 0x00A1;
 inline constexpr std::uint32_t WM_NCLBUTTONUP = 0x00A2;
 inline constexpr std::uint32_t WM_NCRBUTTONUP = 0x00A5;
-inline constexpr std::uint32_t WM_KEYDOWN = 0x0100;       // wparam key code (VK_*)
+inline constexpr std::uint32_t WM_KEYDOWN = 0x0100;  // wparam key code (VK_*)
 inline constexpr std::uint32_t WM_KEYUP = 0x0101;
-inline constexpr std::uint32_t WM_CHAR = 0x0102;          // wparam Unicode code point
+inline constexpr std::uint32_t WM_CHAR = 0x0102;  // wparam Unicode code point
 inline constexpr std::uint32_t WM_SYSKEYDOWN = 0x0104;
-inline constexpr std::uint32_t WM_COMMAND = 0x0111;       // wparam command id (menu choice, low 16 bits)
-inline constexpr std::uint32_t WM_SYSCOMMAND = 0x0112;    // wparam SC_*
-inline constexpr std::uint32_t WM_TIMER = 0x0113;         // wparam timer id
-inline constexpr std::uint32_t WM_MOUSEMOVE = 0x0200;     // lparam packed client point
+// Text from the input method (text_input.h): lparam GCS_RESULTSTR, the
+// committed UTF-8 text in the payload.
+inline constexpr std::uint32_t WM_IME_COMPOSITION = 0x010F;
+inline constexpr std::uint32_t WM_COMMAND = 0x0111;     // wparam command id (menu choice, low 16 bits)
+inline constexpr std::uint32_t WM_SYSCOMMAND = 0x0112;  // wparam SC_*
+inline constexpr std::uint32_t WM_TIMER = 0x0113;       // wparam timer id
+inline constexpr std::uint32_t WM_MOUSEMOVE = 0x0200;   // lparam packed client point
 inline constexpr std::uint32_t WM_LBUTTONDOWN = 0x0201;
 inline constexpr std::uint32_t WM_LBUTTONUP = 0x0202;
 inline constexpr std::uint32_t WM_LBUTTONDBLCLK = 0x0203;
 inline constexpr std::uint32_t WM_RBUTTONDOWN = 0x0204;
 inline constexpr std::uint32_t WM_RBUTTONUP = 0x0205;
-inline constexpr std::uint32_t WM_MOUSEWHEEL = 0x020A;    // wparam high 16 bits signed delta, lparam packed screen point
+inline constexpr std::uint32_t WM_MOUSEWHEEL =
+    0x020A;  // wparam high 16 bits signed delta, lparam packed screen point
 inline constexpr std::uint32_t WM_CUT = 0x0300;
 inline constexpr std::uint32_t WM_COPY = 0x0301;
 inline constexpr std::uint32_t WM_PASTE = 0x0302;
-inline constexpr std::uint32_t WM_HOTKEY = 0x0312;        // wparam hot key id, lparam modifiers | key << 16
+inline constexpr std::uint32_t WM_HOTKEY = 0x0312;  // wparam hot key id, lparam modifiers | key << 16
 inline constexpr std::uint32_t WM_USER = 0x0400;
 
 // Tray icon events (lparam of the tray callback message; wparam = icon id).
@@ -126,6 +130,9 @@ inline constexpr std::uint32_t NIN_BALLOONSHOW = WM_USER + 2;
 inline constexpr std::uint32_t NIN_BALLOONHIDE = WM_USER + 3;
 inline constexpr std::uint32_t NIN_BALLOONTIMEOUT = WM_USER + 4;
 inline constexpr std::uint32_t NIN_BALLOONUSERCLICK = WM_USER + 5;
+
+// WM_IME_COMPOSITION kinds.
+inline constexpr LParam GCS_RESULTSTR = 0x0800;
 
 // WM_SIZE kinds.
 inline constexpr WParam SIZE_RESTORED = 0;
@@ -174,7 +181,7 @@ inline constexpr std::uint32_t VK_DOWN = 0x28;
 inline constexpr std::uint32_t VK_INSERT = 0x2D;
 inline constexpr std::uint32_t VK_DELETE = 0x2E;
 inline constexpr std::uint32_t VK_NUMPAD0 = 0x60;  // VK_NUMPAD0 + n for keypad digit n
-inline constexpr std::uint32_t VK_F1 = 0x70;  // VK_F1 + n - 1 for Fn
+inline constexpr std::uint32_t VK_F1 = 0x70;       // VK_F1 + n - 1 for Fn
 inline constexpr std::uint32_t VK_F4 = 0x73;
 
 }  // namespace platform::desktop

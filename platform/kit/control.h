@@ -18,6 +18,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -163,6 +164,12 @@ class Control {
   virtual void on_right_click(Point p);
   virtual bool on_key_down(std::uint32_t /*key*/) { return false; }
   virtual bool on_char(std::uint32_t /*code_point*/) { return false; }
+  // Text an input method committed, inserted at the caret.
+  virtual bool on_text_input(std::string_view /*utf8*/) { return false; }
+  // The caret's rectangle (client coordinates) while the control takes
+  // typing, where an input method shows what is being composed; nullopt
+  // when it takes none.
+  virtual std::optional<Rect> text_caret() const { return std::nullopt; }
   virtual bool on_clipboard(std::uint32_t /*message*/) { return false; }
   virtual void on_timer(std::uint32_t /*id*/) {}
   // The control holds the keyboard focus of a window that has the keyboard

@@ -224,6 +224,12 @@ Rect Edit::caret_rect() const {
   return Rect{x, top, x + 1, top + h};
 }
 
+std::optional<Rect> Edit::text_caret() const {
+  // A password never goes through an input method.
+  if (read_only_ || password_ || !enabled() || manager() == nullptr) return std::nullopt;
+  return caret_rect();
+}
+
 std::size_t Edit::index_at(Point p) const {
   if (manager() == nullptr) return caret_;
   const TextStyle style = control_text_style(*this, *manager());

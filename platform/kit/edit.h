@@ -15,7 +15,8 @@
 // selection), Backspace and Delete remove the selection or the character
 // before/after the caret; Ctrl+A selects all, Ctrl+C/Ctrl+X/Ctrl+V copy, cut
 // and paste through the desktop clipboard (also WM_COPY, WM_CUT, WM_PASTE).
-// A password edit shows a bullet per character and copies nothing. A press
+// A password edit shows a bullet per character, copies nothing and takes no
+// input method (text_caret is empty). A press
 // puts the caret at the pointer and a drag selects.
 //
 // While it has the focus of a window that has the keyboard, the caret blinks
@@ -74,6 +75,8 @@ class Edit : public Label {
   void set_attribute(std::string_view name, std::string_view value) override;
   void set_rect(const Rect& r) override;
   bool on_char(std::uint32_t code_point) override;
+  bool on_text_input(std::string_view utf8) override { return !password_ && insert_text(utf8); }
+  std::optional<Rect> text_caret() const override;
   bool on_key_down(std::uint32_t key) override;
   bool on_clipboard(std::uint32_t message) override;
   void on_mouse_down(Point p) override;

@@ -5,6 +5,7 @@
 #include <mutex>
 
 #include "platform/desktop/message_loop.h"
+#include "platform/desktop/text_input.h"
 #include "platform/desktop/timer.h"
 #include "platform/desktop/window.h"
 #include "platform/kit/control_hooks.h"
@@ -220,7 +221,12 @@ bool PaintManager::message_handler(const dk::Message& msg, dk::LResult& result) 
     DepthGuard guard(*this);
     handled = handle(msg, result);
   }
-  if (depth_ == 0) collect_released();
+  if (depth_ == 0) {
+    collect_released();
+    // What moves a caret is input, a focus change or a new layout; the blink
+    // and a bare pointer move do not.
+    if (msg.id != dk::WM_TIMER && (msg.id != dk::WM_MOUSEMOVE || capture_ != nullptr)) tell_text_caret();
+  }
   return handled;
 }
 
@@ -350,6 +356,14 @@ bool PaintManager::handle(const dk::Message& msg, dk::LResult& result) {
       if (taken) result = 0;
       return taken;
     }
+    case dk::WM_IME_COMPOSITION:
+      if ((msg.lparam & dk::GCS_RESULTSTR) != 0 && msg.payload.text() != nullptr && focus_ != nullptr &&
+          focus_->enabled()) {
+        focus_->on_text_input(*msg.payload.text());
+        result = 0;
+        return true;
+      }
+      return false;
     case dk::WM_CHAR:
       if (focus_ != nullptr && focus_->on_char(static_cast<std::uint32_t>(msg.wparam))) {
         result = 0;
@@ -388,6 +402,21 @@ void PaintManager::update_focus_activity() {
   active_focus_ = active;
   if (old != nullptr) old->on_focus_changed(false);
   if (active != nullptr && active_focus_ == active) active->on_focus_changed(true);
+}
+
+void PaintManager::tell_text_caret() {
+  if (hwnd_ == 0) return;
+  std::optional<Rect> caret;
+  if (active_focus_ != nullptr && active_focus_->enabled()) {
+    if (layout_dirty_) update_layout();
+    caret = active_focus_->text_caret();
+  }
+  if (caret == told_caret_) return;
+  told_caret_ = caret;
+  if (caret)
+    dk::set_text_caret(hwnd_, *caret);
+  else
+    dk::clear_text_caret(hwnd_);
 }
 
 namespace {

@@ -37,6 +37,10 @@
 // - The focused control hears on_focus_changed(true) while the window has the
 //   keyboard and is shown, and (false) when it loses either or the focus
 //   moves on.
+// - Input method: while that control takes typing, the desktop knows where
+//   its caret is (text_input.h; told after each message that may move it),
+//   and the text the input method commits (WM_IME_COMPOSITION) goes to the
+//   focused control's on_text_input.
 // - Painting: what changes invalidates its rectangle (controls do it in their
 //   setters, the manager for the hot, pushed and focused control and for a
 //   new tree or size); a display paints only the invalidated parts.
@@ -46,6 +50,7 @@
 #include <deque>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -170,11 +175,15 @@ class PaintManager {
   void hide_tooltip();
   // Tells the focused control whether it now has the keyboard.
   void update_focus_activity();
+  // Tells the desktop where the caret of the focused control that takes
+  // typing is (text_input.h), when that changed.
+  void tell_text_caret();
   bool key_left_to_window(std::uint32_t key);
 
   platform::desktop::LParam key_flags_ = 0;
   Control* active_focus_ = nullptr;  // the focus control told it has the keyboard
   bool window_has_keyboard_ = false;
+  std::optional<Rect> told_caret_;  // the text caret last told to the desktop
 
   platform::desktop::Hwnd hwnd_ = 0;
   std::unique_ptr<Control> root_;

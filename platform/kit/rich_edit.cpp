@@ -15,8 +15,10 @@ constexpr std::size_t kLineHeight = 16;  // pixels per line for scrolling
 std::string cr_to_crlf(const std::string& s) {
   std::string out;
   for (char c : s) {
-    if (c == '\r') out += "\r\n";
-    else out += c;
+    if (c == '\r')
+      out += "\r\n";
+    else
+      out += c;
   }
   return out;
 }
@@ -72,8 +74,10 @@ bool RichEdit::click_link(std::size_t pos, std::uint32_t mouse_message) {
   auto range = doc_.link_at(pos);
   if (!range) return false;
   LinkEvent ev{mouse_message, *range, doc_.text(*range)};
-  if (link_handler_) link_handler_(*this, ev);
-  else notify("link", range->start, static_cast<platform::desktop::LParam>(range->end));
+  if (link_handler_)
+    link_handler_(*this, ev);
+  else
+    notify("link", range->start, static_cast<platform::desktop::LParam>(range->end));
   return true;
 }
 
@@ -108,6 +112,30 @@ bool RichEdit::type_char(std::uint32_t cp) {
   }
   notify("textchanged");
   return true;
+}
+
+bool RichEdit::insert_text(std::string_view utf8) {
+  if (read_only_ || !enabled()) return false;
+  std::string text(utf8);
+  if (!multiline_ || !want_return_) {
+    if (auto cut_at = text.find_first_of("\r\n"); cut_at != std::string::npos) text.erase(cut_at);
+  }
+  if (text.empty()) return false;
+  invalidate();
+  TextRange r = doc_.replace_selection(text, nullptr, true);
+  if (r.start == r.end) return false;
+  notify("textchanged");
+  return true;
+}
+
+Rect RichEdit::caret_rect() const {
+  if (manager() == nullptr) return {};
+  return rich_edit_caret_rect(text_area(), *this, control_text_style(*this, *manager()), caret());
+}
+
+std::optional<Rect> RichEdit::text_caret() const {
+  if (read_only_ || !enabled() || manager() == nullptr) return std::nullopt;
+  return caret_rect();
 }
 
 bool RichEdit::on_char(std::uint32_t cp) {

@@ -95,7 +95,16 @@ class RichEdit : public Control {
   Rect text_area() const;
 
   bool type_char(std::uint32_t code_point);
+  // Inserts at the caret, replacing the selection, as typing does: under the
+  // text limit, a line break only in a multi-line edit that wants returns;
+  // false when nothing changed.
+  bool insert_text(std::string_view utf8);
+  // The caret's rectangle in the window's client coordinates; empty without
+  // a paint manager.
+  Rect caret_rect() const;
   bool on_char(std::uint32_t code_point) override;
+  bool on_text_input(std::string_view utf8) override { return insert_text(utf8); }
+  std::optional<Rect> text_caret() const override;
   bool on_key_down(std::uint32_t key) override;
   void on_mouse_down(Point p) override;
   void on_mouse_move(Point p) override;

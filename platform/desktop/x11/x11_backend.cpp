@@ -23,6 +23,7 @@
 #include "platform/desktop/x11/x11_clipboard.h"
 #include "platform/desktop/x11/x11_connection.h"
 #include "platform/desktop/x11/x11_event_pump.h"
+#include "platform/desktop/x11/x11_input_method.h"
 #include "platform/desktop/x11/x11_keyboard.h"
 #include "platform/desktop/x11/x11_screen.h"
 #include "platform/desktop/x11/x11_tray.h"
@@ -41,12 +42,15 @@ class X11Backend : public DisplayBackend {
         keyboard_(*x_),
         windows_(*x_),
         clipboard_(*x_),
-        tray_(*x_),
-        screen_(*x_) {
+        screen_(*x_),
+        tray_(*x_, screen_) {
     keyboard_ok_ = keyboard_.open();
-    // The root tells of hot keys, the window manager's work area and tray managers.
+    // The root tells of hot keys, the window manager's work area, tray
+    // managers and input methods.
     std::uint32_t mask = XCB_EVENT_MASK_PROPERTY_CHANGE | XCB_EVENT_MASK_STRUCTURE_NOTIFY;
     xcb_change_window_attributes(x_->get(), x_->root(), XCB_CW_EVENT_MASK, &mask);
+    input_method_ =
+        std::make_unique<InputMethod>(*x_, [this](const xcb_key_press_event_t& k) { plain_key(&k); });
     // Asked once now, so painting never waits for it.
     xcb_get_maximum_request_length(x_->get());
     xcb_flush(x_->get());
@@ -56,7 +60,10 @@ class X11Backend : public DisplayBackend {
   bool shows_windows() const override { return true; }
 
   void window_visibility(Hwnd hwnd, bool visible) override { windows_.set_visible(hwnd, visible); }
-  void window_destroyed(Hwnd hwnd) override { windows_.destroy(hwnd); }
+  void window_destroyed(Hwnd hwnd) override {
+    input_method_->window_destroyed(hwnd);
+    windows_.destroy(hwnd);
+  }
   void window_moved(Hwnd hwnd, const Rect& r) override { windows_.move(hwnd, r); }
   void window_title(Hwnd hwnd, std::string_view title) override { windows_.set_title(hwnd, title); }
   void window_topmost(Hwnd hwnd, bool topmost) override { windows_.set_topmost(hwnd, topmost); }
@@ -93,7 +100,21 @@ class X11Backend : public DisplayBackend {
   void clipboard_set(std::string_view text) override { clipboard_.own(text); }
   std::optional<std::string> clipboard_get() override { return clipboard_.read(); }
 
-  std::vector<Monitor> screen_monitors() override { return screen_.monitors(); }
+  std::vector<Monitor> screen_monitors() override {
+    return tray_.work_area_without_stand_ins(screen_.monitors());
+  }
+
+  std::optional<Point> cursor_position() override {
+    auto r = xcb_query_pointer_reply(x_->get(), xcb_query_pointer(x_->get(), x_->root()), nullptr);
+    if (r == nullptr) return std::nullopt;
+    const Point p{r->root_x, r->root_y};
+    std::free(r);
+    return p;
+  }
+
+  void text_caret(Hwnd hwnd, std::optional<Rect> caret) override {
+    input_method_->text_caret(hwnd, windows_.window_of(hwnd), caret);
+  }
 
   int event_fd() const override { return pump_.fd(); }
 
@@ -133,6 +154,7 @@ class X11Backend : public DisplayBackend {
   }
 
   void handle(xcb_generic_event_t* e) {
+    if (input_method_->filter(e)) return;
     switch (e->response_type & 0x7F) {
       case XCB_KEY_PRESS:
       case XCB_KEY_RELEASE:
@@ -158,6 +180,15 @@ class X11Backend : public DisplayBackend {
     }
     Hwnd hwnd = windows_.hwnd_of(k->event);
     if (hwnd == 0) return;
+    if (input_method_->forward(hwnd, *k)) return;
+    plain_key(k);
+  }
+
+  // A key of one of the windows as the keyboard types it.
+  void plain_key(const xcb_key_press_event_t* k) {
+    Hwnd hwnd = windows_.hwnd_of(k->event);
+    if (hwnd == 0 || !keyboard_ok_) return;
+    const bool press = (k->response_type & 0x7F) == XCB_KEY_PRESS;
     KeyStroke s = keyboard_.translate(k->detail, k->state);
     // The event's state is the one before it: Alt going down is already an Alt key.
     if (s.key == VK_MENU && press) s.modifiers |= MOD_ALT;
@@ -174,8 +205,9 @@ class X11Backend : public DisplayBackend {
   bool keyboard_ok_ = false;
   Windows windows_;
   Clipboard clipboard_;
-  Tray tray_;
   Screen screen_;
+  Tray tray_;
+  std::unique_ptr<InputMethod> input_method_;
   std::once_flag notifications_once_;
   std::unique_ptr<DesktopNotifications> notifications_;
 };

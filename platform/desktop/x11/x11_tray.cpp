@@ -18,7 +18,6 @@ namespace {
 constexpr std::uint32_t kRequestDock = 0;
 constexpr std::uint32_t kXEmbedMapped = 1;
 constexpr xcb_timestamp_t kDoubleClickMs = 500;
-constexpr int kStandInGap = 4;
 constexpr std::uint32_t kEvents = XCB_EVENT_MASK_EXPOSURE | XCB_EVENT_MASK_BUTTON_PRESS |
                                   XCB_EVENT_MASK_BUTTON_RELEASE | XCB_EVENT_MASK_STRUCTURE_NOTIFY;
 
@@ -42,7 +41,9 @@ void Tray::make_window_locked(Shown& s, int index) {
   const xcb_window_t tray = manager();
   s.docked = tray != XCB_NONE;
   s.width = s.height = kStandInSize;
-  const Rect work = primary_monitor().work;
+  Rect work;
+  for (const Monitor& m : screen_.monitors())
+    if (m.primary || work.empty()) work = m.work;
   const int x = work.right - (index + 1) * (kStandInSize + kStandInGap);
   const int y = work.bottom - kStandInSize - kStandInGap;
   s.window = xcb_generate_id(c);
@@ -105,6 +106,18 @@ void Tray::changed(const TrayIcon& icon, bool removed) {
   }
   icons_.push_back(Shown{icon});
   make_window_locked(icons_.back(), static_cast<int>(icons_.size()) - 1);
+}
+
+std::vector<Monitor> Tray::work_area_without_stand_ins(std::vector<Monitor> monitors) {
+  bool stand_in = false;
+  {
+    std::lock_guard lk(mu_);
+    for (const Shown& s : icons_) stand_in = stand_in || !s.docked;
+  }
+  if (!stand_in) return monitors;
+  for (Monitor& m : monitors)
+    if (m.primary) m.work.bottom = std::max(m.work.top, m.work.bottom - kStandInSize - 2 * kStandInGap);
+  return monitors;
 }
 
 std::optional<Rect> Tray::icon_rect(Hwnd owner, std::uint32_t id) {

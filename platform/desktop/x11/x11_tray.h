@@ -2,7 +2,10 @@
 // freedesktop system-tray protocol (XEmbed, manager selection
 // _NET_SYSTEM_TRAY_S<screen>) when a tray manager runs, else a small
 // always-on-top stand-in window at the work area's bottom-right corner, so the
-// program, which starts hidden, is never out of reach. A tray that appears
+// program, which starts hidden, is never out of reach. While a stand-in is
+// shown its band along the work area's bottom is no longer work area
+// (work_area_without_stand_ins), so pop-ups placed there leave it free, as
+// they leave a panel free. A tray that appears
 // later takes the icons in; one that goes away hands them back to stand-ins.
 // Clicks become the icon's callback messages.
 #pragma once
@@ -16,12 +19,15 @@
 #include "platform/desktop/geometry.h"
 #include "platform/desktop/tray.h"
 #include "platform/desktop/x11/x11_connection.h"
+#include "platform/desktop/x11/x11_screen.h"
 
 namespace platform::desktop::x11 {
 
 class Tray {
  public:
-  explicit Tray(Connection& x) : x_(x) {}
+  // The stand-ins go in the screen's own work area (not the one they make
+  // smaller).
+  Tray(Connection& x, Screen& screen) : x_(x), screen_(screen) {}
 
   void changed(const TrayIcon& icon, bool removed);  // any thread
   // Where the icon is on the screen; nullopt when it has no window.
@@ -30,7 +36,12 @@ class Tray {
   // thread. Answers whether the event was one of these.
   bool handle(const xcb_generic_event_t* e);
 
+  // The monitors with the stand-ins' band taken off the primary one's work
+  // area while any stand-in is shown. Any thread.
+  std::vector<Monitor> work_area_without_stand_ins(std::vector<Monitor> monitors);
+
   static constexpr int kStandInSize = 24;
+  static constexpr int kStandInGap = 4;
 
  private:
   struct Shown {
@@ -48,6 +59,7 @@ class Tray {
   void pointer(const xcb_button_press_event_t* b, bool press);
 
   Connection& x_;
+  Screen& screen_;
   std::mutex mu_;
   std::vector<Shown> icons_;
   xcb_gcontext_t gc_ = 0;

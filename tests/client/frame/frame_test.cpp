@@ -5,12 +5,15 @@
 #include "client/frame/pop_message.h"
 #include "client/frame/tray_menu.h"
 #include "frame_fixture.h"
+#include "platform/desktop/cursor.h"
+#include "platform/desktop/display_backend.h"
 #include "platform/desktop/modal.h"
+#include "platform/desktop/modal_presenter.h"
 #include "platform/desktop/tray.h"
 #include "platform/kit/browser_pane.h"
 #include "platform/kit/container.h"
-#include "platform/kit/label.h"
 #include "platform/kit/control_hooks.h"
+#include "platform/kit/label.h"
 #include "platform/kit/paint_manager.h"
 #include "platform/kit/rich_edit.h"
 
@@ -44,15 +47,60 @@ TEST_F(FrameWindow, StartsHiddenFromTheMainSkinWithItsTrayIcon) {
   EXPECT_NE(frame_->download_thread(), 0u);
   EXPECT_NE(frame_->speech_thread(), 0u);
 
-  for (const char* name :
-       {"Exit_btn", "Min_btn", "Set_btn", "maxbtn", "restorebtn", "Login_btn", "Register_btn", "Reg_btn", "username",
-        "netstate", "softver", "Mornews", "Daily_linktext", "switch", "Option_Index", "Option_Todaydata",
-        "Option_FastNews", "Option_News", "Option_Study", "Option_Talk", "Option_Home", "Option_DataAert",
-        "Option_VoicePrice", "Option_TradeAlert", "Option_TradeTrs", "Option_System", "TradeAnnouncement", "TradeInfo",
-        "Title_ad", "Website_ad", "HeadNews", "FastNews", "Index", "SiteNews", "stduy", "Talk", "HorizIndex",
-        "Option_Mon", "Option_Tues", "Option_Thr", "Option_Wes", "Option_Fri", "H_Listdata", "H_Finance", "V_Finance",
-        "Finance_Event", "ListUI1", "Fastnews_list", "Rates", "ChooseNews_Fx", "ChooseNews_Web", "ChooseNews_Hexun",
-        "NewsCheckbox_Alert", "NewsCheckbox_Sound"})
+  for (const char* name : {"Exit_btn",
+                           "Min_btn",
+                           "Set_btn",
+                           "maxbtn",
+                           "restorebtn",
+                           "Login_btn",
+                           "Register_btn",
+                           "Reg_btn",
+                           "username",
+                           "netstate",
+                           "softver",
+                           "Mornews",
+                           "Daily_linktext",
+                           "switch",
+                           "Option_Index",
+                           "Option_Todaydata",
+                           "Option_FastNews",
+                           "Option_News",
+                           "Option_Study",
+                           "Option_Talk",
+                           "Option_Home",
+                           "Option_DataAert",
+                           "Option_VoicePrice",
+                           "Option_TradeAlert",
+                           "Option_TradeTrs",
+                           "Option_System",
+                           "TradeAnnouncement",
+                           "TradeInfo",
+                           "Title_ad",
+                           "Website_ad",
+                           "HeadNews",
+                           "FastNews",
+                           "Index",
+                           "SiteNews",
+                           "stduy",
+                           "Talk",
+                           "HorizIndex",
+                           "Option_Mon",
+                           "Option_Tues",
+                           "Option_Thr",
+                           "Option_Wes",
+                           "Option_Fri",
+                           "H_Listdata",
+                           "H_Finance",
+                           "V_Finance",
+                           "Finance_Event",
+                           "ListUI1",
+                           "Fastnews_list",
+                           "Rates",
+                           "ChooseNews_Fx",
+                           "ChooseNews_Web",
+                           "ChooseNews_Hexun",
+                           "NewsCheckbox_Alert",
+                           "NewsCheckbox_Sound"})
     EXPECT_NE(Find(name), nullptr) << name;
 
   // The panes wait for the login; HeadNews sits in its floating box.
@@ -279,7 +327,8 @@ TEST_F(FrameWindow, BalloonClickActions) {
   dk::post(hwnd_, WM_TRAY_NOTIFY, kTrayIconId, dk::NIN_BALLOONUSERCLICK);
   frame_->BalloonLink = "http://127.0.0.1:18080/news/1.html";
   dk::post(hwnd_, WM_TRAY_NOTIFY, 0, dk::NIN_BALLOONUSERCLICK);
-  ASSERT_TRUE(PumpUntil([&] { return dk::find_journal("link: http://127.0.0.1:18080/news/1.html", mark).has_value(); }));
+  ASSERT_TRUE(PumpUntil(
+      [&] { return dk::find_journal("link: http://127.0.0.1:18080/news/1.html", mark).has_value(); }));
   EXPECT_FALSE(dk::find_journal("link: file:", mark).has_value());
 
   // A click on the balloon itself, as the tray delivers it, with the main
@@ -305,7 +354,9 @@ TEST_F(FrameWindow, TrayIconShowsTheWindowAndOpensItsMenu) {
   std::size_t mark = dk::journal_mark();
   dk::queue_menu_choice(0);  // dismissed
   dk::post(hwnd_, WM_TRAY_NOTIFY, kTrayIconId, dk::WM_RBUTTONDOWN);
-  ASSERT_TRUE(PumpUntil([&] { return dk::find_journal("menu: 关于软件 | 使用帮助 | - | 退出软件 -> none", mark).has_value(); }));
+  ASSERT_TRUE(PumpUntil([&] {
+    return dk::find_journal("menu: 关于软件 | 使用帮助 | - | 退出软件 -> none", mark).has_value();
+  }));
   dk::send(hwnd_, dk::WM_COMMAND, ID_HELP);
   ASSERT_TRUE(dk::find_journal("link: http://127.0.0.1:18080/archives/2501.html", mark).has_value());
   context_->settings.Ver = "1.2.3";
@@ -317,6 +368,38 @@ TEST_F(FrameWindow, TrayIconShowsTheWindowAndOpensItsMenu) {
   dk::destroy_window(about);
   dk::send(hwnd_, dk::WM_COMMAND, 12345);  // any other id: nothing
   EXPECT_TRUE(dk::tray_icon(hwnd_, kTrayIconId).has_value());
+}
+
+// A display a person looks at, and the person at it answering menus: where
+// the menu was asked to open.
+struct SeenDisplay : dk::DisplayBackend {
+  bool shows_windows() const override { return true; }
+};
+struct MenuWatcher : dk::ModalPresenter {
+  std::vector<dk::Point> menus;
+  std::optional<int> show_box(dk::Hwnd, std::string_view, std::string_view, dk::BoxButtons) override {
+    return std::nullopt;
+  }
+  std::uint32_t show_menu(dk::Hwnd, const std::vector<dk::MenuItem>&, dk::Point at) override {
+    menus.push_back(at);
+    return 0;
+  }
+  void show_balloon(const dk::ShownBalloon&, std::optional<dk::Rect>) override {}
+  void hide_balloon() override {}
+};
+
+TEST_F(FrameWindow, TheTrayMenuOpensAtThePointer) {
+  MenuWatcher person;
+  dk::ModalPresenter* kit_presenter = dk::modal_presenter();
+  dk::set_modal_presenter(&person);
+  dk::set_display_backend(std::make_unique<SeenDisplay>());
+  dk::set_cursor_position({1700, 1060});  // on the task bar, below the work area
+  dk::post(hwnd_, WM_TRAY_NOTIFY, kTrayIconId, dk::WM_RBUTTONDOWN);
+  const bool opened = PumpUntil([&] { return !person.menus.empty(); });
+  dk::set_display_backend(nullptr);
+  dk::set_modal_presenter(kit_presenter);
+  ASSERT_TRUE(opened);
+  EXPECT_EQ(person.menus.front(), (dk::Point{1700, 1060})) << "the menu keeps itself inside the work area";
 }
 
 // Each exit: whether config.xml is written (only after the start-up read)
@@ -351,7 +434,8 @@ INSTANTIATE_TEST_SUITE_P(
                       ExitCase{"close 0", dk::WM_CLOSE, 0, true, true, true},
                       ExitCase{"close 1", dk::WM_CLOSE, 1, true, false, true},
                       ExitCase{"alt+f4", dk::WM_SYSCOMMAND, dk::SC_CLOSE, true, true, false},
-                      ExitCase{"alt+f4 before the read", dk::WM_SYSCOMMAND, dk::SC_CLOSE, false, false, false}),
+                      ExitCase{"alt+f4 before the read", dk::WM_SYSCOMMAND, dk::SC_CLOSE, false, false,
+                               false}),
     [](const auto& info) {
       std::string n = info.param.name;
       for (char& ch : n)

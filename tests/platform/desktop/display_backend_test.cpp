@@ -9,6 +9,7 @@
 
 #include "platform/desktop/display_backend.h"
 #include "platform/desktop/modal_presenter.h"
+#include "platform/desktop/text_input.h"
 #include "test_support.h"
 
 using namespace desktop_test;
@@ -43,6 +44,8 @@ struct PipeBackend : DisplayBackend {
   }
   void balloon_closed() override { balloons.push_back("closed"); }
   std::optional<Rect> tray_icon_rect(Hwnd, std::uint32_t) override { return Rect{1890, 1010, 1914, 1034}; }
+  std::vector<std::pair<Hwnd, std::optional<Rect>>> carets;
+  void text_caret(Hwnd hwnd, std::optional<Rect> caret) override { carets.emplace_back(hwnd, caret); }
   int event_fd() const override { return fds[0]; }
   void dispatch_events() override {
     char c;
@@ -100,6 +103,35 @@ TEST(DisplayBackend, ClipboardOfAnotherProgramIsRead) {
   EXPECT_EQ(clipboard_text(), "ours");
   pipe.backend->foreign_clipboard = "粘贴";
   EXPECT_EQ(clipboard_text(), "粘贴");
+}
+
+TEST(DisplayBackend, TextCaretsReachTheDisplayInTheirTopLevelWindowsOwnSpaceOncePerChange) {
+  Installed pipe;
+  FnHandler h([](const Message& m) { return default_window_proc(m); });
+  const Hwnd dialog = make_window(&h, "对话", WS_POPUP | WS_CAPTION | WS_SYSMENU);
+  CreateWindowParams child;
+  child.class_name = "TestChild";
+  child.style = WS_CHILD | WS_VISIBLE;
+  child.rect = Rect::from_size(40, 30, 100, 50);
+  child.parent = dialog;
+  const Hwnd pane = create_window(child, &h);
+  ASSERT_NE(pane, 0u);
+  const Point frame = client_to_window(dialog, {0, 0});
+  ASSERT_GT(frame.y, 0) << "a captioned window's client area lies below its caption";
+
+  set_text_caret(dialog, Rect{10, 20, 11, 36});
+  set_text_caret(dialog, Rect{10, 20, 11, 36});  // the same caret again: nothing new to tell
+  set_text_caret(pane, Rect{5, 5, 6, 21});
+  clear_text_caret(pane);
+  clear_text_caret(dialog);  // already cleared through its child
+  const Rect first = Rect{10, 20, 11, 36}.offset(frame.x, frame.y);
+  const Rect second = Rect{45, 35, 46, 51}.offset(frame.x, frame.y);
+  EXPECT_EQ(pipe.backend->carets, (std::vector<std::pair<Hwnd, std::optional<Rect>>>{
+                                      {dialog, first}, {dialog, second}, {dialog, std::nullopt}}));
+  EXPECT_FALSE(text_caret(dialog));
+  // An over-the-spot input method draws under the caret, not over the text.
+  EXPECT_EQ(input_spot(first), (Point{first.left, first.bottom}));
+  destroy_window(dialog);
 }
 
 TEST(DisplayBackend, TheLoopServesTheDisplayDescriptorWhileIdle) {

@@ -8,6 +8,7 @@
 
 #include "platform/desktop/desktop.h"
 #include "platform/desktop/display_backend.h"
+#include "platform/desktop/text_input.h"
 #include "platform/kit/browser_pane.h"
 #include "platform/kit/combo.h"
 #include "platform/kit/control_hooks.h"
@@ -19,6 +20,7 @@
 #include "platform/kit/paint/snapshot.h"
 #include "platform/kit/popup_window.h"
 #include "platform/kit/progress.h"
+#include "platform/kit/rich_edit.h"
 #include "platform/kit/skin_folder.h"
 #include "platform/kit/tooltip_window.h"
 #include "test_support.h"
@@ -101,6 +103,62 @@ TEST_F(KitWindowTest, WindowFromSkinIsClickedByControlNameThroughInjectedInput) 
   EXPECT_TRUE(has("  ButtonUI closebtn \"X\" visible enabled"));
   EXPECT_TRUE(has("OptionUI opt_a \"A\" visible enabled selected"));
   EXPECT_TRUE(has("ButtonUI floater \"\" hidden enabled"));
+}
+
+TEST_F(KitWindowTest, TheControlThatTakesTypingTellsItsCaretAndTakesWhatTheInputMethodCommits) {
+  window.skin = "keyboard.xml";
+  dk::Hwnd h = open();
+  ASSERT_NE(h, 0u);
+  dk::show_window(h, dk::ShowCommand::show_normal);
+  dk::set_focus(h);
+  dk::pump();
+  PaintManager& pm = window.paint_manager();
+  auto* account = pm.find<Edit>("account");
+  auto* rich = pm.find<RichEdit>("rich");
+  ASSERT_TRUE(account != nullptr && rich != nullptr);
+  auto click = [&](std::string_view name) {
+    dk::inject_click(h, pm.find_control(name)->rect().center());
+    dk::pump();
+  };
+  auto commit = [&](std::string text) {
+    dk::post(h, dk::WM_IME_COMPOSITION, 0, dk::GCS_RESULTSTR, dk::Payload::from_text(std::move(text)));
+    dk::pump();
+  };
+
+  click("account");
+  ASSERT_EQ(pm.focus(), account);
+  EXPECT_EQ(dk::text_caret(h), account->caret_rect());
+  const int before = account->caret_rect().left;
+  account->set_max_char(6);
+  commit("你好");
+  EXPECT_EQ(account->text(), "你好");
+  EXPECT_GT(account->caret_rect().left, before);
+  EXPECT_EQ(dk::text_caret(h), account->caret_rect()) << "the spot follows the caret";
+  commit("世界");
+  EXPECT_EQ(account->text(), "你好世") << "maxchar holds for committed text (6 GBK bytes)";
+  dk::inject_key(h, dk::VK_HOME);
+  dk::pump();
+  EXPECT_EQ(dk::text_caret(h), account->caret_rect()) << "a key that moves the caret moves the spot";
+
+  click("pwd");
+  EXPECT_FALSE(dk::text_caret(h)) << "a password never goes to the input method";
+  commit("密码");
+  EXPECT_EQ(pm.find<Edit>("pwd")->text(), "");
+
+  click("rich");
+  EXPECT_EQ(dk::text_caret(h), rich->caret_rect());
+  commit("第一\r第二");
+  EXPECT_EQ(rich->text(), "第一\r第二") << "a rich edit that takes returns takes the line break";
+  EXPECT_EQ(dk::text_caret(h), rich->caret_rect());
+  EXPECT_GT(rich->caret_rect().top, rich->text_area().top + 4) << "on the second line";
+
+  click("reg");
+  EXPECT_FALSE(dk::text_caret(h)) << "a button takes no typing";
+  click("account");
+  EXPECT_TRUE(dk::text_caret(h));
+  dk::show_window(h, dk::ShowCommand::hide);
+  dk::pump();
+  EXPECT_FALSE(dk::text_caret(h)) << "a hidden window has no caret";
 }
 
 TEST_F(KitWindowTest, ScriptedRunClicksByControlName) {
@@ -468,8 +526,10 @@ TEST(MenuPlacement, OnlyBottomAndRightEdgesAreCorrected) {
       {dk::Rect::from_size(100, 500, 120, 2000), work, dk::Rect::from_size(100, 0, 120, 2000)},
       {dk::Rect::from_size(1000, 10, 3000, 90), work, dk::Rect::from_size(0, 10, 3000, 90)},
       {dk::Rect::from_size(-50, -40, 120, 90), work, dk::Rect::from_size(-50, -40, 120, 90)},
-      {dk::Rect::from_size(950, 680, 100, 800), shifted, dk::Rect::from_size(900, 50, 100, 800)},  // taller: area's top
-      {dk::Rect::from_size(950, 60, 1000, 78), shifted, dk::Rect::from_size(100, 60, 1000, 78)},   // wider: area's left
+      {dk::Rect::from_size(950, 680, 100, 800), shifted,
+       dk::Rect::from_size(900, 50, 100, 800)},  // taller: area's top
+      {dk::Rect::from_size(950, 60, 1000, 78), shifted,
+       dk::Rect::from_size(100, 60, 1000, 78)},  // wider: area's left
   };
   for (const auto& c : cases) EXPECT_EQ(MenuWindowBase::place_in_work_area(c.wanted, c.work), c.placed);
 }

@@ -4,64 +4,22 @@
 // tray's stand-in, the main window's picture against the kit's snapshot of
 // it, Alt+S and the tray menu.
 #include <cairo.h>
+
 #include <xkbcommon/xkbcommon-keysyms.h>
+
+#include <algorithm>
 #include <optional>
 
-#include "platform/kit/paint_manager.h"
-#include "platform/kit/skin_builder.h"
-#include "platform/kit/skin_folder.h"
-#include "tests/client/app/client_run.h"
+#include "tests/client/app/xvfb/xvfb_run.h"
 #include "tests/support/window_manager.h"
-#include "tests/support/x_person.h"
-#include "tests/support/xvfb.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 namespace dk = platform::desktop;
 using namespace std::chrono_literals;
-using tolvane::testing::ClientRun;
+using tolvane::testing::XvfbRun;
 using tolvane_test::XPerson;
-
-class XvfbRun : public ClientRun {
- protected:
-  void SetUp() override {
-    ClientRun::SetUp();
-    if (xvfb_.display().empty()) GTEST_SKIP() << "Xvfb is not available";
-    xvfb_.use();
-    person_ = std::make_unique<XPerson>();
-    ASSERT_TRUE(person_->ok());
-  }
-
-  // The shown client window whose role is the skin file; 0 when none comes.
-  xcb_window_t window_of_skin(const std::string& skin, std::chrono::milliseconds limit = 60s) {
-    return XPerson::wait_for(
-        [&]() -> xcb_window_t {
-          for (xcb_window_t w : person_->client_windows())
-            if (person_->text_property(w, "WM_WINDOW_ROLE") == skin) return w;
-          return 0;
-        },
-        limit);
-  }
-
-  // Where the kit lays out a control of a skin of the program folder, in
-  // the window's client coordinates.
-  dk::Rect control_rect(const std::string& skin, const std::string& name) {
-    platform::kit::set_skin_folder(root_ / "app" / "skin" / "blue");
-    platform::kit::PaintManager pm;
-    platform::kit::SkinBuilder builder;
-    auto tree = builder.build(skin, nullptr, &pm);
-    if (!tree) return {};
-    pm.attach(std::move(tree));
-    pm.set_client_size(pm.init_size());
-    pm.update_layout();
-    auto* c = pm.find_control(name);
-    return c != nullptr ? c->rect() : dk::Rect{};
-  }
-
-  tolvane_test::PrivateXvfb xvfb_;
-  std::unique_ptr<XPerson> person_;
-};
 
 // The picture of a PNG file as 0x00RRGGBB pixels.
 std::vector<std::uint32_t> read_png(const fs::path& file, int& width, int& height) {
@@ -207,6 +165,84 @@ TEST_F(XvfbRun, APersonEntersLooksAtTheMainWindowPressesAltSAndUsesTheTrayMenu) 
       },
       10s));
   EXPECT_EQ(WaitExit(pid), 0);
+}
+
+TEST_F(XvfbRun, OnABareDisplayTheAlertWindowStaysOnTopAfterAHideAndShowAndTakesAClick) {
+  ASSERT_TRUE(UseWebPeer());
+  Start("top", {}, {"DISPLAY=" + xvfb_.display()});
+  ASSERT_TRUE(EnterAsGuest("top")) << ReadJournal("top");
+  ASSERT_TRUE(WaitJournal("top", "window-hidden: [QuilletAlertUI.xml]")) << ReadJournal("top");
+  const xcb_window_t main = window_of_skin("UISkin_main.xml");
+  ASSERT_NE(main, 0u);
+  // Whether the window lies above every other shown window of ours but the
+  // tray's stand-in and the other topmost ones (the price pop-up).
+  auto on_top = [&](xcb_window_t w) {
+    const std::vector<xcb_window_t> stack = person_->client_windows();  // bottom first
+    auto at = [&](xcb_window_t x) { return std::find(stack.begin(), stack.end(), x) - stack.begin(); };
+    return std::find(stack.begin(), stack.end(), w) != stack.end() && at(w) > at(main);
+  };
+  const auto shown = [&](bool wanted) {
+    return XPerson::wait_for(
+               [&]() -> xcb_window_t {
+                 const auto all = person_->client_windows();
+                 bool is = false;
+                 for (xcb_window_t w : all)
+                   is = is || person_->text_property(w, "WM_WINDOW_ROLE") == "QuilletAlertUI.xml";
+                 return is == wanted ? 1 : 0;
+               },
+               30s) != 0;
+  };
+
+  // Shown, hidden and shown again with Alt+S; the main window clicked between.
+  person_->chord({XKB_KEY_Alt_L, XKB_KEY_s});
+  xcb_window_t alert = window_of_skin("QuilletAlertUI.xml", 30s);
+  ASSERT_NE(alert, 0u) << ReadJournal("top");
+  EXPECT_TRUE(on_top(alert));
+  person_->chord({XKB_KEY_Alt_L, XKB_KEY_s});
+  ASSERT_TRUE(shown(false));
+  auto mg = person_->geometry(main);
+  ASSERT_TRUE(mg);
+  person_->click(mg->x + 400, mg->y + 40);  // on the main window's caption band: it is active now
+  person_->chord({XKB_KEY_Alt_L, XKB_KEY_s});
+  ASSERT_TRUE(shown(true)) << ReadJournal("top");
+  alert = window_of_skin("QuilletAlertUI.xml", 30s);
+  EXPECT_TRUE(on_top(alert)) << "a topmost window shown again is above the active main window";
+  person_->click(mg->x + 400, mg->y + 40);
+  std::this_thread::sleep_for(500ms);  // nothing shows that a click changed nothing
+  EXPECT_TRUE(on_top(alert)) << "a click on the main window leaves it below the topmost one";
+
+  // It takes a click: its close button hides it.
+  auto g = person_->geometry(alert);
+  ASSERT_TRUE(g);
+  const dk::Rect close = control_rect("QuilletAlertUI.xml", "AlertSetup_Close");
+  ASSERT_FALSE(close.empty());
+  const std::size_t hides = ReadJournal("top").size();
+  person_->click(g->x + close.center().x, g->y + close.center().y);
+  EXPECT_TRUE(shown(false));
+  EXPECT_NE(ReadJournal("top").find("window-hidden: [QuilletAlertUI.xml]", hides), std::string::npos);
+
+  // The tray's stand-in shows the program's icon (white strokes on its
+  // blue), not a plain square.
+  xcb_window_t stand_in = XPerson::wait_for(
+      [&]() -> xcb_window_t {
+        for (xcb_window_t w : person_->client_windows())
+          if (person_->text_property(w, "_NET_WM_NAME").rfind("Tolvane,", 0) == 0) return w;
+        return 0;
+      },
+      30s);
+  ASSERT_NE(stand_in, 0u);
+  auto tg = person_->geometry(stand_in);
+  ASSERT_TRUE(tg);
+  int white = 0, blue = 0;
+  const auto px = person_->image(stand_in, tg->width, tg->height);
+  for (int y = 6; y < tg->height - 6; ++y)
+    for (int x = 6; x < tg->width - 6; ++x) {
+      const std::uint32_t p = px.empty() ? 0 : px[static_cast<std::size_t>(y * tg->width + x)] & 0xFFFFFF;
+      white += ((p >> 16) & 0xFF) > 235 && ((p >> 8) & 0xFF) > 235 && (p & 0xFF) > 235;
+      blue += (p & 0xFF) > 150 && ((p >> 16) & 0xFF) < 90;
+    }
+  EXPECT_GT(white, 4);
+  EXPECT_GT(blue, 20);
 }
 
 TEST_F(XvfbRun, UnderAWindowManagerOnlyTheShownWindowsAreOnTheScreenAndTheFirstClickEnters) {

@@ -34,18 +34,25 @@ class X11Tray : public X11Test {
   std::vector<std::uint32_t> events;
 };
 
-TEST_F(X11Tray, WithoutATrayAStandInSitsAtTheWorkAreasCornerAndTakesClicks) {
+TEST_F(X11Tray, WithoutATrayAStandInSitsAtTheWorkAreasCornerOutsideItAndTakesClicks) {
   Hwnd w = owner();
+  const Rect whole = primary_monitor().work;  // no window manager: the whole screen
+  EXPECT_EQ(whole, primary_monitor().area);
   ASSERT_TRUE(tray_add(TrayIcon{w, 1, "103", kCallback, "行情助手"}));
   xcb_window_t icon = icon_window(true);
   ASSERT_NE(icon, 0u);
   auto g = person_->geometry(icon);
   ASSERT_TRUE(g);
-  const Rect work = primary_monitor().work;
   EXPECT_EQ(g->width, x11::Tray::kStandInSize);
-  EXPECT_LE(g->x + g->width, work.right);
-  EXPECT_GT(g->x + g->width, work.right - 10);
-  EXPECT_GT(g->y + g->height, work.bottom - 10);
+  EXPECT_LE(g->x + g->width, whole.right);
+  EXPECT_GT(g->x + g->width, whole.right - 10);
+  EXPECT_LE(g->y + g->height, whole.bottom);
+  EXPECT_GT(g->y + g->height, whole.bottom - 10);
+  // Its band is no work area while it is shown: pop-ups placed in the work
+  // area leave it free to be clicked.
+  const Rect work = primary_monitor().work;
+  EXPECT_EQ(work, (Rect{whole.left, whole.top, whole.right, g->y - x11::Tray::kStandInGap}));
+  EXPECT_EQ(work_area(w), work);
   EXPECT_EQ(display_backend().tray_icon_rect(w, 1), Rect::from_size(g->x, g->y, g->width, g->height));
 
   person_->click(g->x + 5, g->y + 5, 3);
@@ -58,6 +65,7 @@ TEST_F(X11Tray, WithoutATrayAStandInSitsAtTheWorkAreasCornerAndTakesClicks) {
 
   ASSERT_TRUE(tray_delete(w, 1));
   EXPECT_TRUE(serve([&] { return person_->client_windows(false).size() == 1; })) << "only the owner is left";
+  EXPECT_EQ(primary_monitor().work, whole);
 }
 
 // A tray manager, as a desktop panel is one: owns the selection and collects
@@ -131,10 +139,12 @@ TEST_F(X11Tray, ATrayManagerGetsADockRequestAlsoWhenItComesLater) {
   }));
   ASSERT_TRUE(tray_add(TrayIcon{w, 2, "103", kCallback, "行情助手"}));
   ASSERT_NE(icon_window(true), 0u);
+  EXPECT_NE(primary_monitor().work, primary_monitor().area) << "the stand-in's band";
   FakeTrayManager later(true);
   xcb_window_t asked = 0;
   EXPECT_TRUE(serve([&] { return (asked = later.docked()) != 0; }));
   EXPECT_NE(asked, 0u);
+  EXPECT_EQ(primary_monitor().work, primary_monitor().area) << "docked, the icon takes no band";
 }
 
 }  // namespace
