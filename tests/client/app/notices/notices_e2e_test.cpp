@@ -193,6 +193,12 @@ TEST_F(NoticesRun, TheMainWindowsTabsAndButtonsDoWhatTheySay) {
 // the minute tick still fetches the quote file, and a window message from
 // another process is answered at once.
 TEST_F(NoticesRun, AFloodOfNoticesLeavesTheClientAnswering) {
+#if defined(__SANITIZE_ADDRESS__)
+  // A sanitized client handles the flood several times slower, and on a
+  // loaded machine its answers miss the limits this run sets in real time;
+  // the flood is judged in the plain build.
+  GTEST_SKIP() << "timed for the plain build";
+#endif
   // The client and both peers on a test clock five times as fast as real
   // time: the server's script, its heartbeats and the minute tick come
   // sooner; the answers to this process are timed in real time.
