@@ -29,7 +29,8 @@ int JobSound(int job) {
       return 109;
     case kJobAlarmSound2:
       return 110;
-    default: break;
+    default:
+      break;
   }
   if (job >= kJobOrderSoundFirst && job <= kJobOrderSoundLast) return 129 + (job - kJobOrderSoundFirst);
   return 0;
@@ -98,6 +99,12 @@ void JobThreadProc(JobRequest* request, const JobContext& context) {
 
 void StartJobThread(int job, dk::Hwnd window, const JobContext& context) {
   auto* request = new JobRequest{job, 0, window};
+  // A sound job only hands its sound to the player, which returns at once:
+  // it runs here, so a flood of notices starts no thread per notice.
+  if (JobSound(job) != 0) {
+    JobThreadProc(request, context);
+    return;
+  }
   try {
     std::thread([request, &context] { JobThreadProc(request, context); }).detach();
   } catch (...) {

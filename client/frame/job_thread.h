@@ -40,7 +40,7 @@ struct JobContext {
   // The limits of the jobs' downloads, the speech thread's and the
   // calendar thread's (each with its file's size cap).
   platform::net::DownloadOptions options = ClientDownloadLimits();
-  std::function<void(int sound_id)> play_sound;       // set before the first job
+  std::function<void(int sound_id)> play_sound;          // set before the first job
   std::atomic<platform::desktop::Hwnd> login_window{0};  // target of WM_LOGIN_PROGRESS
 };
 
@@ -51,7 +51,8 @@ int JobSound(int job);
 void JobThreadProc(JobRequest* request, const JobContext& context);
 
 // Starts JobThreadProc on a new detached thread and returns at once; a
-// thread that can't be made is not reported (the request is freed).
+// thread that can't be made is not reported (the request is freed). A sound
+// job (JobSound) runs on the calling thread: the player returns at once.
 void StartJobThread(int job, platform::desktop::Hwnd window, const JobContext& context);
 
 }  // namespace tolvane

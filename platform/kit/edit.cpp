@@ -279,7 +279,9 @@ void Edit::set_rect(const Rect& r) {
 
 void Edit::keep_caret_in_view() {
   int scroll = 0;
-  if (manager() != nullptr && text_area().width() > 1) {
+  // A caret at the start needs no scroll, and no text measured (no font
+  // loaded for an edit that is never drawn).
+  if (caret_ > 0 && manager() != nullptr && text_area().width() > 1) {
     const TextStyle style = control_text_style(*this, *manager());
     const std::string shown = display_text();
     const int width = text_area().width() - 1;

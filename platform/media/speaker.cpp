@@ -1,5 +1,6 @@
 #include "platform/media/speaker.h"
 
+#include "platform/media/espeak_library.h"
 #include "platform/media/journal_sink.h"
 #include "platform/text/utf8.h"
 
@@ -30,15 +31,18 @@ int on_samples(short* samples, int count, espeak_EVENT* events) {
     return 0;
 }
 
-// Sets the engine up on first use; the sample rate, or 0 when unavailable.
-// Called with the engine lock held.
+// Loads and sets the engine up on first use; the sample rate, or 0 when
+// unavailable. Called with the engine lock held.
 int engine_sample_rate() {
     static int rate = [] {
-        const int sample_rate = espeak_Initialize(AUDIO_OUTPUT_SYNCHRONOUS, 200, nullptr, espeakINITIALIZE_DONT_EXIT);
+        const EspeakLibrary* espeak = espeak_library();
+        if (espeak == nullptr) return 0;
+        const int sample_rate =
+            espeak->initialize(AUDIO_OUTPUT_SYNCHRONOUS, 200, nullptr, espeakINITIALIZE_DONT_EXIT);
         if (sample_rate <= 0) return 0;
-        espeak_SetSynthCallback(on_samples);
-        if (espeak_SetVoiceByName("cmn") != EE_OK && espeak_SetVoiceByName("zh") != EE_OK) return 0;
-        espeak_SetParameter(espeakVOLUME, 100, 0);
+        espeak->set_synth_callback(on_samples);
+        if (espeak->set_voice_by_name("cmn") != EE_OK && espeak->set_voice_by_name("zh") != EE_OK) return 0;
+        espeak->set_parameter(espeakVOLUME, 100, 0);
         return sample_rate;
     }();
     return rate;
@@ -60,9 +64,10 @@ bool Speaker::speak(std::string_view utf8_text) {
     Utterance utterance{output_.get(), output_->start(rate)};
     const bool started = utterance.streaming;
     // Plain text: no SSML flag, no phoneme input; UTF-8 characters.
-    const espeak_ERROR result = espeak_Synth(text.c_str(), text.size() + 1, 0, POS_CHARACTER, 0,
-                                             espeakCHARS_UTF8, nullptr, &utterance);
-    espeak_Synchronize();
+    const EspeakLibrary* espeak = espeak_library();
+    const espeak_ERROR result = espeak->synth(text.c_str(), text.size() + 1, 0, POS_CHARACTER, 0,
+                                              espeakCHARS_UTF8, nullptr, &utterance);
+    espeak->synchronize();
     if (started) {
         if (utterance.streaming) output_->finish();
         else output_->cancel();

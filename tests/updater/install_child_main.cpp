@@ -1,12 +1,10 @@
-// Test helper: the updater's install and the next start's recovery, each in
-// a process of its own, so a test can kill an install at any moment.
+// Test helper: the updater's install in a process of its own, so a test can
+// kill it at any moment.
 //   install_child install FOLDER ARCHIVE VERSION KEY SIGNATURE PAUSE_US [DIE_AT]
 //       installs the signed package as the updater's install thread does,
 //       pausing PAUSE_US microseconds before every step; DIE_AT names a
 //       step ("move readme.txt") at which the process kills itself
-//   install_child recover FOLDER
-//       what each start of the client and the updater does first
-// Exit 0 when the install or recovery ended well, 1 otherwise (the error on
+// Exit 0 when the install ended well, 1 otherwise (the error on
 // stderr), 2 on a usage error.
 #include <signal.h>
 #include <unistd.h>
@@ -15,21 +13,12 @@
 #include <string>
 #include <vector>
 
-#include "client/folder/interrupted_install.h"
 #include "platform/desktop/journal.h"
 #include "updater/logic/install_sequence.h"
 
 int main(int argc, char** argv) {
   const std::vector<std::string> args(argv + 1, argv + argc);
   platform::desktop::set_journal_echo(false);
-  if (args.size() == 2 && args[0] == "recover") {
-    const auto recovery = tolvane::FinishInterruptedInstall(args[1]);
-    if (recovery.outcome == platform::system::Recovery::Outcome::failed) {
-      std::fprintf(stderr, "%s\n", recovery.error.c_str());
-      return 1;
-    }
-    return 0;
-  }
   if ((args.size() == 7 || args.size() == 8) && args[0] == "install") {
     morvask::InstallJob job{args[1], args[2], args[5], args[4], args[3]};
     const useconds_t pause = static_cast<useconds_t>(std::stoul(args[6]));
@@ -45,7 +34,6 @@ int main(int argc, char** argv) {
     return 0;
   }
   std::fprintf(stderr,
-               "usage: install_child install FOLDER ARCHIVE VERSION KEY SIGNATURE PAUSE_US [DIE_AT]\n"
-               "       install_child recover FOLDER\n");
+               "usage: install_child install FOLDER ARCHIVE VERSION KEY SIGNATURE PAUSE_US [DIE_AT]\n");
   return 2;
 }

@@ -1,6 +1,6 @@
 // Installs killed at random moments: a real child process installs a signed
 // package as the updater does, slowed by its step pause, and is killed with
-// SIGKILL; then another process does what the next start does. Every time
+// SIGKILL; then this process does what the next start does. Every time
 // the program folder must be wholly old or wholly new, with the Ver of that
 // version, and no scratch folder may be left beside it.
 #include <gtest/gtest.h>
@@ -12,6 +12,7 @@
 #include <random>
 #include <thread>
 
+#include "client/folder/interrupted_install.h"
 #include "client/market/config_reader.h"
 #include "platform/desktop/journal.h"
 #include "platform/desktop/remote/process_start.h"
@@ -152,7 +153,10 @@ TEST_F(InstallKills, EveryKillLeavesTheFolderWhollyOldOrWhollyNewAfterTheNextSta
     ::kill(child.pid, SIGKILL);
     ASSERT_TRUE(dk::wait_for_process_end(child.pid, 30s));
 
-    ASSERT_EQ(RunChild({"recover", app.string()}), 0) << "kill " << kill;
+    // What the next start does first; it knows only the folder.
+    const platform::system::Recovery recovery = tolvane::FinishInterruptedInstall(app);
+    ASSERT_NE(recovery.outcome, platform::system::Recovery::Outcome::failed)
+        << "kill " << kill << ": " << recovery.error;
     const Snapshot after = Take(app);
     if (after == old_files) {
       ++old_after;

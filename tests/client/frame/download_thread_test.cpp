@@ -8,6 +8,7 @@
 
 #include <atomic>
 #include <stdexcept>
+#include <thread>
 #include <vector>
 
 #include "client/base/downloaded_files.h"
@@ -76,8 +77,8 @@ class DownloadThread : public ::testing::Test {
     return id.value_or(0);
   }
   void PostFile(dk::ThreadId thread, dk::WParam id, const std::filesystem::path& target, std::int64_t seq) {
-    ASSERT_TRUE(dk::post_thread(thread, TM_DOWNLOAD_FILE, id, 0,
-                                dk::Payload::of(DownloadFileRequest{target, seq})));
+    ASSERT_TRUE(
+        dk::post_thread(thread, TM_DOWNLOAD_FILE, id, 0, dk::Payload::of(DownloadFileRequest{target, seq})));
   }
   bool WaitDone(int count) {
     return PumpUntil([&] { return window_.count(WM_DOWNLOAD_DONE) >= count; });
@@ -108,10 +109,10 @@ TEST_F(DownloadThread, FailedDownloadStillReportsDoneAndKeepsThePreviousFile) {
   const auto target = temp_.path() / "temp" / "headnews.xml";
   write_file(target, "previous");
   dk::ThreadId thread = Start(HostsAt(web_.host()));
-  PostFile(thread, 0, target, 1);        // server error
-  PostFile(thread, 7, target, 2);        // 404
-  PostFile(thread, 19, target, 3);       // no such id
-  PostFile(thread, ~0ull, target, 4);    // no such id either
+  PostFile(thread, 0, target, 1);      // server error
+  PostFile(thread, 7, target, 2);      // 404
+  PostFile(thread, 19, target, 3);     // no such id
+  PostFile(thread, ~0ull, target, 4);  // no such id either
   ASSERT_TRUE(WaitDone(4));
   EXPECT_EQ(read_file(target), "previous");
   EXPECT_EQ(window_.messages()[3].lparam, 4);
@@ -249,6 +250,17 @@ TEST(WorkerThreads, AnExceptionThatEndsAThreadIsJournaled) {
   JobThreadProc(new JobRequest{kJobAlarmSound1, 0, 0}, *context);
   EXPECT_TRUE(dk::find_journal("error: 任务线程 4意外结束", mark).has_value());
   context->play_sound = nullptr;
+}
+
+TEST(JobThreadProc, ASoundJobPlaysOnTheCallingThreadAtOnce) {
+  auto* context = KeepForTheProcess(new JobContext(UrlTable(HostSettings{})));
+  std::vector<std::pair<int, std::thread::id>> played;
+  context->play_sound = [&played](int id) { played.emplace_back(id, std::this_thread::get_id()); };
+  StartJobThread(kJobNoticeSound, 0, *context);
+  StartJobThread(kJobOrderSoundFirst, 0, *context);
+  context->play_sound = nullptr;
+  EXPECT_EQ(played, (std::vector<std::pair<int, std::thread::id>>{{127, std::this_thread::get_id()},
+                                                                  {129, std::this_thread::get_id()}}));
 }
 
 TEST(JobThreadProc, EveryJobFreesItsRequest) {

@@ -194,13 +194,23 @@ TEST_F(NoticesRun, TheMainWindowsTabsAndButtonsDoWhatTheySay) {
 // another process is answered at once.
 TEST_F(NoticesRun, AFloodOfNoticesLeavesTheClientAnswering) {
 #if defined(__SANITIZE_ADDRESS__)
-  // A sanitized client handles the flood many times slower than the minute
-  // this run is built around; the flood is judged in the plain build.
+  // A sanitized client handles the flood several times slower, and on a
+  // loaded machine its answers miss the limits this run sets in real time;
+  // the flood is judged in the plain build.
   GTEST_SKIP() << "timed for the plain build";
 #endif
-  // From 50 s to 74 s after the login, so the flood is still arriving when
-  // the minute tick comes (60 s after the entry) however fast it is handled:
-  // 1,000 lines of 200 notices each, then one to know the end by.
+  // The client and both peers on a test clock five times as fast as real
+  // time: the server's script, its heartbeats and the minute tick come
+  // sooner; the answers to this process are timed in real time.
+  constexpr int kRate = 5;
+  UseTestClock("2026-12-16T10:00:00", kRate);
+  StopWebPeer();
+  web_ = StartWebPeer();
+  ASSERT_FALSE(web_.empty());
+  // From 50 s to 74 s after the login on that clock, so the flood is still
+  // arriving when the minute tick comes (60 s after the entry) however fast
+  // it is handled: 1,000 lines of 200 notices each, then one to know the
+  // end by.
   const fs::path script = root_ / "flood.script";
   {
     std::ofstream out(script);
@@ -210,9 +220,8 @@ TEST_F(NoticesRun, AFloodOfNoticesLeavesTheClientAnswering) {
     out << "75 send 8|1|最后的公告|0|0|255|10|220|到此为止\n";
   }
   StartServer(script.string(), "2");
-  const pid_t pid = StartClient("wait-journal 300000 balloon: 最后的公告\n");
+  const pid_t pid = StartClient("wait-journal 1500000 balloon: 最后的公告\n");
   ASSERT_TRUE(WaitJournal("run", "window-shown: Tolvane")) << ReadJournal("run");
-  const auto entered = std::chrono::steady_clock::now();
   ASSERT_TRUE(server_->WaitForLog("command: push notice", std::chrono::seconds(90))) << server_->Log();
   const auto quote_fetches = [this] {
     const std::string log = WebLog();
@@ -237,18 +246,23 @@ TEST_F(NoticesRun, AFloodOfNoticesLeavesTheClientAnswering) {
   // The script ends the client once the last notice is shown.
   while (!Ended(pid)) {
     const auto sent = std::chrono::steady_clock::now();
-    const bool ok = dk::send(client, dk::WM_NULL, 0, 0, {}, kAnswerLimit).ok();
+    const dk::SendResult result = dk::send(client, dk::WM_NULL, 0, 0, {}, kAnswerLimit);
     const auto took =
         std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - sent);
-    if (!ok && Ended(pid)) break;
-    ASSERT_TRUE(ok) << "no answer within " << kAnswerLimit.count() << " ms";
+    ASSERT_NE(result.status, dk::SendResult::Status::timed_out)
+        << "no answer within " << kAnswerLimit.count() << " ms";
+    // The window goes when the script quits after the last notice; the
+    // process ends a moment later.
+    if (result.status == dk::SendResult::Status::gone) {
+      ASSERT_NE(ReadJournal("run").find("balloon: 最后的公告"), std::string::npos)
+          << "the main window went before the last notice";
+      break;
+    }
     if (answered++ > 0) answers.push_back(took);  // the first one sets up the connection
     fetched_during = fetched_during || quote_fetches() > fetched_before;
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
   }
   dk::disable_cross_process();
-  const auto seconds =
-      std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - entered);
   ASSERT_GT(answers.size(), 10u) << "the flood ended before it could be watched";
   // Answered within 100 ms; a machine shared with other work may hold any
   // thread back now and then, so one in twenty may take up to a second.
@@ -259,13 +273,15 @@ TEST_F(NoticesRun, AFloodOfNoticesLeavesTheClientAnswering) {
 
   EXPECT_EQ(WaitExit(pid), 0);
   const std::string server_log = server_->Log();
-  // Every heartbeat sent before the end is answered; the session held.
+  // Every heartbeat the server sent before the last notice (one every 2 s
+  // from the login to 75 s after it) is answered; the session held. Those
+  // sent later wait behind the notices still on their way, and the script
+  // ends the client at the last one.
   std::size_t replies = 0;
   for (std::size_t at = server_log.find("sent: 19|1|alice"); at != std::string::npos;
        at = server_log.find("sent: 19|1|alice", at + 1))
     ++replies;
-  EXPECT_GE(replies + 3, static_cast<std::size_t>(seconds.count() / 2))
-      << "a heartbeat every 2 s for " << seconds.count() << " s";
+  EXPECT_GE(replies + 3, 75u / 2) << "heartbeats answered: " << replies;
   const std::string log = ReadJournal("run");
   EXPECT_EQ(log.find("网络断开"), std::string::npos);
 }

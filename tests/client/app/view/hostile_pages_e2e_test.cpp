@@ -100,6 +100,10 @@ class HostilePagesRun : public ClientRun {
 };
 
 TEST_F(HostilePagesRun, ClientStaysUpSmallAndOnTime) {
+  // The client and the web peer on a test clock ten times as fast as real
+  // time: the minute tick comes while the hostile pages are still being
+  // fetched and laid out.
+  UseTestClock("2026-12-16T10:00:00", 10);
   const std::string web = StartWebPeer({"--data", HostileData().string()});
   ASSERT_FALSE(web.empty());
   WriteHosts(web);
