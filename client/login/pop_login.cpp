@@ -3,6 +3,7 @@
 #include "client/base/job_ids.h"
 #include "client/base/messages.h"
 #include "client/base/timer_ids.h"
+#include "client/folder/shared_names.h"
 #include "platform/desktop/message_loop.h"
 #include "platform/desktop/shell_open.h"
 #include "platform/desktop/timer.h"
@@ -18,7 +19,7 @@ namespace kit = platform::kit;
 namespace {
 
 std::filesystem::path KeyFileOf(const LoginHost& host) {
-  return host.protection_key_file.empty() ? platform::system::UserProtection::default_key_file()
+  return host.protection_key_file.empty() ? platform::system::UserProtection::default_key_file(kSuite)
                                           : host.protection_key_file;
 }
 

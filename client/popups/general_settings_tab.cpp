@@ -1,5 +1,6 @@
 #include "client/popups/general_settings_tab.h"
 
+#include "client/folder/shared_names.h"
 #include "client/market/choice_lists.h"
 #include "platform/system/autostart.h"
 
@@ -13,8 +14,8 @@ namespace {
 constexpr std::string_view kHint = "提示";
 
 sys::Autostart EntryOf(const EditorLinks& links) {
-  return sys::Autostart(links.autostart_folder.empty() ? sys::Autostart::default_folder()
-                                                       : links.autostart_folder);
+  return sys::Autostart(kClientAutostart, links.autostart_folder.empty() ? sys::Autostart::default_folder()
+                                                                         : links.autostart_folder);
 }
 
 }  // namespace

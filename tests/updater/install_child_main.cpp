@@ -17,9 +17,11 @@
 
 #include "client/folder/interrupted_install.h"
 #include "platform/desktop/journal.h"
+#include "tests/support/client_suite.h"
 #include "updater/logic/install_sequence.h"
 
 int main(int argc, char** argv) {
+  tolvane_test::JoinClientSuite();
   const std::vector<std::string> args(argv + 1, argv + argc);
   platform::desktop::set_journal_echo(false);
   if (args.size() == 2 && args[0] == "recover") {

@@ -53,7 +53,7 @@ class NoticesTest : public ::testing::Test {
   void SetUp() override { Start(kWednesdayUtc); }
 
   void Start(std::int64_t utc) {
-    dk::set_app_identity({"Tolvane", "tolvane", "TOLVANE"});
+    dk::set_app_identity({"Tolvane", "tolvane", "TOLVANE", "tolvane"});
     setenv("TOLVANE_NO_OPENER", "1", 1);
     dk::set_journal_echo(false);
     clock_ = std::make_shared<dk::ManualClock>(1000);

@@ -2,11 +2,12 @@
 // local refusals and the close paths.
 #include <gtest/gtest.h>
 
-#include "login_fixture.h"
+#include "client/folder/shared_names.h"
 #include "client/session/outgoing_lines.h"
+#include "login_fixture.h"
+#include "platform/files/profile_file.h"
 #include "platform/kit/edit.h"
 #include "platform/kit/option.h"
-#include "platform/files/profile_file.h"
 #include "platform/system/user_protection.h"
 
 namespace login_test {
@@ -94,7 +95,8 @@ TEST_F(PopLoginTest, FailedPageDownloadBlocksTheEntry) {
 TEST_F(PopLoginTest, RememberedLoginShowsThePlaceholderAndTheOption) {
   const std::string digest = session::PasswordMd5Of("alice123");
   ps::write_profile_string(Ini(), "Login", "User", "alice");
-  ps::write_profile_string(Ini(), "Login", "Password", *ps::UserProtection().protect(digest));
+  ps::write_profile_string(Ini(), "Login", "Password",
+                           *ps::UserProtection(ps::UserProtection::default_key_file(kSuite)).protect(digest));
   ps::write_profile_string(Ini(), "Login", "Rememcheck", "1");
   ASSERT_NE(Open(), nullptr);
   EXPECT_EQ(Control("accountedit")->text(), "alice");
