@@ -67,6 +67,7 @@ class PopPrice : public platform::kit::PopupWindow {
  protected:
   std::string skin_file() const override { return std::string(kPopPriceSkin); }
   void init_window() override;
+  void creation_failed() override;  // its set is not told of a window that never was
   platform::desktop::LResult on_message(const platform::desktop::Message& msg) override;
   void on_final(platform::desktop::Hwnd hwnd) override;
 
@@ -79,7 +80,6 @@ class PopPrice : public platform::kit::PopupWindow {
 
   int row_ = 0;
   PopPriceSet* set_ = nullptr;
-  std::vector<std::string> missing_;
   platform::kit::Control* button_ui3_ = nullptr;
   platform::kit::Control* low_price_ = nullptr;
   platform::kit::Control* high_price_ = nullptr;
