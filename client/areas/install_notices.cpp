@@ -51,7 +51,7 @@ void InstallNotices(AreaContext& areas) {
         if (notify) renderer->ShowChatMessage(trade_info, line->text, *notify);
         return true;
       });
-  main.OnNotify("click", "", [clicks](kit::Notification& n) { return clicks->OnClick(n); });
+  main.OnNotify(kit::kNotifyClick, "", [clicks](kit::Notification& n) { return clicks->OnClick(n); });
 
   MainViewSteps& steps = areas.view.steps();
   steps.render_guest_notice = [renderer, announcement](std::string_view notice) {

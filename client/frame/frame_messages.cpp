@@ -21,7 +21,7 @@ bool InRange(dk::LParam value, int count) { return value >= 0 && value < count; 
 void TolvaneFrameWnd::SwitchTab(kit::Option* sender, std::string_view option_name) {
   if (sender != nullptr) {
     kit::Notification click;
-    click.type = "click";
+    click.type = kit::kNotifyClick;
     click.sender = sender;
     click.point = {100, 20};
     paint_manager().send_notify(click);

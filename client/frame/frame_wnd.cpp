@@ -48,6 +48,7 @@ TolvaneFrameWnd* TolvaneFrameWnd::Create(ShellContext& context, std::string* err
     return nullptr;
   }
   frame->created_ = true;
+  frame->router_.Watch(frame->hwnd());
   frame->center();
   dk::set_window_icon(frame->hwnd(), dk::IconSize::big_icon, std::to_string(kWindowIconId));
   dk::set_window_icon(frame->hwnd(), dk::IconSize::small_icon, std::to_string(kWindowIconId));
@@ -338,11 +339,11 @@ bool TolvaneFrameWnd::TakeStudyPageLoad() { return std::exchange(study_page_pend
 bool TolvaneFrameWnd::TakeTalkPageLoad() { return std::exchange(talk_page_pending_, false); }
 
 void TolvaneFrameWnd::notify(kit::Notification& n) {
-  if (n.type == "menu_Exit") {
+  if (n.type == kMenuExit) {
     OrderlyExit(true, true, true);
     return;
   }
-  if (n.type == "click" && n.sender != nullptr && n.sender == set_btn_) {
+  if (n.type == kit::kNotifyClick && n.sender != nullptr && n.sender == set_btn_) {
     dk::Point drop = dk::client_to_screen(hwnd(), n.point);
     auto* menu = new CSysMenuWnd(SysMenuLinks{context_.settings.Ver, context_.urls.web_page(kAboutPage),
                                               context_.urls.web_page(kHelpPage)});

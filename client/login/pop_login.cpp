@@ -41,6 +41,7 @@ bool PopLogin::Create() {
   if (create(0, "", dk::WS_POPUP | dk::WS_CLIPSIBLINGS | dk::WS_CLIPCHILDREN, dk::WS_EX_TOPMOST | dk::WS_EX_TOOLWINDOW,
              dk::Rect::from_size(0, 0, 308, 228)) == 0)
     return false;
+  if (host_.router != nullptr) host_.router->Watch(hwnd());
   center();
   show(dk::ShowCommand::show_normal);
   return true;
@@ -82,7 +83,7 @@ void PopLogin::notify(kit::Notification& n) {
 
 bool PopLogin::OnOwnNotification(kit::Notification& n) {
   if (n.sender == nullptr) return false;
-  if (n.type == "textchanged") {
+  if (n.type == kit::kNotifyTextChanged) {
     if (n.sender == password_edit_) {
       placeholder_shown_ = false;
     } else if (n.sender == account_edit_ && placeholder_shown_ && password_edit_ != nullptr) {
@@ -92,7 +93,7 @@ bool PopLogin::OnOwnNotification(kit::Notification& n) {
     }
     return n.sender == password_edit_ || n.sender == account_edit_;
   }
-  if (n.type != "click") return false;
+  if (n.type != kit::kNotifyClick) return false;
   if (n.sender == close_btn_) {
     OnCloseRequest();
   } else if (n.sender == login_btn_) {

@@ -76,6 +76,7 @@ PopImportant* PopImportant::Create(PopImportantLinks links) {
   auto* w = new PopImportant(std::move(links));
   const dk::Hwnd h = w->create(0, "", kCreateStyle, dk::WS_EX_TOPMOST | dk::WS_EX_TOOLWINDOW, dk::Rect{});
   if (!finish_create(w, h)) return nullptr;
+  if (w->links_.router != nullptr) w->links_.router->Watch(h);
   if (w->links_.settings != nullptr) w->ApplySettings(*w->links_.settings);
   w->center();
   w->show(dk::ShowCommand::hide);
@@ -361,7 +362,7 @@ void PopImportant::OpenTab(kit::Option* tab) {
 
 void PopImportant::notify(kit::Notification& n) {
   if (n.sender == nullptr || !missing_controls().empty()) return;
-  if (n.type == "click") {
+  if (n.type == kit::kNotifyClick) {
     if (n.sender == c_.AlertSetup_Close) {
       show(dk::ShowCommand::hide);
       return;
@@ -405,7 +406,7 @@ dk::LResult PopImportant::OnSettingsCommand(dk::WParam command, dk::LParam row) 
   auto* tab = paint_manager().find<kit::Option>(plan.Tab);
   if (tab == nullptr) return 0;
   kit::Notification click;
-  click.type = "click";
+  click.type = kit::kNotifyClick;
   click.sender = tab;
   paint_manager().send_notify(click);
   tab->select(true);

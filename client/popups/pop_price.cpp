@@ -79,7 +79,7 @@ void PopPrice::SendSettingsCommand(dk::WParam command) {
 }
 
 void PopPrice::notify(kit::Notification& n) {
-  if (n.type != "click" || n.sender == nullptr) return;
+  if (n.type != kit::kNotifyClick || n.sender == nullptr) return;
   if (n.sender == button_ui3_) {
     HideAndCloseTile();
   } else if (n.sender == price_) {

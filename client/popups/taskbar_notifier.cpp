@@ -86,7 +86,7 @@ dk::LResult TaskbarNotifier::on_message(const dk::Message& msg) {
 }
 
 void TaskbarNotifier::notify(kit::Notification& n) {
-  if (n.type == "click" && n.sender != nullptr && n.sender == exit_button_) model_.OnExit();
+  if (n.type == kit::kNotifyClick && n.sender != nullptr && n.sender == exit_button_) model_.OnExit();
 }
 
 NotifierSurface::WorkArea TaskbarNotifier::work_area() const {

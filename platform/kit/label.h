@@ -27,7 +27,7 @@ class Button : public Label {
   bool is_cancel() const { return cancel_; }
   void set_cancel(bool on) { cancel_ = on; }
   // Pressed from the keyboard: the same "click" a mouse click raises.
-  void press() { notify("click"); }
+  void press() { notify(kNotifyClick); }
   void set_attribute(std::string_view name, std::string_view value) override {
     if (name == "default" || name == "cancel") {
       if (auto b = parse_bool_value(value)) (name == "default" ? default_ : cancel_) = *b;

@@ -114,7 +114,7 @@ Control* PaintManager::attach(std::unique_ptr<Control> root) {
   invalidate_all();
   if (!window_init_sent_) {
     window_init_sent_ = true;
-    send_notify(root_.get(), "windowinit", 0, 0, true);
+    send_notify(root_.get(), kNotifyWindowInit, 0, 0, true);
   }
   return root_.get();
 }
@@ -376,8 +376,8 @@ void PaintManager::set_focus(Control* control) {
   set_state_control(focus_, control);
   if (hwnd_ != 0 && dk::focus_window() == hwnd_) window_has_keyboard_ = true;
   update_focus_activity();
-  if (old != nullptr) send_notify(old, "killfocus");
-  if (control != nullptr && focus_ == control) send_notify(control, "setfocus");
+  if (old != nullptr) send_notify(old, kNotifyKillFocus);
+  if (control != nullptr && focus_ == control) send_notify(control, kNotifySetFocus);
 }
 
 void PaintManager::update_focus_activity() {

@@ -44,9 +44,10 @@ TEST_F(PopLoginTest, WhatTheWindowLeavesGoesToItsRouter) {
   std::vector<std::string> routed;
   router_.OnTimer(130, [&] { routed.push_back("timer 130"); });
   router_.OnMessage(dk::WM_USER + 500, [&](const dk::Message&) { return routed.push_back("message"), true; });
-  router_.OnNotify("click", "LoginState",
+  router_.OnNotify(kit::kNotifyClick, "LoginState",
                    [&](kit::Notification&) { return routed.push_back("click"), true; });
-  router_.OnNotify("textchanged", "", [&](kit::Notification&) { return routed.push_back("typed"), true; });
+  router_.OnNotify(kit::kNotifyTextChanged, "",
+                   [&](kit::Notification&) { return routed.push_back("typed"), true; });
   ASSERT_NE(Open(), nullptr);
   dk::send(login_->hwnd(), dk::WM_TIMER, 130);
   dk::send(login_->hwnd(), dk::WM_USER + 500);
