@@ -53,6 +53,7 @@ class NoticesTest : public ::testing::Test {
   void SetUp() override { Start(kWednesdayUtc); }
 
   void Start(std::int64_t utc) {
+    start_mark_ = dk::journal_mark();
     dk::set_app_identity({"Tolvane", "tolvane", "TOLVANE", "tolvane"});
     setenv("TOLVANE_NO_OPENER", "1", 1);
     dk::set_journal_echo(false);
@@ -179,6 +180,7 @@ class NoticesTest : public ::testing::Test {
   TolvaneFrameWnd* frame_ = nullptr;
   AreaContext* areas_ = nullptr;
   std::vector<CalendarCall> calendar_;
+  std::size_t start_mark_ = 0;  // the journal of this test's start on
   std::size_t mark_ = 0;
   std::mutex mutex_;
   std::vector<int> sounds_;
@@ -191,7 +193,7 @@ TEST_F(NoticesTest, GuestTextsAreRenderedAtStartWithoutBalloonOrSound) {
             "系统 说： \r游客无法显示交易信息,详情请关注右栏公布信息，或请登录后再试！\r");
   EXPECT_EQ(frame_->PendingBalloonClick(), BalloonClick::kNothing);
   bool balloon = false;
-  for (const std::string& line : dk::journal_lines()) balloon |= line.starts_with("balloon: 系统");
+  for (const std::string& line : dk::journal_lines(start_mark_)) balloon |= line.starts_with("balloon: 系统");
   EXPECT_FALSE(balloon);
   SettleJobs();
   EXPECT_TRUE(Sounds().empty());

@@ -177,6 +177,9 @@ TEST_F(PopLoginTest, CloseBeforeTheFirstEntryEndsTheClientButNeverDestroysTheWin
   EXPECT_FALSE(dk::tray_icon(main_.hwnd(), kTrayIconId)) << "the first-entry exit removes the tray icon";
   EXPECT_TRUE(main_.closes.empty()) << "and does not take the exit that writes config.xml";
   EXPECT_FALSE(dk::run_until([] { return false; })) << "the quit was posted";
+  // The program's loop takes the quit and ends; so does this thread's here,
+  // so no later test starts with it pending.
+  EXPECT_EQ(dk::run(), 0);
 }
 
 TEST_F(PopLoginTest, RegisterButtonOpensTheRegistrationPage) {
