@@ -102,6 +102,10 @@ ImageSpec parse_image_value(std::string_view text) {
     std::string value = t.substr(q + 1, end - q - 1);
     if (key == "file") spec.file = value;
     else if (key == "source") spec.source = parse_rect_value(value);
+    else if (key == "dest")
+      spec.dest = parse_rect_value(value);
+    else if (key == "corner")
+      spec.corner = parse_rect_value(value).value_or(Rect{});
     i = end + 1;
   }
   return spec;
