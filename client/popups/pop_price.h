@@ -58,7 +58,6 @@ class PopPrice : public platform::kit::PopupWindow {
   platform::kit::Control* low_price() const { return low_price_; }
   platform::kit::Control* h_price() const { return h_price_; }
   platform::kit::Option* voice_key() const { return voice_key_; }
-  platform::kit::Control* hide_button() const { return button_ui3_; }
 
   void notify(platform::kit::Notification& n) override;
   // Called by the set when it goes away first.

@@ -66,6 +66,5 @@ class ManualClock : public TimerClock {
 // clock). Armed timers keep their due times in the old clock's numbers, so
 // install the clock before arming timers.
 void set_timer_clock(std::shared_ptr<TimerClock> clock);
-std::int64_t timer_now_ms();
 
 }  // namespace platform::desktop

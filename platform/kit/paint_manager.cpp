@@ -136,10 +136,6 @@ void PaintManager::add_notifier(NotifyHandler* handler) {
   }
 }
 
-void PaintManager::remove_notifier(NotifyHandler* handler) {
-  notifiers_.erase(std::remove(notifiers_.begin(), notifiers_.end(), handler), notifiers_.end());
-}
-
 void PaintManager::add_pre_message_filter(MessageFilter* filter) {
   if (filter != nullptr && std::find(filters_.begin(), filters_.end(), filter) == filters_.end()) {
     filters_.push_back(filter);
