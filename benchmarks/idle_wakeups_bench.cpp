@@ -140,7 +140,7 @@ int main(int argc, char** argv) {
     return 0;
   }
   xvfb->use();
-  dk::set_app_identity({"Tolvane", "tolvane", "TOLVANE"});
+  dk::set_app_identity({"Tolvane", "tolvane", "TOLVANE", "tolvane"});
   if (dk::choose_display_backend() != "x11") {
     std::fprintf(stderr, "bench_idle_wakeups_xvfb: the private display did not answer\n");
     return 1;

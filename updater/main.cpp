@@ -10,6 +10,7 @@
 
 #include "client/folder/exe_folder.h"
 #include "client/folder/host_settings.h"
+#include "client/folder/shared_names.h"
 #include "platform/desktop/app_identity.h"
 #include "platform/desktop/display_choice.h"
 #include "platform/desktop/journal.h"
@@ -37,7 +38,9 @@ namespace dk = platform::desktop;
 }  // namespace
 
 int main() {
-  dk::set_app_identity({"Morvask", "morvask", "MORVASK"});
+  // Its own MORVASK_* variables; the client's desktop and clock (TOLVANE_DESKTOP, TOLVANE_CLOCK), where
+  // it finds the client's window and lock.
+  dk::set_app_identity({"Morvask", "morvask", "MORVASK", std::string(tolvane::kSuite)});
   platform::net::initialise();
   dk::choose_display_backend();
   std::string error;

@@ -4,9 +4,10 @@
 // kept for the whole process; an area's installer (Install<Area>) takes it
 // and registers what the area owns.
 //
-//   frame      the main window: router(), hwnd(), ShowBalloon and
-//              BalloonAction, StartJobThread, download_thread() and
-//              speech_thread() (post_thread targets), StartFlashBalloons
+//   frame      the main window: router(), hwnd(), ShowBalloon (with what
+//              its click does), StartJobThread, download_thread() and
+//              speech_thread() (post_thread targets), StartFlashBalloons,
+//              ArmReminderSound, TakeStudyPageLoad and TakeTalkPageLoad
 //   shell      program folder, hosts and UrlTable, settings model and its
 //              store, the speech thread's handler (shell.speech.handle)
 //   view       the main view: board, rates, flags, steps()

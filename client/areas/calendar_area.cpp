@@ -18,7 +18,6 @@ CalendarArea::CalendarArea(AreaContext& areas)
     : areas_(areas),
       view_(areas.view, areas.frame.hwnd(),
             [&frame = areas.frame](std::string_view title, std::string_view text) {
-              frame.BalloonAction = 0;
               frame.ShowBalloon(title, text);
             }) {}
 
@@ -32,7 +31,7 @@ void CalendarArea::OnFileReady() {
 }
 
 void CalendarArea::OnMinuteTick() {
-  areas_.frame.ReminderSoundArmed = true;
+  areas_.frame.ArmReminderSound();
   MainView& view = areas_.view;
   const mk::Settings& settings = areas_.shell.settings;
   const mk::CalendarTickOutcome out =

@@ -70,7 +70,6 @@ class FrameViewHost : public MainViewHost {
   }
   void StartFlashBalloons(int count) override { frame_.StartFlashBalloons(count); }
   void ShowBalloon(std::string_view title, std::string_view text) override {
-    frame_.BalloonAction = 0;
     frame_.ShowBalloon(title, text);
   }
   PriceWindows& price_windows() override { return prices_; }

@@ -26,8 +26,7 @@ void InstallNotices(AreaContext& areas) {
   // They live for the process, like the windows.
   auto* renderer = new session::NoticeRenderer(
       session::NoticeRenderer::Outlets{[&frame](std::string_view title, std::string_view text) {
-                                         frame.BalloonAction = 3;  // a click leads to the study page
-                                         frame.ShowBalloon(title, text);
+                                         frame.ShowBalloon(title, text, BalloonClick::kStudyTab);
                                        },
                                        [&frame] { frame.StartJobThread(kJobNoticeSound); }});
   auto* clicks = new MainClicks(areas);
@@ -52,7 +51,7 @@ void InstallNotices(AreaContext& areas) {
         if (notify) renderer->ShowChatMessage(trade_info, line->text, *notify);
         return true;
       });
-  main.OnNotify("click", "", [clicks](kit::Notification& n) { return clicks->OnClick(n); });
+  main.OnNotify(kit::kNotifyClick, "", [clicks](kit::Notification& n) { return clicks->OnClick(n); });
 
   MainViewSteps& steps = areas.view.steps();
   steps.render_guest_notice = [renderer, announcement](std::string_view notice) {

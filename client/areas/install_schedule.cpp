@@ -15,13 +15,13 @@ class FrameScheduleHost : public ScheduleHost {
 
   dk::Hwnd main_window() const override { return frame_.hwnd(); }
   const std::filesystem::path& exe_folder() const override { return shell_.exe_folder; }
-  void ShowBalloon(std::string_view title, std::string_view text) override {
-    frame_.ShowBalloon(title, text);
+  void ShowBalloon(std::string_view title, std::string_view text, BalloonClick click,
+                   std::string link) override {
+    frame_.ShowBalloon(title, text, click, std::move(link));
   }
-  void SetBalloonAction(int action) override { frame_.BalloonAction = action; }
-  void SetBalloonLink(std::string link) override { frame_.BalloonLink = std::move(link); }
   bool balloon_sound() const override { return frame_.BalloonSound; }
-  int& flash_balloon_countdown() override { return frame_.FlashBalloonCountdown; }
+  int flash_balloon_countdown() const override { return frame_.FlashBalloonCountdown(); }
+  void CountDownFlashBalloon() override { frame_.CountDownFlashBalloon(); }
   void StartJob(int job) override { frame_.StartJobThread(job); }
   void PostToDownloadThread(std::uint32_t id, dk::WParam w, dk::Payload payload) override {
     dk::post_thread(frame_.download_thread(), id, w, 0, std::move(payload));

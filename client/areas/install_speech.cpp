@@ -14,7 +14,10 @@ namespace dk = platform::desktop;
 void InstallSpeech(AreaContext& areas) {
   TolvaneFrameWnd& frame = areas.frame;
   SpeechWindows windows = ClientSpeechWindows(frame.hwnd(), areas.important, [&frame](SpeechJob job) {
-    (job == kSpeechJobStudyPage ? frame.StudyPagePending : frame.TalkPagePending) = false;
+    if (job == kSpeechJobStudyPage)
+      frame.TakeStudyPageLoad();
+    else
+      frame.TakeTalkPageLoad();
   });
   // Lives for the process: the detached speech thread uses it to the end.
   auto* speech = new SpeechJobs(std::move(windows), areas.shell.jobs, platform::media::open_sound_device());
@@ -22,7 +25,6 @@ void InstallSpeech(AreaContext& areas) {
 
   frame.router().OnTimer(IDT_WELCOME_BALLOON, [&frame] {
     dk::kill_timer(frame.hwnd(), IDT_WELCOME_BALLOON);
-    frame.BalloonAction = 0;
     frame.ShowBalloon("Tolvane v1.0", "祝您交易顺利！");
     dk::post_thread(frame.speech_thread(), TM_SPEECH_JOB, kSpeechJobAlertPanes, 0);
   });

@@ -7,6 +7,7 @@
 namespace tolvane {
 
 namespace dk = platform::desktop;
+namespace kit = platform::kit;
 
 void InstallTerminalBridge(AreaContext& areas) {
   auto* bridge = new TerminalBridge(areas.view);  // lives for the process, like the windows
@@ -29,10 +30,11 @@ void InstallTerminalBridge(AreaContext& areas) {
   // The choice goes by the item's index: terminals of one broker have the
   // same title.
   const dk::Hwnd frame = areas.frame.hwnd();
-  areas.important.router().OnNotify("itemselect", "Select_Mt4", [frame](platform::kit::Notification& n) {
-    dk::send(frame, WM_MAIN_ACTION, 'c', static_cast<dk::LParam>(n.wparam));
-    return true;
-  });
+  areas.important.router().OnNotify(kit::kNotifyItemSelect, "Select_Mt4",
+                                    [frame](platform::kit::Notification& n) {
+                                      dk::send(frame, WM_MAIN_ACTION, 'c', static_cast<dk::LParam>(n.wparam));
+                                      return true;
+                                    });
 }
 
 }  // namespace tolvane

@@ -95,7 +95,6 @@ bool MainClicks::OnButton(std::string_view name) {
   TolvaneFrameWnd& frame = areas_.frame;
   if (name == "Exit_btn") {
     Minimise();
-    frame.BalloonAction = 0;
     frame.ShowBalloon(kExitBalloonTitle, kExitBalloonText);
   } else if (name == "Register_btn") {
     dk::shell_open(areas_.shell.urls.web_page(shell::kRegisterPath));
@@ -210,10 +209,9 @@ void MainClicks::ShowPage(int page) {
 
 void MainClicks::OnStudyPage() {
   TolvaneFrameWnd& frame = areas_.frame;
-  if (frame.StudyPagePending) {
-    // Cleared here, on the UI thread, so a second click before the speech
-    // thread reaches the job does not load the pane twice.
-    frame.StudyPagePending = false;
+  // Taken here, on the UI thread, so a second click before the speech thread
+  // reaches the job does not load the pane twice.
+  if (frame.TakeStudyPageLoad()) {
     dk::post_thread(frame.speech_thread(), TM_SPEECH_JOB, kStudyPaneJob);
     if (auto* trade_info = Find<kit::RichEdit>("TradeInfo")) trade_info->scroll_to_top();
   }
@@ -223,8 +221,7 @@ void MainClicks::OnStudyPage() {
 
 void MainClicks::OnTalkPage() {
   TolvaneFrameWnd& frame = areas_.frame;
-  if (frame.TalkPagePending) {
-    frame.TalkPagePending = false;
+  if (frame.TakeTalkPageLoad()) {
     dk::post_thread(frame.speech_thread(), TM_SPEECH_JOB, kTalkPaneJob);
   }
   ShowPage(kTalkPage);

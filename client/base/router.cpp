@@ -1,6 +1,9 @@
 #include "client/base/router.h"
 
+#include "platform/desktop/journal.h"
+#include "platform/desktop/window.h"
 #include "platform/kit/control.h"
+#include "platform/kit/paint_manager.h"
 
 namespace tolvane {
 
@@ -19,8 +22,25 @@ void Router::OnTimer(std::uint32_t id, TimerHandler handler) {
   if (handler) timers_[id].push_back(std::move(handler));
 }
 
-void Router::OnNotify(std::string_view type, std::string_view control, NotifyHandler handler) {
-  if (handler) notifications_.push_back({std::string(type), std::string(control), std::move(handler)});
+void Router::OnNotify(kit::NotifyType type, std::string_view control, NotifyHandler handler,
+                      ControlOrigin origin) {
+  if (!handler) return;
+  notifications_.push_back({std::string(type.name), std::string(control), std::move(handler), origin});
+  if (window_ != 0) CheckControl(notifications_.back());
+}
+
+void Router::Watch(dk::Hwnd window) {
+  window_ = window;
+  for (const NotifyEntry& entry : notifications_) CheckControl(entry);
+}
+
+void Router::CheckControl(const NotifyEntry& entry) const {
+  if (entry.control.empty() || entry.origin == ControlOrigin::kMadeAtRunTime) return;
+  if (kit::find(window_, entry.control) != nullptr) return;
+  std::string skin = dk::window_skin(window_);
+  if (skin.empty()) skin = "(no skin)";
+  dk::journal("error", skin + ": no control " + entry.control + " for the " + entry.type +
+                           " handler registered with its window's router");
 }
 
 // Each dispatch walks the entries present when it began, and runs a copy of

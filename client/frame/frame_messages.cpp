@@ -21,7 +21,7 @@ bool InRange(dk::LParam value, int count) { return value >= 0 && value < count; 
 void TolvaneFrameWnd::SwitchTab(kit::Option* sender, std::string_view option_name) {
   if (sender != nullptr) {
     kit::Notification click;
-    click.type = "click";
+    click.type = kit::kNotifyClick;
     click.sender = sender;
     click.point = {100, 20};
     paint_manager().send_notify(click);
@@ -51,9 +51,9 @@ void TolvaneFrameWnd::OnMainAction(const dk::Message& msg) {
 
 void TolvaneFrameWnd::OnCalendarReminder(dk::WParam kind, dk::LParam index) {
   if (kind > 1 || !InRange(index, kMaxDataEvents)) return;
-  if (ReminderSoundArmed) {
+  if (reminder_sound_armed_) {
     StartJobThread(kind == 0 ? kJobReminderSound : kJobPublishedSound);
-    ReminderSoundArmed = false;
+    reminder_sound_armed_ = false;
   }
   dk::post(NotifierWindow, kind == 0 ? WM_NOTIFIER_UPCOMING : WM_NOTIFIER_PUBLISHED, 0, index);
 }
@@ -86,16 +86,13 @@ void TolvaneFrameWnd::OnMainCommand(const dk::Message& msg) {
       return;
     case command::kAlertBalloon:
       if (!InRange(arg, kMaxAlerts)) return;
-      BalloonAction = 0;
       ShowBalloon("交易提醒：", PayloadText(msg));
       return;
     case command::kVoicePriceBalloon:
       if (!InRange(arg, kBoardRowCount)) return;
-      BalloonAction = 0;
       ShowBalloon("价格提醒：", PayloadText(msg));
       return;
     case command::kTrainingBalloon:
-      BalloonAction = 0;
       ShowBalloon("潜意识：", PayloadText(msg));
       return;
     case command::kChatLine:

@@ -2,6 +2,8 @@
 // window.
 #include "client/frame/frame_wnd.h"
 
+#include <utility>
+
 #include "client/base/messages.h"
 #include "client/base/timer_ids.h"
 #include "client/frame/pop_about.h"
@@ -47,6 +49,7 @@ TolvaneFrameWnd* TolvaneFrameWnd::Create(ShellContext& context, std::string* err
     return nullptr;
   }
   frame->created_ = true;
+  frame->router_.Watch(frame->hwnd());
   frame->center();
   dk::set_window_icon(frame->hwnd(), dk::IconSize::big_icon, std::to_string(kWindowIconId));
   dk::set_window_icon(frame->hwnd(), dk::IconSize::small_icon, std::to_string(kWindowIconId));
@@ -115,8 +118,8 @@ bool TolvaneFrameWnd::InitWindow() {
     trade_announcement_->set_event_mask(trade_announcement_->event_mask() | events);
     trade_announcement_->set_auto_url_detect(true);
   }
-  StudyPagePending = true;
-  TalkPagePending = true;
+  study_page_pending_ = true;
+  talk_page_pending_ = true;
   for (const char* pane : {"SiteNews", "FastNews", "HeadNews", "Title_ad", "Website_ad", "Index"})
     if (auto* c = Find(pane)) c->set_visible(false);
 
@@ -302,7 +305,10 @@ void TolvaneFrameWnd::OnTrayNotify(dk::WParam icon, dk::LParam event) {
   }
 }
 
-int TolvaneFrameWnd::ShowBalloon(std::string_view title, std::string_view text) {
+int TolvaneFrameWnd::ShowBalloon(std::string_view title, std::string_view text, BalloonClick click,
+                                 std::string link) {
+  balloon_click_ = click;
+  balloon_link_ = std::move(link);
   if (!BalloonsEnabled) return 0;
   return dk::tray_modify(hwnd(), kTrayIconId, std::nullopt,
                          dk::Balloon{BalloonTitle(title), BalloonText(text), 0})
@@ -311,17 +317,17 @@ int TolvaneFrameWnd::ShowBalloon(std::string_view title, std::string_view text) 
 }
 
 void TolvaneFrameWnd::OnBalloonClick() {
-  switch (BalloonAction) {
-    case 1:
-      dk::shell_open(BalloonLink);  // http and https links only
+  switch (balloon_click_) {
+    case BalloonClick::kOpenLink:
+      dk::shell_open(balloon_link_);  // http and https links only
       break;
-    case 2:
-    case 3:
+    case BalloonClick::kFlashTab:
+    case BalloonClick::kStudyTab:
       show(dk::ShowCommand::show_normal);
       dk::set_foreground_window(hwnd());
-      dk::send(hwnd(), WM_MAIN_ACTION, BalloonAction == 2 ? 'b' : 'a');
+      dk::send(hwnd(), WM_MAIN_ACTION, balloon_click_ == BalloonClick::kFlashTab ? 'b' : 'a');
       break;
-    default:
+    case BalloonClick::kNothing:
       break;
   }
 }
@@ -329,16 +335,24 @@ void TolvaneFrameWnd::OnBalloonClick() {
 void TolvaneFrameWnd::StartJobThread(int job) { tolvane::StartJobThread(job, hwnd(), context_.jobs); }
 
 void TolvaneFrameWnd::StartFlashBalloons(int count) {
-  FlashBalloonCountdown = count - 1;
+  flash_balloon_countdown_ = count - 1;
   dk::set_timer(hwnd(), IDT_FLASH_BALLOONS, 8000);
 }
 
+void TolvaneFrameWnd::CountDownFlashBalloon() {
+  if (flash_balloon_countdown_ > 0) --flash_balloon_countdown_;
+}
+
+bool TolvaneFrameWnd::TakeStudyPageLoad() { return std::exchange(study_page_pending_, false); }
+
+bool TolvaneFrameWnd::TakeTalkPageLoad() { return std::exchange(talk_page_pending_, false); }
+
 void TolvaneFrameWnd::notify(kit::Notification& n) {
-  if (n.type == "menu_Exit") {
+  if (n.type == kMenuExit) {
     OrderlyExit(true, true, true);
     return;
   }
-  if (n.type == "click" && n.sender != nullptr && n.sender == set_btn_) {
+  if (n.type == kit::kNotifyClick && n.sender != nullptr && n.sender == set_btn_) {
     dk::Point drop = dk::client_to_screen(hwnd(), n.point);
     auto* menu = new CSysMenuWnd(SysMenuLinks{context_.settings.Ver, context_.urls.web_page(kAboutPage),
                                               context_.urls.web_page(kHelpPage)});

@@ -19,9 +19,10 @@
 #include <string>
 #include <string_view>
 
+#include "client/base/balloon_click.h"
+#include "client/base/router.h"
 #include "client/frame/shell_context.h"
 #include "client/frame/skin_callbacks.h"
-#include "client/base/router.h"
 #include "platform/kit/kit_window.h"
 #include "platform/kit/notification.h"
 #include "platform/kit/option.h"
@@ -44,28 +45,39 @@ class TolvaneFrameWnd : public platform::kit::KitWindow, public platform::kit::N
   std::uint32_t class_style() const override;
   void notify(platform::kit::Notification& n) override;
 
-  // Shows a tray balloon; 0 when balloons are off or the icon is missing.
-  int ShowBalloon(std::string_view title, std::string_view text);
+  // Shows a tray balloon and what a click on it does (the link for
+  // kOpenLink); 0 when balloons are off or the icon is missing.
+  int ShowBalloon(std::string_view title, std::string_view text, BalloonClick click = BalloonClick::kNothing,
+                  std::string link = {});
   void OnBalloonClick();
+  BalloonClick PendingBalloonClick() const { return balloon_click_; }
   void StartJobThread(int job);
   void StartFlashBalloons(int count);
+  // The flash-news balloon to show next (counting down to 0), then a step
+  // down to the one after it.
+  int FlashBalloonCountdown() const { return flash_balloon_countdown_; }
+  void CountDownFlashBalloon();
+  // The next calendar reminder of this minute plays its sound (once a
+  // minute: the reminder disarms it).
+  void ArmReminderSound() { reminder_sound_armed_ = true; }
+  bool ReminderSoundArmed() const { return reminder_sound_armed_; }
+  // The study and talk pages load their panes once, at the first click or
+  // when the speech thread has done it: answers whether it was still to do.
+  bool TakeStudyPageLoad();
+  bool TakeTalkPageLoad();
+  bool StudyPagePending() const { return study_page_pending_; }
+  bool TalkPagePending() const { return talk_page_pending_; }
 
-  // Balloon state (UI thread).
-  int BalloonAction = 0;  // 0 nothing, 1 open BalloonLink, 2 flash-news tab, 3 study tab
-  std::string BalloonLink;
+  // Balloon settings (UI thread).
   bool BalloonsEnabled = true;
   bool BalloonSound = true;
 
   // State of the scheduler and the session that this window's handlers set.
   bool DownloadDone = true;
   std::int64_t LastDownloadSequence = 0;
-  bool ReminderSoundArmed = false;
-  int FlashBalloonCountdown = 0;
   int FlashNewsShown = 0;
   int MemberStatus = 0;
   bool MemberOnline = false;
-  bool StudyPagePending = true;
-  bool TalkPagePending = true;
 
   // Windows of other areas (0 until they exist).
   platform::desktop::Hwnd NotifierWindow = 0;
@@ -117,6 +129,14 @@ class TolvaneFrameWnd : public platform::kit::KitWindow, public platform::kit::N
   bool created_ = false;
   platform::desktop::ThreadId download_thread_ = 0;
   platform::desktop::ThreadId speech_thread_ = 0;
+
+  // Each written here only, through the intents above.
+  BalloonClick balloon_click_ = BalloonClick::kNothing;
+  std::string balloon_link_;
+  int flash_balloon_countdown_ = 0;
+  bool reminder_sound_armed_ = false;
+  bool study_page_pending_ = true;
+  bool talk_page_pending_ = true;
 
   platform::kit::Option* option_news_ = nullptr;
   platform::kit::Option* option_todaydata_ = nullptr;

@@ -7,6 +7,7 @@
 namespace tolvane {
 
 namespace dk = platform::desktop;
+namespace kit = platform::kit;
 
 PopAbout* PopAbout::Open(std::string version, std::string page) {
   auto* about = new PopAbout(std::move(version), std::move(page));
@@ -26,7 +27,7 @@ void PopAbout::init_window() {
 }
 
 void PopAbout::notify(platform::kit::Notification& n) {
-  if (n.type != "click" || n.sender == nullptr) return;
+  if (n.type != kit::kNotifyClick || n.sender == nullptr) return;
   if (n.sender->name() == "aboutok") {
     close();
   } else if (n.sender->name() == "myLink") {

@@ -5,6 +5,7 @@
 namespace tolvane {
 
 namespace dk = platform::desktop;
+namespace kit = platform::kit;
 
 PopMessage* PopMessage::Create() {
   auto* box = new PopMessage;
@@ -32,7 +33,7 @@ void PopMessage::ShowText(std::string_view text) {
 }
 
 void PopMessage::notify(platform::kit::Notification& n) {
-  if (n.type == "click" && n.sender != nullptr && (n.sender == close_btn_ || n.sender == ok_btn_))
+  if (n.type == kit::kNotifyClick && n.sender != nullptr && (n.sender == close_btn_ || n.sender == ok_btn_))
     show(dk::ShowCommand::hide);
 }
 

@@ -12,6 +12,9 @@
 
 namespace tolvane {
 
+// What the menu's 退出 queues from its owner control.
+inline constexpr platform::kit::NotifyType kMenuExit{"menu_Exit"};
+
 struct SysMenuLinks {
   std::string version;     // shown by the about box
   std::string about_page;  // the about box's link

@@ -4,6 +4,7 @@
 #include <cctype>
 
 #include "platform/files/profile_file.h"
+#include "platform/text/ascii.h"
 
 namespace tolvane::shell {
 
@@ -14,12 +15,6 @@ namespace {
 constexpr std::string_view kSection = "Login";
 // Room for a protected digest ("dp1:" and base64 of nonce, tag and digest).
 constexpr std::size_t kPasswordValueBytes = 255;
-
-std::string Lowered(std::string_view text) {
-  std::string out(text);
-  std::transform(out.begin(), out.end(), out.begin(), [](unsigned char c) { return std::tolower(c); });
-  return out;
-}
 
 }  // namespace
 
@@ -33,10 +28,10 @@ LoginSettings::LoginSettings(std::filesystem::path setup_ini, std::filesystem::p
 std::optional<std::string> LoginSettings::StoredDigest() const {
   const std::string value = ps::read_profile_string(file_, kSection, "Password", kPasswordValueBytes);
   if (value.empty()) return std::nullopt;
-  if (IsPasswordDigest(value)) return Lowered(value);
+  if (IsPasswordDigest(value)) return platform::text::to_lower_ascii(value);
   auto secret = protection_.unprotect(value);
   if (!secret || !IsPasswordDigest(*secret)) return std::nullopt;
-  return Lowered(*secret);
+  return platform::text::to_lower_ascii(*secret);
 }
 
 RememberedLogin LoginSettings::Load() const {
@@ -55,7 +50,7 @@ void LoginSettings::SetRemember(bool remember) const {
 void LoginSettings::StoreLogin(std::string_view user, std::string_view digest) const {
   if (ps::read_profile_string(file_, kSection, "User", kUserNameBytes) != user)
     ps::write_profile_string(file_, kSection, "User", user);
-  const std::string lowered = Lowered(digest);
+  const std::string lowered = platform::text::to_lower_ascii(digest);
   if (!IsPasswordDigest(lowered) || StoredDigest() == lowered) return;
   if (auto sealed = protection_.protect(lowered)) ps::write_profile_string(file_, kSection, "Password", *sealed);
 }

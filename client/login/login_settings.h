@@ -14,6 +14,7 @@
 #include <string>
 #include <string_view>
 
+#include "client/folder/shared_names.h"
 #include "platform/system/user_protection.h"
 
 namespace tolvane::shell {
@@ -32,8 +33,9 @@ bool IsPasswordDigest(std::string_view text);
 
 class LoginSettings {
  public:
-  explicit LoginSettings(std::filesystem::path setup_ini,
-                         std::filesystem::path key_file = platform::system::UserProtection::default_key_file());
+  explicit LoginSettings(
+      std::filesystem::path setup_ini,
+      std::filesystem::path key_file = platform::system::UserProtection::default_key_file(kSuite));
 
   RememberedLogin Load() const;
   // The remember option as the user set it: "1" or "0"; clearing it also

@@ -3,6 +3,7 @@
 #include "client/base/job_ids.h"
 #include "client/base/messages.h"
 #include "client/base/timer_ids.h"
+#include "client/folder/shared_names.h"
 #include "platform/desktop/message_loop.h"
 #include "platform/desktop/shell_open.h"
 #include "platform/desktop/timer.h"
@@ -18,7 +19,7 @@ namespace kit = platform::kit;
 namespace {
 
 std::filesystem::path KeyFileOf(const LoginHost& host) {
-  return host.protection_key_file.empty() ? platform::system::UserProtection::default_key_file()
+  return host.protection_key_file.empty() ? platform::system::UserProtection::default_key_file(kSuite)
                                           : host.protection_key_file;
 }
 
@@ -40,6 +41,7 @@ bool PopLogin::Create() {
   if (create(0, "", dk::WS_POPUP | dk::WS_CLIPSIBLINGS | dk::WS_CLIPCHILDREN, dk::WS_EX_TOPMOST | dk::WS_EX_TOOLWINDOW,
              dk::Rect::from_size(0, 0, 308, 228)) == 0)
     return false;
+  if (host_.router != nullptr) host_.router->Watch(hwnd());
   center();
   show(dk::ShowCommand::show_normal);
   return true;
@@ -81,7 +83,7 @@ void PopLogin::notify(kit::Notification& n) {
 
 bool PopLogin::OnOwnNotification(kit::Notification& n) {
   if (n.sender == nullptr) return false;
-  if (n.type == "textchanged") {
+  if (n.type == kit::kNotifyTextChanged) {
     if (n.sender == password_edit_) {
       placeholder_shown_ = false;
     } else if (n.sender == account_edit_ && placeholder_shown_ && password_edit_ != nullptr) {
@@ -91,7 +93,7 @@ bool PopLogin::OnOwnNotification(kit::Notification& n) {
     }
     return n.sender == password_edit_ || n.sender == account_edit_;
   }
-  if (n.type != "click") return false;
+  if (n.type != kit::kNotifyClick) return false;
   if (n.sender == close_btn_) {
     OnCloseRequest();
   } else if (n.sender == login_btn_) {

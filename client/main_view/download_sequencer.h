@@ -45,7 +45,6 @@ class DownloadSequencer {
   Step Tick();
 
   bool done() const { return done_; }
-  int queue_count() const { return count_; }
 
   static constexpr int kMaxQueue = 5;
 

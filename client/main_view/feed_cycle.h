@@ -25,8 +25,6 @@ class FeedCycle {
   FeedCycleStep Step();
 
   int step() const { return step_; }
-  int index_pane_cycles() const { return index_pane_cycles_; }
-  int site_news_cycles() const { return site_news_cycles_; }
 
  private:
   int step_ = 0;

@@ -52,7 +52,7 @@ class MainViewHost {
   // BalloonsEnabled and BalloonSound on.
   virtual void EnableBalloons() = 0;
   virtual void StartFlashBalloons(int count) = 0;
-  // A tray balloon whose click does nothing (BalloonAction 0).
+  // A tray balloon whose click does nothing.
   virtual void ShowBalloon(std::string_view /*title*/, std::string_view /*text*/) {}
   virtual PriceWindows& price_windows() = 0;
   // The alert-and-settings window's handle (the window exists once

@@ -45,7 +45,7 @@ void UpdateClockAndMarketHours(MainView& view, ScheduleHost& host) {
     view.NoMoreEventsBalloons = false;
   }
   for (std::string_view text : market::MarketHoursReminders(now.hour, now.minute, view.Winter)) {
-    host.ShowBalloon(market::kMarketHoursTitle, text);
+    host.ShowBalloon(market::kMarketHoursTitle, text, BalloonClick::kNothing);
     host.PostToSpeechThread(TM_SPEAK_ALERT, kSpeakMarketHours, dk::Payload::from_text(std::string(text)));
   }
 }

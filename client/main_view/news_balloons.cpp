@@ -10,8 +10,6 @@ namespace dk = platform::desktop;
 
 namespace {
 
-constexpr int kActionOpenLink = 1;
-constexpr int kActionFlashTab = 2;
 constexpr int kLastFlashBalloon = 2;
 
 void BalloonSound(ScheduleHost& host) {
@@ -21,22 +19,21 @@ void BalloonSound(ScheduleHost& host) {
 }  // namespace
 
 void OnFlashBalloonTick(MainView& view, ScheduleHost& host) {
-  int& countdown = host.flash_balloon_countdown();
+  const int countdown = host.flash_balloon_countdown();
   if (countdown < 0 || countdown > kLastFlashBalloon) {
     dk::kill_timer(host.main_window(), IDT_FLASH_BALLOONS);
     return;
   }
   if (countdown == 0) dk::kill_timer(host.main_window(), IDT_FLASH_BALLOONS);
-  host.SetBalloonAction(kActionFlashTab);
-  host.ShowBalloon(kFlashBalloonTitle, view.flash_items()[static_cast<std::size_t>(countdown)].Title);
-  if (countdown > 0) --countdown;
+  host.ShowBalloon(kFlashBalloonTitle, view.flash_items()[static_cast<std::size_t>(countdown)].Title,
+                   BalloonClick::kFlashTab);
+  host.CountDownFlashBalloon();
   BalloonSound(host);
 }
 
 void OnNewsBalloonTick(MainView& view, ScheduleHost& host) {
   int& countdown = view.NewsBalloonCountdown;
   if (countdown <= 0) dk::kill_timer(host.main_window(), IDT_NEWS_BALLOONS);
-  host.SetBalloonAction(kActionOpenLink);
   const market::HeadItems& head = view.News.Head;
   std::size_t slot = market::kFirstFxItem;
   std::string_view title = kFxNewsBalloonTitle;
@@ -50,8 +47,7 @@ void OnNewsBalloonTick(MainView& view, ScheduleHost& host) {
     slot = 0;
     title = kAnalysisBalloonTitle;
   }
-  host.SetBalloonLink(head[slot].link);
-  host.ShowBalloon(title, head[slot].title);
+  host.ShowBalloon(title, head[slot].title, BalloonClick::kOpenLink, head[slot].link);
   BalloonSound(host);
 }
 

@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+#include "client/base/balloon_click.h"
 #include "platform/desktop/message.h"
 
 namespace tolvane {
@@ -20,14 +21,15 @@ class ScheduleHost {
   virtual platform::desktop::Hwnd main_window() const = 0;
   virtual const std::filesystem::path& exe_folder() const = 0;
 
-  // A tray balloon; nothing is shown while balloons are off.
-  virtual void ShowBalloon(std::string_view title, std::string_view text) = 0;
-  // What a click on the balloon does (BalloonAction) and the link it opens.
-  virtual void SetBalloonAction(int action) = 0;
-  virtual void SetBalloonLink(std::string link) = 0;
+  // A tray balloon and what a click on it does (the link for kOpenLink);
+  // nothing is shown while balloons are off.
+  virtual void ShowBalloon(std::string_view title, std::string_view text, BalloonClick click,
+                           std::string link = {}) = 0;
   virtual bool balloon_sound() const = 0;
-  // The countdown of the flash-news balloons, set by StartFlashBalloons.
-  virtual int& flash_balloon_countdown() = 0;
+  // The countdown of the flash-news balloons, set by StartFlashBalloons, and
+  // its step down (never below 0).
+  virtual int flash_balloon_countdown() const = 0;
+  virtual void CountDownFlashBalloon() = 0;
   virtual void StartJob(int job) = 0;
 
   virtual void PostToDownloadThread(std::uint32_t id, platform::desktop::WParam w,

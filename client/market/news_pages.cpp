@@ -1,11 +1,8 @@
 #include "client/market/news_pages.h"
 
-#include <cstdint>
-
 #include "platform/text/gbk.h"
 #include "platform/text/link_check.h"
-#include "platform/text/utf8.h"
-#include "platform/text/utf8_sequence.h"
+#include "platform/text/xml_escape.h"
 
 namespace tolvane::market {
 
@@ -61,51 +58,7 @@ class PageText {
 }  // namespace
 
 std::string HtmlTextAsGbk(std::string_view utf8) {
-  std::string out;
-  out.reserve(utf8.size());
-  for (std::size_t pos = 0; pos < utf8.size();) {
-    const unsigned char lead = static_cast<unsigned char>(utf8[pos]);
-    if (lead < 0x80) {
-      switch (lead) {
-        case '&':
-          out += "&amp;";
-          break;
-        case '<':
-          out += "&lt;";
-          break;
-        case '>':
-          out += "&gt;";
-          break;
-        case '"':
-          out += "&quot;";
-          break;
-        case '\'':
-          out += "&#39;";
-          break;
-        default:
-          out.push_back(static_cast<char>(lead));
-      }
-      ++pos;
-      continue;
-    }
-    const auto seq = platform::text::detail::utf8_sequence_at(utf8, pos);
-    if (seq.kind != platform::text::detail::SequenceKind::valid) {
-      // Not UTF-8: a "?" for the byte, as the converter gives it; an
-      // incomplete character at the end is dropped.
-      if (seq.kind == platform::text::detail::SequenceKind::incomplete_at_end) break;
-      out.push_back('?');
-      ++pos;
-      continue;
-    }
-    const std::string_view ch = utf8.substr(pos, seq.length);
-    const std::string gbk = platform::text::utf8_to_gbk(ch);
-    // A character without a GBK form comes back as "?".
-    out += gbk == "?"
-               ? "&#" + std::to_string(static_cast<std::uint32_t>(platform::text::from_utf8(ch)[0])) + ";"
-               : gbk;
-    pos += seq.length;
-  }
-  return out;
+  return platform::text::utf8_to_gbk_with_references(platform::text::escape_html(utf8));
 }
 
 std::string HeadNewsPageBytes(const HeadItems& head) {

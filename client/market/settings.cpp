@@ -6,6 +6,5 @@ namespace tolvane::market {
 
 bool IsValidAlertTime(int minutes) { return ChoiceItemOf(kAlertTimeChoices, minutes).has_value(); }
 bool IsValidMinuteStep(int minutes) { return ChoiceItemOf(kMinuteStepChoices, minutes).has_value(); }
-bool IsValidSoundType(int sound) { return ChoiceItemOf(kAlertSoundChoices, sound).has_value(); }
 
 }  // namespace tolvane::market

@@ -42,6 +42,5 @@ struct Settings {
 // Whether a value read from the file is one the settings window can produce.
 bool IsValidAlertTime(int minutes);      // 5, 10, 30
 bool IsValidMinuteStep(int minutes);     // 1, 3, 5, 10 (PerTimes and Times)
-bool IsValidSoundType(int sound);        // 1, 2: the types that have a sound
 
 }  // namespace tolvane::market

@@ -18,21 +18,29 @@ constexpr std::string_view kModifyLink = "<a>修改</a>";
 constexpr std::string_view kSaveLink = "<a><c #ff0000>保存</c></a>";
 constexpr std::string_view kNotice = "提醒";
 constexpr EditorBox kSaveFirst{"请保存修改后再试！", "错误", true};
+// The alert rows' controls, made as the rows are added.
+constexpr Router::ControlOrigin kRow = Router::ControlOrigin::kMadeAtRunTime;
 
 }  // namespace
 
 AlertEditorTab::AlertEditorTab(PopImportantInstance& important, const EditorLinks& links)
     : ImportantTab(important, links) {
-  On("click", "TradeAlert", [this](PopImportant& w, kit::Notification&) { OpenPage(w); });
-  On("itemselect", "Currency", [this](PopImportant& w, kit::Notification&) { OnCurrency(w); });
-  On("itemselect", "WaveName", [this](PopImportant& w, kit::Notification&) { OnSound(w); });
-  On("click", "Button_New", [this](PopImportant& w, kit::Notification&) { Add(w); });
-  On("setfocus", "p_Line", [this](PopImportant& w, kit::Notification& n) { Select(w, n.sender); });
-  On("click", "p_Modify", [this](PopImportant& w, kit::Notification& n) { Modify(w, n.sender); });
-  On("click", "p_Delete", [this](PopImportant& w, kit::Notification& n) { DeleteOne(w, n.sender); });
-  On("click", "Button_Del", [this](PopImportant& w, kit::Notification&) { DeleteAll(w); });
-  On("click", "Button_Clear", [this](PopImportant& w, kit::Notification&) { ClearCounts(w); });
-  On("click", "Button_Ok", [this](PopImportant& w, kit::Notification&) { Close(w); });
+  On(kit::kNotifyClick, "TradeAlert", [this](PopImportant& w, kit::Notification&) { OpenPage(w); });
+  On(kit::kNotifyItemSelect, "Currency", [this](PopImportant& w, kit::Notification&) { OnCurrency(w); });
+  On(kit::kNotifyItemSelect, "WaveName", [this](PopImportant& w, kit::Notification&) { OnSound(w); });
+  On(kit::kNotifyClick, "Button_New", [this](PopImportant& w, kit::Notification&) { Add(w); });
+  On(
+      kit::kNotifySetFocus, "p_Line", [this](PopImportant& w, kit::Notification& n) { Select(w, n.sender); },
+      kRow);
+  On(
+      kit::kNotifyClick, "p_Modify", [this](PopImportant& w, kit::Notification& n) { Modify(w, n.sender); },
+      kRow);
+  On(
+      kit::kNotifyClick, "p_Delete",
+      [this](PopImportant& w, kit::Notification& n) { DeleteOne(w, n.sender); }, kRow);
+  On(kit::kNotifyClick, "Button_Del", [this](PopImportant& w, kit::Notification&) { DeleteAll(w); });
+  On(kit::kNotifyClick, "Button_Clear", [this](PopImportant& w, kit::Notification&) { ClearCounts(w); });
+  On(kit::kNotifyClick, "Button_Ok", [this](PopImportant& w, kit::Notification&) { Close(w); });
 }
 
 AlertEditorFields AlertEditorTab::Fields(const PopImportant& w) const {

@@ -27,12 +27,6 @@ void BrowserPanes::Set(std::size_t slot, platform::desktop::Hwnd window, std::st
   table().slots[slot] = BrowserPaneSlot{window, std::string(name)};
 }
 
-void BrowserPanes::Clear(std::size_t slot) {
-  if (slot >= kBrowserPaneSlots) return;
-  std::lock_guard lock(table().mu);
-  table().slots[slot] = {};
-}
-
 void BrowserPanes::ClearWindow(platform::desktop::Hwnd window) {
   std::lock_guard lock(table().mu);
   for (auto& s : table().slots)

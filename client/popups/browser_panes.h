@@ -26,7 +26,6 @@ struct BrowserPaneSlot {
 class BrowserPanes {
  public:
   static void Set(std::size_t slot, platform::desktop::Hwnd window, std::string_view name);
-  static void Clear(std::size_t slot);
   // Clears every slot that belongs to the window.
   static void ClearWindow(platform::desktop::Hwnd window);
   static BrowserPaneSlot Get(std::size_t slot);

@@ -1,5 +1,6 @@
 #include "client/popups/general_settings_tab.h"
 
+#include "client/folder/shared_names.h"
 #include "client/market/choice_lists.h"
 #include "platform/system/autostart.h"
 
@@ -13,36 +14,36 @@ namespace {
 constexpr std::string_view kHint = "提示";
 
 sys::Autostart EntryOf(const EditorLinks& links) {
-  return sys::Autostart(links.autostart_folder.empty() ? sys::Autostart::default_folder()
-                                                       : links.autostart_folder);
+  return sys::Autostart(kClientAutostart, links.autostart_folder.empty() ? sys::Autostart::default_folder()
+                                                                         : links.autostart_folder);
 }
 
 }  // namespace
 
 GeneralSettingsTab::GeneralSettingsTab(PopImportantInstance& important, const EditorLinks& links)
     : ImportantTab(important, links) {
-  On("click", "SystemSetup", [this](PopImportant& w, kit::Notification&) { OpenPage(w); });
+  On(kit::kNotifyClick, "SystemSetup", [this](PopImportant& w, kit::Notification&) { OpenPage(w); });
   OnOption("CheckNews", &Settings::NewsKey);
   OnOption("CheckFina", &Settings::FinanceKey);
   OnOption("CheckVoice", &Settings::VoiceKey);
   // One group: only a click that selects its option changes the kind.
-  On("click", "ChooseAlert", [](PopImportant& w, kit::Notification&) {
+  On(kit::kNotifyClick, "ChooseAlert", [](PopImportant& w, kit::Notification&) {
     if (!w.controls().ChooseAlert->selected() && w.links().settings != nullptr)
       w.links().settings->OnlyAlert = false;
   });
-  On("click", "ChooseAll", [](PopImportant& w, kit::Notification&) {
+  On(kit::kNotifyClick, "ChooseAll", [](PopImportant& w, kit::Notification&) {
     if (!w.controls().ChooseAll->selected() && w.links().settings != nullptr)
       w.links().settings->OnlyAlert = true;
   });
-  On("itemselect", "AlertTime", [](PopImportant& w, kit::Notification&) {
+  On(kit::kNotifyItemSelect, "AlertTime", [](PopImportant& w, kit::Notification&) {
     const std::optional<int> minutes = ChoiceValue(kAlertTimeChoices, w.controls().AlertTime->text());
     if (minutes && w.links().settings != nullptr) w.links().settings->AlertTime = *minutes;
   });
-  On("click", "ButtonSetup_Ok", [this](PopImportant& w, kit::Notification&) { Apply(w); });
+  On(kit::kNotifyClick, "ButtonSetup_Ok", [this](PopImportant& w, kit::Notification&) { Apply(w); });
 }
 
 void GeneralSettingsTab::OnOption(std::string_view name, bool Settings::*setting) {
-  On("click", name, [setting](PopImportant& w, kit::Notification& n) {
+  On(kit::kNotifyClick, name, [setting](PopImportant& w, kit::Notification& n) {
     auto* option = dynamic_cast<kit::Option*>(n.sender);
     if (option != nullptr && w.links().settings != nullptr)
       w.links().settings->*setting = !option->selected();

@@ -7,13 +7,17 @@ namespace tolvane::market {
 namespace dk = platform::desktop;
 namespace kit = platform::kit;
 
-void ImportantTab::On(std::string_view type, std::string_view control, Handler handler) {
-  important_.router().OnNotify(type, control, [this, handler = std::move(handler)](kit::Notification& n) {
-    PopImportant* window = important_.window();
-    if (window == nullptr) return false;
-    handler(*window, n);
-    return true;
-  });
+void ImportantTab::On(kit::NotifyType type, std::string_view control, Handler handler,
+                      Router::ControlOrigin origin) {
+  important_.router().OnNotify(
+      type, control,
+      [this, handler = std::move(handler)](kit::Notification& n) {
+        PopImportant* window = important_.window();
+        if (window == nullptr) return false;
+        handler(*window, n);
+        return true;
+      },
+      origin);
 }
 
 int ImportantTab::ShowBox(PopImportant& window, const EditorBox& box, dk::BoxButtons buttons) {

@@ -29,7 +29,8 @@ class ImportantTab {
       : important_(important), links_(links) {}
 
   using Handler = std::function<void(PopImportant& window, platform::kit::Notification& n)>;
-  void On(std::string_view type, std::string_view control, Handler handler);
+  void On(platform::kit::NotifyType type, std::string_view control, Handler handler,
+          Router::ControlOrigin origin = Router::ControlOrigin::kSkin);
 
   // The beep when the box has one, then the box; answers IDOK or IDCANCEL.
   static int ShowBox(PopImportant& window, const EditorBox& box,

@@ -2,14 +2,16 @@
 
 namespace tolvane::market {
 
+namespace kit = platform::kit;
+
 void CMenuWnd::notify(platform::kit::Notification& n) {
-  if (n.type == "itemselect") {
+  if (n.type == kit::kNotifyItemSelect) {
     close();
     return;
   }
-  if (n.type != "itemclick" || n.sender == nullptr) return;
+  if (n.type != kit::kNotifyItemClick || n.sender == nullptr) return;
   const std::string& name = n.sender->name();
-  if (name == "menu_Copy" || name == "menu_Paste" || name == "menu_Help") notify_owner(name);
+  if (name == kMenuCopy || name == kMenuPaste || name == kMenuHelp) notify_owner(name);
 }
 
 }  // namespace tolvane::market

@@ -12,6 +12,11 @@
 
 namespace tolvane::market {
 
+// What the menu queues from its text box, named as its items.
+inline constexpr platform::kit::NotifyType kMenuCopy{"menu_Copy"};
+inline constexpr platform::kit::NotifyType kMenuPaste{"menu_Paste"};
+inline constexpr platform::kit::NotifyType kMenuHelp{"menu_Help"};
+
 class CMenuWnd : public platform::kit::MenuWindowBase {
  public:
   // Opens the menu for the owner control with its top-left corner at the

@@ -73,33 +73,30 @@ void AddItems(kit::Combo* combo, std::array<kit::ListLabelElement*, N>& items,
 }  // namespace
 
 PopImportant* PopImportant::Create(PopImportantLinks links) {
-  const dk::Hwnd main_window = links.main_window;
   auto* w = new PopImportant(std::move(links));
-  dk::Hwnd h = w->create(0, "", kCreateStyle, dk::WS_EX_TOPMOST | dk::WS_EX_TOOLWINDOW, dk::Rect{});
-  if (h == 0) {
-    delete w;
-    dk::message_box(0, kSkinFailurePrefix, "错误");
-    if (main_window != 0) dk::post(main_window, dk::WM_CLOSE, 1);
-    return nullptr;
-  }
-  if (!w->missing_.empty()) {
-    std::string text(kSkinFailurePrefix);
-    if (!w->skin_error().empty()) {
-      text += "：" + w->skin_error();
-    } else {
-      text += "，缺少：";
-      for (std::size_t i = 0; i < w->missing_.size(); ++i) text += (i == 0 ? "" : "、") + w->missing_[i];
-    }
-    dk::message_box(0, text, "错误");
-    w->exit_posted_ = true;  // its destruction must not run the saving exit
-    if (main_window != 0) dk::post(main_window, dk::WM_CLOSE, 1);
-    dk::destroy_window(h);  // deletes the object
-    return nullptr;
-  }
+  const dk::Hwnd h = w->create(0, "", kCreateStyle, dk::WS_EX_TOPMOST | dk::WS_EX_TOOLWINDOW, dk::Rect{});
+  if (!finish_create(w, h)) return nullptr;
+  if (w->links_.router != nullptr) w->links_.router->Watch(h);
   if (w->links_.settings != nullptr) w->ApplySettings(*w->links_.settings);
   w->center();
   w->show(dk::ShowCommand::hide);
   return w;
+}
+
+void PopImportant::creation_failed() {
+  std::string text(kSkinFailurePrefix);
+  if (hwnd() != 0) {
+    if (!skin_error().empty()) {
+      text += "：" + skin_error();
+    } else {
+      const std::vector<std::string>& missing = missing_controls();
+      text += "，缺少：";
+      for (std::size_t i = 0; i < missing.size(); ++i) text += (i == 0 ? "" : "、") + missing[i];
+    }
+    exit_posted_ = true;  // its destruction must not run the saving exit
+  }
+  dk::message_box(0, text, "错误");
+  if (links_.main_window != 0) dk::post(links_.main_window, dk::WM_CLOSE, 1);
 }
 
 void PopImportant::init_window() {
@@ -107,7 +104,7 @@ void PopImportant::init_window() {
   if (!dk::register_hotkey(hwnd(), kSettingsHotKeyId, dk::MOD_ALT, kKeyS))
     dk::message_box(0, "注册热键失败！", "错误");
   FindControls();
-  if (!missing_.empty()) return;
+  if (!missing_controls().empty()) return;
   FillItems();
   InitRecordsAndControls();
   dk::set_timer(hwnd(), IDT_ALERT_CHECK, kAlertCheckMs);
@@ -116,74 +113,70 @@ void PopImportant::init_window() {
 
 void PopImportant::FindControls() {
   auto& pm = paint_manager();
-  auto need = [this, &pm]<class T>(T*& slot, std::string_view name) {
-    slot = pm.find<T>(name);
-    if (slot == nullptr) missing_.emplace_back(name);
-  };
-  need(c_.AlertSetup_Close, "AlertSetup_Close");
+  require(c_.AlertSetup_Close, "AlertSetup_Close");
   c_.Important_List = pm.find<kit::List>("Important_List");  // optional
-  need(c_.Butt_More, "Butt_More");
+  require(c_.Butt_More, "Butt_More");
   if (pm.find<kit::BrowserPane>("Alert_Ad") != nullptr) BrowserPanes::Set(kAlertAdSlot, hwnd(), "Alert_Ad");
   if (pm.find<kit::BrowserPane>("Active_LeftAd") != nullptr)
     BrowserPanes::Set(kActiveLeftAdSlot, hwnd(), "Active_LeftAd");
-  need(c_.Select_Mt4, "Select_Mt4");
-  need(c_.AlertTime, "AlertTime");
-  need(c_.CheckNews, "CheckNews");
-  need(c_.CheckFina, "CheckFina");
-  need(c_.CheckVoice, "CheckVoice");
-  need(c_.ChooseAlert, "ChooseAlert");
-  need(c_.ChooseAll, "ChooseAll");
-  need(c_.ButtonSetup_Ok, "ButtonSetup_Ok");
-  need(c_.Bootallow, "Bootallow");
-  need(c_.TradeAlert, "TradeAlert");
-  need(c_.ImportantData, "ImportantData");
-  need(c_.VoicePrice, "VoicePrice");
-  need(c_.SystemSetup, "SystemSetup");
-  need(c_.TradeTraing, "TradeTraing");
-  need(c_.Switch, "switch");
-  need(c_.Button_New, "Button_New");
-  need(c_.Button_Clear, "Button_Clear");
-  need(c_.Button_Ok, "Button_Ok");
-  need(c_.Button_Del, "Button_Del");
-  need(c_.Alert_List, "Alert_List");
-  need(c_.ButtonVoice_Apply, "ButtonVoice_Apply");
-  need(c_.ButtonVoice_Cancle, "ButtonVoice_Cancle");
-  need(c_.ButtonVoice_Ok, "ButtonVoice_Ok");
+  require(c_.Select_Mt4, "Select_Mt4");
+  require(c_.AlertTime, "AlertTime");
+  require(c_.CheckNews, "CheckNews");
+  require(c_.CheckFina, "CheckFina");
+  require(c_.CheckVoice, "CheckVoice");
+  require(c_.ChooseAlert, "ChooseAlert");
+  require(c_.ChooseAll, "ChooseAll");
+  require(c_.ButtonSetup_Ok, "ButtonSetup_Ok");
+  require(c_.Bootallow, "Bootallow");
+  require(c_.TradeAlert, "TradeAlert");
+  require(c_.ImportantData, "ImportantData");
+  require(c_.VoicePrice, "VoicePrice");
+  require(c_.SystemSetup, "SystemSetup");
+  require(c_.TradeTraing, "TradeTraing");
+  require(c_.Switch, "switch");
+  require(c_.Button_New, "Button_New");
+  require(c_.Button_Clear, "Button_Clear");
+  require(c_.Button_Ok, "Button_Ok");
+  require(c_.Button_Del, "Button_Del");
+  require(c_.Alert_List, "Alert_List");
+  require(c_.ButtonVoice_Apply, "ButtonVoice_Apply");
+  require(c_.ButtonVoice_Cancle, "ButtonVoice_Cancle");
+  require(c_.ButtonVoice_Ok, "ButtonVoice_Ok");
   for (int k = 0; k < kBoardRowCount; ++k) {
     const std::string n = std::to_string(k + 1);
-    need(c_.Currency_[k], "Currency_" + n);
-    need(records_.VoiceRows[k].NameOption, "CheckName" + n);
-    need(records_.VoiceRows[k].VoiceOption, "CheckV" + n);
+    require(c_.Currency_[k], "Currency_" + n);
+    require(records_.VoiceRows[k].NameOption, "CheckName" + n);
+    require(records_.VoiceRows[k].VoiceOption, "CheckV" + n);
   }
-  need(c_.PerDots, "PerDots");
-  need(c_.PerTimes, "PerTimes");
-  need(c_.ChooseDots, "ChooseDots");
-  need(c_.ChooseTime, "ChooseTime");
-  need(c_.WaveName, "WaveName");
-  need(c_.Currency, "Currency");
-  need(c_.TagPrice, "TagPrice");
-  need(c_.Times, "Times");
-  need(c_.Alert_Content, "Alert_Content");
-  need(c_.Check_Voice, "Check_Voice");
-  need(c_.Check_Notify, "Check_Notify");
-  need(c_.Check_Sms, "Check_Sms");
-  need(c_.Play, "Play");
-  need(c_.Stop, "Stop");
-  need(c_.TrainTimes, "TrainTimes");
-  need(c_.TrainText, "TrainText");
-  need(c_.ButtonTrain_Apply, "ButtonTrain_Apply");
-  need(c_.ButtonTrain_Ok, "ButtonTrain_Ok");
-  need(c_.ButtonTrain_Cancle, "ButtonTrain_Cancle");
-  need(c_.add_single, "add_single");
-  need(c_.del_single, "del_single");
-  need(c_.Sys_TradeAuto, "Sys_TradeAuto");
-  need(c_.Sys_TradeTip, "Sys_TradeTip");
-  need(c_.My_TradeAuto, "My_TradeAuto");
-  need(c_.My_TradeTip, "My_TradeTip");
-  need(c_.Sys_Trader, "Sys_Trader");
-  need(c_.Sys_Littime, "Sys_Littime");
-  need(c_.My_littime, "My_littime");
-  need(c_.My_Trader, "My_Trader");
+  require(c_.PerDots, "PerDots");
+  require(c_.PerTimes, "PerTimes");
+  require(c_.ChooseDots, "ChooseDots");
+  require(c_.ChooseTime, "ChooseTime");
+  require(c_.WaveName, "WaveName");
+  require(c_.Currency, "Currency");
+  require(c_.TagPrice, "TagPrice");
+  require(c_.Times, "Times");
+  require(c_.Alert_Content, "Alert_Content");
+  require(c_.Check_Voice, "Check_Voice");
+  require(c_.Check_Notify, "Check_Notify");
+  require(c_.Check_Sms, "Check_Sms");
+  require(c_.Play, "Play");
+  require(c_.Stop, "Stop");
+  require(c_.TrainTimes, "TrainTimes");
+  require(c_.TrainText, "TrainText");
+  require(c_.ButtonTrain_Apply, "ButtonTrain_Apply");
+  require(c_.ButtonTrain_Ok, "ButtonTrain_Ok");
+  require(c_.ButtonTrain_Cancle, "ButtonTrain_Cancle");
+  require(c_.add_single, "add_single");
+  require(c_.del_single, "del_single");
+  require(c_.Sys_TradeAuto, "Sys_TradeAuto");
+  require(c_.Sys_TradeTip, "Sys_TradeTip");
+  require(c_.My_TradeAuto, "My_TradeAuto");
+  require(c_.My_TradeTip, "My_TradeTip");
+  require(c_.Sys_Trader, "Sys_Trader");
+  require(c_.Sys_Littime, "Sys_Littime");
+  require(c_.My_littime, "My_littime");
+  require(c_.My_Trader, "My_Trader");
 }
 
 void PopImportant::FillItems() {
@@ -244,7 +237,7 @@ void PopImportant::InitRecordsAndControls() {
 }
 
 void PopImportant::ApplySettings(const Settings& s, const std::vector<AlertRowText>* rows) {
-  if (!missing_.empty()) return;
+  if (!missing_controls().empty()) return;
   auto& r = records_;
   r.VoicePointStep = s.VoicePointStep;
   r.VoiceMinuteStep = s.VoiceMinuteStep;
@@ -274,7 +267,7 @@ void PopImportant::ApplySettings(const Settings& s, const std::vector<AlertRowTe
 }
 
 void PopImportant::CollectSettings(Settings& s) const {
-  if (!missing_.empty()) return;
+  if (!missing_controls().empty()) return;
   const auto& r = records_;
   s.NewsKey = c_.CheckNews->selected();
   s.FinanceKey = c_.CheckFina->selected();
@@ -368,8 +361,8 @@ void PopImportant::OpenTab(kit::Option* tab) {
 }
 
 void PopImportant::notify(kit::Notification& n) {
-  if (n.sender == nullptr || !missing_.empty()) return;
-  if (n.type == "click") {
+  if (n.sender == nullptr || !missing_controls().empty()) return;
+  if (n.type == kit::kNotifyClick) {
     if (n.sender == c_.AlertSetup_Close) {
       show(dk::ShowCommand::hide);
       return;
@@ -406,14 +399,14 @@ dk::LResult PopImportant::message_filter(const dk::Message& msg, bool& handled) 
 }
 
 dk::LResult PopImportant::OnSettingsCommand(dk::WParam command, dk::LParam row) {
-  if (!missing_.empty()) return 0;
+  if (!missing_controls().empty()) return 0;
   const SettingsCommandPlan plan = PlanSettingsCommand(command, row, records_.AlertEditing);
   if (plan.VoiceRow >= 0) records_.VoiceRows[plan.VoiceRow].VoiceOption->select(plan.VoiceOn);
   if (plan.Tab.empty()) return 0;
   auto* tab = paint_manager().find<kit::Option>(plan.Tab);
   if (tab == nullptr) return 0;
   kit::Notification click;
-  click.type = "click";
+  click.type = kit::kNotifyClick;
   click.sender = tab;
   paint_manager().send_notify(click);
   tab->select(true);

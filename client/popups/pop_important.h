@@ -210,6 +210,7 @@ class PopImportant : public platform::kit::PopupWindow, public platform::kit::Me
   std::string skin_file() const override { return std::string(kPopImportantSkin); }
   platform::kit::BuilderCallback* builder_callback() override { return &callback_; }
   void init_window() override;
+  void creation_failed() override;  // tells the user, ends the client
   platform::desktop::LResult on_message(const platform::desktop::Message& msg) override;
   void on_final(platform::desktop::Hwnd hwnd) override;
 
@@ -231,7 +232,6 @@ class PopImportant : public platform::kit::PopupWindow, public platform::kit::Me
   SetupBuilderCallbackEx callback_;
   PopImportantRecords records_;
   PopImportantControls c_;
-  std::vector<std::string> missing_;
   bool exit_posted_ = false;
 };
 

@@ -14,39 +14,21 @@ PopPrice* PopPrice::Create(int row, PopPriceSet* set, dk::Rect rect, std::vector
   auto* w = new PopPrice(row, set);
   const std::uint32_t style =
       dk::WS_POPUP | dk::WS_VISIBLE | dk::WS_CLIPSIBLINGS | dk::WS_CLIPCHILDREN | dk::WS_CAPTION | dk::WS_SYSMENU;
-  dk::Hwnd h = w->create(0, "", style, dk::WS_EX_TOPMOST | dk::WS_EX_TOOLWINDOW, rect);
-  if (h == 0) {
-    if (missing != nullptr) missing->push_back("window");
-    delete w;
-    return nullptr;
-  }
-  if (!w->missing_.empty()) {
-    if (missing != nullptr) *missing = w->missing_;
-    w->set_ = nullptr;
-    dk::destroy_window(h);  // deletes the object
-    return nullptr;
-  }
-  // Created at the skin's size, so no size change gives it its shape.
-  kit::apply_round_region(h, w->paint_manager());
-  return w;
+  const dk::Hwnd h = w->create(0, "", style, dk::WS_EX_TOPMOST | dk::WS_EX_TOOLWINDOW, rect);
+  return finish_create(w, h, missing) ? w : nullptr;
 }
 
+void PopPrice::creation_failed() { set_ = nullptr; }
+
 void PopPrice::init_window() {
-  auto& pm = paint_manager();
-  auto need = [this, &pm](std::string_view name) {
-    kit::Control* c = pm.find_control(name);
-    if (c == nullptr) missing_.emplace_back(name);
-    return c;
-  };
-  button_ui3_ = need("ButtonUI3");
-  low_price_ = need("LowPrice");
-  high_price_ = need("HighPrice");
-  price_ = need("Price");
-  small_price_ = need("SmallPrice");
-  rates_ = need("Rates");
-  h_price_ = need("H_Price");
-  voice_key_ = pm.find<kit::Option>("Voicekey");
-  if (voice_key_ == nullptr) missing_.emplace_back("Voicekey");
+  button_ui3_ = require("ButtonUI3");
+  low_price_ = require("LowPrice");
+  high_price_ = require("HighPrice");
+  price_ = require("Price");
+  small_price_ = require("SmallPrice");
+  rates_ = require("Rates");
+  h_price_ = require("H_Price");
+  voice_key_ = require<kit::Option>("Voicekey");
   if (voice_key_ != nullptr) voice_key_->select(false);
   if (set_ != nullptr && small_price_ != nullptr) small_price_->set_visible(set_->five_digit_prices());
 }
@@ -97,7 +79,7 @@ void PopPrice::SendSettingsCommand(dk::WParam command) {
 }
 
 void PopPrice::notify(kit::Notification& n) {
-  if (n.type != "click" || n.sender == nullptr) return;
+  if (n.type != kit::kNotifyClick || n.sender == nullptr) return;
   if (n.sender == button_ui3_) {
     HideAndCloseTile();
   } else if (n.sender == price_) {

@@ -58,7 +58,6 @@ class PopPrice : public platform::kit::PopupWindow {
   platform::kit::Control* low_price() const { return low_price_; }
   platform::kit::Control* h_price() const { return h_price_; }
   platform::kit::Option* voice_key() const { return voice_key_; }
-  platform::kit::Control* hide_button() const { return button_ui3_; }
 
   void notify(platform::kit::Notification& n) override;
   // Called by the set when it goes away first.
@@ -67,6 +66,7 @@ class PopPrice : public platform::kit::PopupWindow {
  protected:
   std::string skin_file() const override { return std::string(kPopPriceSkin); }
   void init_window() override;
+  void creation_failed() override;  // its set is not told of a window that never was
   platform::desktop::LResult on_message(const platform::desktop::Message& msg) override;
   void on_final(platform::desktop::Hwnd hwnd) override;
 
@@ -79,7 +79,6 @@ class PopPrice : public platform::kit::PopupWindow {
 
   int row_ = 0;
   PopPriceSet* set_ = nullptr;
-  std::vector<std::string> missing_;
   platform::kit::Control* button_ui3_ = nullptr;
   platform::kit::Control* low_price_ = nullptr;
   platform::kit::Control* high_price_ = nullptr;

@@ -26,7 +26,6 @@ struct SettingsCommandPlan {
   bool VoiceOn = false;
   int CurrencyItem = -1;           // -1: leave the currency list
   int PriceRow = -1;               // -1: leave the target price
-  bool does_nothing() const { return Tab.empty() && VoiceRow < 0; }
 };
 
 SettingsCommandPlan PlanSettingsCommand(platform::desktop::WParam command, platform::desktop::LParam row,

@@ -21,31 +21,15 @@ TaskbarNotifier* TaskbarNotifier::Create(TaskbarNotifierLinks links, std::vector
       dk::WS_POPUP | dk::WS_CLIPSIBLINGS | dk::WS_CLIPCHILDREN | dk::WS_CAPTION | dk::WS_SYSMENU;
   const dk::Hwnd h = w->create(0, "", style, dk::WS_EX_TOOLWINDOW | dk::WS_EX_TOPMOST,
                                dk::Rect::from_size(0, 0, w->model_.Width, w->model_.Height));
-  if (h == 0) {
-    if (missing != nullptr) missing->push_back("window");
-    delete w;
-    return nullptr;
-  }
-  if (!w->missing_.empty()) {
-    if (missing != nullptr) *missing = w->missing_;
-    dk::destroy_window(h);  // deletes the object
-    return nullptr;
-  }
-  kit::apply_round_region(h, w->paint_manager());
-  return w;
+  return finish_create(w, h, missing) ? w : nullptr;
 }
 
 void TaskbarNotifier::init_window() {
   kit::PaintManager& pm = paint_manager();
   pm.set_round_corner({9, 9});
-  auto need = [this](kit::Control* c, std::string_view name) {
-    if (c == nullptr) missing_.emplace_back(name);
-    return c;
-  };
-  header_ = need(pm.find_control("fina_logo"), "fina_logo");
-  exit_button_ = need(pm.find_control("Exit_btn"), "Exit_btn");
-  content_ = pm.find<kit::Container>("content");
-  need(content_, "content");
+  header_ = require("fina_logo");
+  exit_button_ = require("Exit_btn");
+  content_ = require<kit::Container>("content");
   if (auto* ad = pm.find<kit::BrowserPane>("box_ad"))
     ad->navigate((links_.exe_folder / "info" / "alertbox.html").string());
   if (content_ != nullptr) BuildRows();
@@ -102,7 +86,7 @@ dk::LResult TaskbarNotifier::on_message(const dk::Message& msg) {
 }
 
 void TaskbarNotifier::notify(kit::Notification& n) {
-  if (n.type == "click" && n.sender != nullptr && n.sender == exit_button_) model_.OnExit();
+  if (n.type == kit::kNotifyClick && n.sender != nullptr && n.sender == exit_button_) model_.OnExit();
 }
 
 NotifierSurface::WorkArea TaskbarNotifier::work_area() const {

@@ -82,7 +82,6 @@ class TaskbarNotifier : public platform::kit::PopupWindow, private NotifierSurfa
 
   TaskbarNotifierLinks links_;
   NotifierModel model_;
-  std::vector<std::string> missing_;
   platform::kit::Control* header_ = nullptr;  // fina_logo
   platform::kit::Control* exit_button_ = nullptr;
   platform::kit::Container* content_ = nullptr;

@@ -13,8 +13,8 @@ constexpr std::string_view kFailed = "出错！";
 
 TradeMasterTab::TradeMasterTab(PopImportantInstance& important, const EditorLinks& links)
     : ImportantTab(important, links) {
-  On("click", "add_single", [this](PopImportant& w, kit::Notification&) { Apply(w); });
-  On("click", "del_single", [this](PopImportant& w, kit::Notification&) { Cancel(w); });
+  On(kit::kNotifyClick, "add_single", [this](PopImportant& w, kit::Notification&) { Apply(w); });
+  On(kit::kNotifyClick, "del_single", [this](PopImportant& w, kit::Notification&) { Cancel(w); });
 }
 
 bool TradeMasterTab::HasOwnTrader() const {

@@ -20,27 +20,27 @@ constexpr std::uint32_t kMinuteMs = 60000;
 
 TrainingTab::TrainingTab(PopImportantInstance& important, const EditorLinks& links)
     : ImportantTab(important, links) {
-  On("click", "TradeTraing", [this](PopImportant& w, kit::Notification&) { OpenPage(w); });
-  On("itemselect", "TrainTimes", [](PopImportant& w, kit::Notification&) {
+  On(kit::kNotifyClick, "TradeTraing", [this](PopImportant& w, kit::Notification&) { OpenPage(w); });
+  On(kit::kNotifyItemSelect, "TrainTimes", [](PopImportant& w, kit::Notification&) {
     // Used from the next start on.
     if (auto minutes = ChoiceValue(kMinuteStepChoices, w.controls().TrainTimes->text()))
       w.records().TrainMinutes = *minutes;
   });
-  On("click", "Play", [](PopImportant& w, kit::Notification&) {
+  On(kit::kNotifyClick, "Play", [](PopImportant& w, kit::Notification&) {
     if (!w.controls().Play->selected()) w.records().TrainMode = kTrainPlaying;
   });
-  On("click", "Stop", [](PopImportant& w, kit::Notification&) {
+  On(kit::kNotifyClick, "Stop", [](PopImportant& w, kit::Notification&) {
     if (w.controls().Stop->selected()) return;
     w.records().TrainMode = kTrainStopped;
     dk::kill_timer(w.hwnd(), IDT_TRAINING_LINE);
   });
-  On("click", "ButtonTrain_Apply", [this](PopImportant& w, kit::Notification&) { Preview(w); });
-  On("click", "ButtonTrain_Ok", [this](PopImportant& w, kit::Notification&) { Start(w); });
-  On("click", "ButtonTrain_Cancle", [](PopImportant& w, kit::Notification&) { Hide(w); });
-  On("menu", "TrainText", [this](PopImportant& w, kit::Notification& n) { OpenMenu(w, n); });
-  On("menu_Copy", "", [](PopImportant& w, kit::Notification&) { EditCommand(w, dk::WM_COPY); });
-  On("menu_Paste", "", [](PopImportant& w, kit::Notification&) { EditCommand(w, dk::WM_PASTE); });
-  On("menu_Help", "", [](PopImportant&, kit::Notification&) {});
+  On(kit::kNotifyClick, "ButtonTrain_Apply", [this](PopImportant& w, kit::Notification&) { Preview(w); });
+  On(kit::kNotifyClick, "ButtonTrain_Ok", [this](PopImportant& w, kit::Notification&) { Start(w); });
+  On(kit::kNotifyClick, "ButtonTrain_Cancle", [](PopImportant& w, kit::Notification&) { Hide(w); });
+  On(kit::kNotifyMenu, "TrainText", [this](PopImportant& w, kit::Notification& n) { OpenMenu(w, n); });
+  On(kMenuCopy, "", [](PopImportant& w, kit::Notification&) { EditCommand(w, dk::WM_COPY); });
+  On(kMenuPaste, "", [](PopImportant& w, kit::Notification&) { EditCommand(w, dk::WM_PASTE); });
+  On(kMenuHelp, "", [](PopImportant&, kit::Notification&) {});
 }
 
 void TrainingTab::OpenPage(PopImportant& w) const {

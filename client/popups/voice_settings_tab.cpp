@@ -25,36 +25,36 @@ void SelectChoice(kit::Combo* list, ChoiceList choices, int value) {
 
 VoiceSettingsTab::VoiceSettingsTab(PopImportantInstance& important, const EditorLinks& links)
     : ImportantTab(important, links) {
-  On("click", "VoicePrice", [this](PopImportant& w, kit::Notification&) { OpenPage(w); });
+  On(kit::kNotifyClick, "VoicePrice", [this](PopImportant& w, kit::Notification&) { OpenPage(w); });
   for (int r = 0; r < kBoardRowCount; ++r) {
     const std::string n = std::to_string(r + 1);
-    On("itemselect", "Currency_" + n,
+    On(kit::kNotifyItemSelect, "Currency_" + n,
        [this, r](PopImportant& w, kit::Notification&) { OnBoardChoice(w, r); });
     // The click comes before the option toggles: its new state is the
     // opposite of the one it shows.
-    On("click", "CheckV" + n, [r](PopImportant& w, kit::Notification&) {
+    On(kit::kNotifyClick, "CheckV" + n, [r](PopImportant& w, kit::Notification&) {
       const bool on = !w.records().VoiceRows[static_cast<std::size_t>(r)].VoiceOption->selected();
       dk::send(w.links().main_window, WM_MAIN_COMMAND, command::kVoiceKeyFirst + static_cast<dk::WParam>(r),
                on);
     });
   }
-  On("itemselect", "PerDots", [](PopImportant& w, kit::Notification&) {
+  On(kit::kNotifyItemSelect, "PerDots", [](PopImportant& w, kit::Notification&) {
     if (auto points = ChoiceValue(kPointStepChoices, w.controls().PerDots->text()))
       w.records().VoicePointStep = *points;
   });
-  On("itemselect", "PerTimes", [](PopImportant& w, kit::Notification&) {
+  On(kit::kNotifyItemSelect, "PerTimes", [](PopImportant& w, kit::Notification&) {
     if (auto minutes = ChoiceValue(kMinuteStepChoices, w.controls().PerTimes->text()))
       w.records().VoiceMinuteStep = *minutes;
   });
-  On("click", "ChooseDots", [this](PopImportant& w, kit::Notification&) {
+  On(kit::kNotifyClick, "ChooseDots", [this](PopImportant& w, kit::Notification&) {
     if (!w.controls().ChooseDots->selected()) ChooseMode(w, true);
   });
-  On("click", "ChooseTime", [this](PopImportant& w, kit::Notification&) {
+  On(kit::kNotifyClick, "ChooseTime", [this](PopImportant& w, kit::Notification&) {
     if (!w.controls().ChooseTime->selected()) ChooseMode(w, false);
   });
-  On("click", "ButtonVoice_Ok", [this](PopImportant& w, kit::Notification&) { Apply(w); });
-  On("click", "ButtonVoice_Cancle", [](PopImportant& w, kit::Notification&) { Hide(w); });
-  On("click", "ButtonVoice_Apply", [this](PopImportant& w, kit::Notification&) { Preview(w); });
+  On(kit::kNotifyClick, "ButtonVoice_Ok", [this](PopImportant& w, kit::Notification&) { Apply(w); });
+  On(kit::kNotifyClick, "ButtonVoice_Cancle", [](PopImportant& w, kit::Notification&) { Hide(w); });
+  On(kit::kNotifyClick, "ButtonVoice_Apply", [this](PopImportant& w, kit::Notification&) { Preview(w); });
 }
 
 void VoiceSettingsTab::OpenPage(PopImportant& w) {

@@ -1,7 +1,10 @@
 #include "platform/desktop/app_identity.h"
 
+#include <cctype>
 #include <cstdlib>
 #include <utility>
+
+#include "platform/time/test_clock.h"
 
 namespace platform::desktop {
 namespace {
@@ -11,9 +14,28 @@ AppIdentity& identity() {
   return *held;
 }
 
+// <PREFIX>_<name>, read from the environment; nullptr for an empty prefix.
+const char* prefixed_env(const std::string& prefix, std::string_view name) {
+  if (prefix.empty()) return nullptr;
+  std::string variable = prefix;
+  variable += '_';
+  variable += name;
+  return std::getenv(variable.c_str());
+}
+
+std::string upper(std::string_view text) {
+  std::string out(text);
+  for (char& c : out) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return out;
+}
+
 }  // namespace
 
-void set_app_identity(AppIdentity identity_in) { identity() = std::move(identity_in); }
+void set_app_identity(AppIdentity identity_in) {
+  identity() = std::move(identity_in);
+  platform::time::set_test_clock_variable(identity().suite.empty() ? std::string()
+                                                                   : upper(identity().suite) + "_CLOCK");
+}
 
 const AppIdentity& app_identity() { return identity(); }
 
@@ -26,13 +48,10 @@ std::string window_class_value() {
   return value;
 }
 
-const char* identity_env(std::string_view name) {
-  const std::string& prefix = identity().env_prefix;
-  if (prefix.empty()) return nullptr;
-  std::string variable = prefix;
-  variable += '_';
-  variable += name;
-  return std::getenv(variable.c_str());
+const char* identity_env(std::string_view name) { return prefixed_env(identity().env_prefix, name); }
+
+const char* suite_env(std::string_view name) {
+  return identity().suite.empty() ? nullptr : prefixed_env(upper(identity().suite), name);
 }
 
 }  // namespace platform::desktop

@@ -59,12 +59,6 @@ bool inject_click(Hwnd hwnd, Point client, MouseButton button) {
   return inject_mouse(hwnd, left ? WM_LBUTTONUP : WM_RBUTTONUP, client);
 }
 
-bool inject_click_at(Point screen, MouseButton button) {
-  Hwnd hwnd = window_from_point(screen);
-  if (hwnd == 0) return false;
-  return inject_click(hwnd, screen_to_client(hwnd, screen), button);
-}
-
 bool inject_wheel(Hwnd hwnd, int delta, Point screen) {
   WParam w = static_cast<WParam>(static_cast<std::uint16_t>(static_cast<std::int16_t>(delta))) << 16;
   return post(hwnd, WM_MOUSEWHEEL, w, make_point_lparam(screen.x, screen.y));
@@ -131,14 +125,6 @@ bool inject_text(Hwnd hwnd, std::string_view utf8) {
     if (!post(target, WM_CHAR, cp, 0)) return false;
   }
   return true;
-}
-
-bool click_named_control(Hwnd hwnd, std::string_view name) {
-  ControlHooks* hooks = control_hooks();
-  if (hooks == nullptr) return false;
-  bool ok = false;
-  if (!detail::on_owner_thread(hwnd, [&] { ok = hooks->click_control(hwnd, name); })) return false;
-  return ok;
 }
 
 }  // namespace platform::desktop

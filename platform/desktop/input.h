@@ -27,8 +27,6 @@ enum class MouseButton { left, right };
 
 // Press and release at a client point of the window.
 bool inject_click(Hwnd hwnd, Point client, MouseButton button = MouseButton::left);
-// Press and release at a screen point, delivered to the deepest visible window there.
-bool inject_click_at(Point screen, MouseButton button = MouseButton::left);
 bool inject_mouse(Hwnd hwnd, std::uint32_t mouse_message, Point client);
 bool inject_wheel(Hwnd hwnd, int delta, Point screen);
 // WM_KEYDOWN, the WM_CHAR a key produces (return, tab, escape, backspace,
@@ -44,8 +42,5 @@ bool inject_key_transition(Hwnd hwnd, std::uint32_t key, bool down, std::uint32_
                            std::uint32_t ch = 0);
 // One WM_CHAR per code point of the UTF-8 text.
 bool inject_text(Hwnd hwnd, std::string_view utf8);
-// A click on a named control of the window, through the kit's ControlHooks
-// (script.h); false when no hooks are registered or the control isn't there.
-bool click_named_control(Hwnd hwnd, std::string_view name);
 
 }  // namespace platform::desktop

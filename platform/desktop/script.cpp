@@ -17,6 +17,7 @@
 #include "platform/desktop/runtime.h"
 #include "platform/desktop/tray.h"
 #include "platform/desktop/window.h"
+#include "platform/text/ascii.h"
 
 namespace platform::desktop {
 namespace {
@@ -27,11 +28,8 @@ constexpr std::int64_t kResolveRetryMs = 50;
 
 std::atomic<int> g_exit_code{0};
 
-std::string_view trim(std::string_view s) {
-  while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
-  while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r')) s.remove_suffix(1);
-  return s;
-}
+// A script line without its blanks (and the carriage return of a CRLF file).
+std::string_view trim(std::string_view s) { return platform::text::trim(s, " \t\r"); }
 
 // Takes the first blank-separated word off `s`.
 std::string_view take_word(std::string_view& s) {

@@ -83,8 +83,6 @@ void set_timer_clock(std::shared_ptr<TimerClock> clock) {
   }
 }
 
-std::int64_t timer_now_ms() { return detail::clock_now(); }
-
 bool set_timer(Hwnd hwnd, std::uint32_t id, std::uint32_t period_ms) {
   using namespace detail;
   std::lock_guard lk(rt().mu);

@@ -17,8 +17,8 @@
 //   of each other are served in one wake-up (late by that much, never early).
 // - kill_timer drops a pending tick. Destroying the window kills its timers.
 // - Time comes from one process-wide TimerClock. The default follows the
-//   monotonic system clock, run at the test clock's rate when TOLVANE_CLOCK
-//   sets one (platform/time/test_clock.h), so an end-to-end run's minutes
+//   monotonic system clock, run at the test clock's rate when the program's
+//   variable sets one (platform/time/test_clock.h), so an end-to-end run's minutes
 //   pass in seconds and loops sleep the shorter real time. Tests install a ManualClock and advance it: due
 //   timers then fire on each thread's next loop turn (advance wakes every
 //   loop), so minutes pass in microseconds. With a manual clock loops wait only
@@ -66,6 +66,5 @@ class ManualClock : public TimerClock {
 // clock). Armed timers keep their due times in the old clock's numbers, so
 // install the clock before arming timers.
 void set_timer_clock(std::shared_ptr<TimerClock> clock);
-std::int64_t timer_now_ms();
 
 }  // namespace platform::desktop

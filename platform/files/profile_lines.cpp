@@ -1,17 +1,11 @@
 #include "platform/files/profile_lines.h"
 
+#include "platform/text/ascii.h"
 namespace platform::system {
 namespace {
 
-bool blank(char c) { return c == ' ' || c == '\t' || c == '\v' || c == '\f'; }
-
-std::string_view trim(std::string_view s) {
-  while (!s.empty() && blank(s.front())) s.remove_prefix(1);
-  while (!s.empty() && blank(s.back())) s.remove_suffix(1);
-  return s;
-}
-
-char lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+// Blanks inside a line (its line break is no blank here).
+std::string_view trim(std::string_view s) { return platform::text::trim(s, " \t\v\f"); }
 
 bool has_line_break(std::string_view s) { return s.find_first_of("\r\n") != std::string_view::npos; }
 
@@ -51,7 +45,7 @@ ParsedProfileLine parse_profile_line(std::string_view line) {
 bool same_profile_name(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
   for (std::size_t i = 0; i < a.size(); ++i)
-    if (lower(a[i]) != lower(b[i])) return false;
+    if (platform::text::to_lower_ascii(a[i]) != platform::text::to_lower_ascii(b[i])) return false;
   return true;
 }
 

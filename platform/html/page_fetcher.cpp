@@ -78,7 +78,7 @@ class Fetcher {
 };
 
 fs::path temporary_file() {
-  std::string pattern = (fs::temp_directory_path() / "tolvane-page-XXXXXX").string();
+  std::string pattern = (fs::temp_directory_path() / "page-fetch-XXXXXX").string();
   const int fd = mkstemp(pattern.data());
   if (fd < 0) return {};
   close(fd);

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/text/ascii.h"
 #include "platform/text/gbk.h"
 #include "platform/text/utf8_sequence.h"
 
@@ -27,8 +28,8 @@ bool valid_utf8(std::string_view text) {
 }  // namespace
 
 std::optional<PageCharset> declared_charset(std::string_view page) {
-  std::string head(page.substr(0, std::min(page.size(), kDeclarationScan)));
-  std::transform(head.begin(), head.end(), head.begin(), [](unsigned char c) { return std::tolower(c); });
+  const std::string head =
+      platform::text::to_lower_ascii(page.substr(0, std::min(page.size(), kDeclarationScan)));
   for (std::string_view key : {"charset", "encoding"}) {
     for (auto at = head.find(key); at != std::string::npos; at = head.find(key, at + 1)) {
       auto p = at + key.size();

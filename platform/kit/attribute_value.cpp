@@ -3,17 +3,12 @@
 #include <cctype>
 #include <vector>
 
+#include "platform/text/ascii.h"
 #include "platform/text/number_parse.h"
 
 namespace platform::kit {
 
-std::string trim_copy(std::string_view text) {
-  std::size_t b = 0;
-  std::size_t e = text.size();
-  while (b < e && std::isspace(static_cast<unsigned char>(text[b]))) ++b;
-  while (e > b && std::isspace(static_cast<unsigned char>(text[e - 1]))) --e;
-  return std::string(text.substr(b, e - b));
-}
+std::string trim_copy(std::string_view text) { return std::string(platform::text::trim(text)); }
 
 std::optional<int> parse_int_value(std::string_view text) {
   std::string t = trim_copy(text);
@@ -107,6 +102,10 @@ ImageSpec parse_image_value(std::string_view text) {
     std::string value = t.substr(q + 1, end - q - 1);
     if (key == "file") spec.file = value;
     else if (key == "source") spec.source = parse_rect_value(value);
+    else if (key == "dest")
+      spec.dest = parse_rect_value(value);
+    else if (key == "corner")
+      spec.corner = parse_rect_value(value).value_or(Rect{});
     i = end + 1;
   }
   return spec;

@@ -35,11 +35,15 @@ std::optional<Color> parse_color_value(std::string_view text);
 struct ImageSpec {
   std::string file;
   std::optional<Rect> source;
-  std::string raw;  // the attribute text as given
+  std::optional<Rect> dest;  // the part of the control it is drawn into (offsets from its top-left)
+  Rect corner;               // the edges kept unscaled (nine-slice); none when zero
+  std::string raw;           // the attribute text as given
   bool empty() const { return file.empty(); }
   friend bool operator==(const ImageSpec&, const ImageSpec&) = default;
 };
-// "file='x.png' source='l,t,r,b'" (other keys are kept out) or "x.png".
+// "file='x.png' source='l,t,r,b' dest='l,t,r,b' corner='l,t,r,b'" (values in
+// single or double quotes; other keys are kept out) or "x.png". Parsed once,
+// when the skin sets the attribute.
 ImageSpec parse_image_value(std::string_view text);
 
 std::string trim_copy(std::string_view text);

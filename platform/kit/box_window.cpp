@@ -103,7 +103,7 @@ void BoxWindow::answer(int button) {
 }
 
 void BoxWindow::notify(Notification& n) {
-  if (n.type != "click" || n.sender == nullptr) return;
+  if (n.type != kNotifyClick || n.sender == nullptr) return;
   const std::string& name = n.sender->name();
   if (name == "box_close") {
     answer(escape_answer(buttons_));

@@ -66,7 +66,6 @@ bool BrowserPane::navigate(std::string_view address) {
   }
   address_ = target;
   remote_ = remote;
-  ++navigations_;
   // The old page goes first: its fetches stop before the new ones start.
   content_.reset();
   if (content_factory()) content_ = content_factory()(*this);

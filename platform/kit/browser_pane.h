@@ -97,7 +97,6 @@ class BrowserPane : public Control {
 
   const std::string& address() const { return address_; }
   bool remote_content() const { return remote_; }
-  int navigation_count() const { return navigations_; }
   PaneContent* content() const { return content_.get(); }
   void set_attribute(std::string_view name, std::string_view value) override;
 
@@ -127,7 +126,6 @@ class BrowserPane : public Control {
   bool has_browser_ = true;
   std::string address_;
   bool remote_ = false;
-  int navigations_ = 0;
   std::unique_ptr<PaneContent> content_;
   // The last layout: the rectangle's size, the content's revision and the
   // page height; the bar keeps the offset.

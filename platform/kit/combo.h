@@ -27,8 +27,6 @@ class Combo : public Container, public ListOwner {
   // The drop-down list: opens it (in a window only); false when it can't.
   bool open_drop_down();
   void close_drop_down();
-  bool drop_down_open() const { return drop_ != nullptr; }
-  ComboDropDown* drop_down() const { return drop_; }
   // Called by the list when it goes.
   void drop_down_closed(const ComboDropDown* drop);
   Size drop_box_size() const { return drop_box_size_; }

@@ -80,7 +80,7 @@ void ComboDropDown::init_window() {
 }
 
 void ComboDropDown::notify(Notification& n) {
-  if (n.type != "itemclick" || n.sender == nullptr) return;
+  if (n.type != kNotifyItemClick || n.sender == nullptr) return;
   const std::string& name = n.sender->name();
   if (name.rfind(kRowPrefix, 0) != 0) return;
   choose(std::stoi(name.substr(kRowPrefix.size())));

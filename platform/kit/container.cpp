@@ -267,7 +267,7 @@ bool TabLayout::select_item(int index) {
   int previous = current_;
   current_ = index;
   for (int i = 0; i < count(); ++i) item(i)->set_visible(i == index);
-  if (previous != index) notify("tabselect", static_cast<platform::desktop::WParam>(index), previous);
+  if (previous != index) notify(kNotifyTabSelect, static_cast<platform::desktop::WParam>(index), previous);
   return true;
 }
 

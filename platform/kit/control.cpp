@@ -231,11 +231,11 @@ Control* Control::root() {
 }
 
 void Control::on_mouse_up(Point, bool inside) {
-  if (inside && clickable()) notify("click");
+  if (inside && clickable()) notify(kNotifyClick);
 }
 
 void Control::on_right_click(Point) {
-  if (menu_) notify("menu");
+  if (menu_) notify(kNotifyMenu);
 }
 
 void Control::set_manager(PaintManager* manager, Control* parent) {

@@ -69,10 +69,8 @@ class Control {
   bool mouse_enabled() const { return mouse_enabled_; }
   void set_mouse_enabled(bool enabled) { mouse_enabled_ = enabled; }
   bool focusable() const { return focusable_; }
-  void set_focusable(bool focusable) { focusable_ = focusable; }
   bool focused() const;
   void set_focus();
-  bool menu_enabled() const { return menu_; }
   void set_menu_enabled(bool on) { menu_ = on; }
   bool show_html() const { return show_html_; }
   void set_show_html(bool on) { change(show_html_, on); }
@@ -84,7 +82,6 @@ class Control {
   void set_disabled_text_color(Color c) { change(disabled_text_color_, c); }
   Color bk_color() const { return bk_color_[0]; }
   Color bk_color2() const { return bk_color_[1]; }
-  Color bk_color3() const { return bk_color_[2]; }
   void set_bk_color(Color c) { change(bk_color_[0], c); }
   void set_bk_color2(Color c) { change(bk_color_[1], c); }
   void set_bk_color3(Color c) { change(bk_color_[2], c); }
@@ -105,7 +102,6 @@ class Control {
   Rect text_padding() const { return text_padding_; }
   void set_text_padding(Rect r) { change(text_padding_, r); }
   const TextFormat& text_format() const { return text_format_; }
-  void set_text_format(const TextFormat& f) { change(text_format_, f); }
 
   // Layout inputs.
   Rect padding() const { return padding_; }
@@ -114,7 +110,6 @@ class Control {
   int fixed_height() const { return fixed_height_; }
   void set_fixed_width(int w);
   void set_fixed_height(int h);
-  int min_width() const { return min_width_; }
   int max_width() const { return max_width_; }
   int min_height() const { return min_height_; }
   int max_height() const { return max_height_; }

@@ -73,7 +73,7 @@ void Edit::replace_text(std::string t, std::size_t caret) {
   Label::set_text(t);
   caret_ = anchor_ = caret;
   caret_moved();
-  notify("textchanged");
+  notify(kNotifyTextChanged);
 }
 
 bool Edit::erase_selection() {

@@ -11,6 +11,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/desktop/window.h"
 #include "platform/kit/paint_manager.h"
@@ -50,6 +51,21 @@ class KitWindow : public platform::desktop::WindowHandler {
                           BuilderCallback* callback = nullptr);
   const std::string& skin_error() const { return skin_error_; }
 
+  // The skin's control of that name and kind; a missing one is noted, in the
+  // order asked, so a window looks up all it needs and then fails once,
+  // naming every one (missing_controls()).
+  template <class T = Control>
+  T* require(std::string_view name) {
+    T* control = pm_.find<T>(name);
+    if (control == nullptr) missing_.emplace_back(name);
+    return control;
+  }
+  template <class T>
+  void require(T*& slot, std::string_view name) {
+    slot = require<T>(name);
+  }
+  const std::vector<std::string>& missing_controls() const { return missing_; }
+
   platform::desktop::LResult handle_message(const platform::desktop::Message& msg) final;
   void on_final_message(platform::desktop::Hwnd hwnd) final;
 
@@ -64,6 +80,7 @@ class KitWindow : public platform::desktop::WindowHandler {
   platform::desktop::Hwnd hwnd_ = 0;
   PaintManager pm_;
   std::string skin_error_;
+  std::vector<std::string> missing_;
 };
 
 // Caption test shared by the kit's windows: a client point inside the skin's

@@ -23,11 +23,9 @@ class Button : public Label {
  public:
   std::string_view class_name() const override { return "ButtonUI"; }
   bool is_default() const { return default_; }
-  void set_default(bool on) { default_ = on; }
   bool is_cancel() const { return cancel_; }
-  void set_cancel(bool on) { cancel_ = on; }
   // Pressed from the keyboard: the same "click" a mouse click raises.
-  void press() { notify("click"); }
+  void press() { notify(kNotifyClick); }
   void set_attribute(std::string_view name, std::string_view value) override {
     if (name == "default" || name == "cancel") {
       if (auto b = parse_bool_value(value)) (name == "default" ? default_ : cancel_) = *b;

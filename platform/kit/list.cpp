@@ -3,7 +3,7 @@
 namespace platform::kit {
 
 void ListItem::activate(Control& self) {
-  self.notify("itemclick");
+  self.notify(kNotifyItemClick);
   auto* owner = dynamic_cast<ListOwner*>(self.parent());
   if (owner != nullptr) owner->select_item(owner->item_index(&self));
 }
@@ -49,7 +49,7 @@ bool ItemSelection::select(Container& owner, int index) {
     }
   }
   owner.invalidate();  // a combo shows the selected item's text
-  if (index >= 0) owner.notify("itemselect", static_cast<platform::desktop::WParam>(index), previous);
+  if (index >= 0) owner.notify(kNotifyItemSelect, static_cast<platform::desktop::WParam>(index), previous);
   return true;
 }
 

@@ -52,7 +52,7 @@ std::uint32_t MenuPopup::run(dk::Hwnd owner, const std::vector<dk::MenuItem>& it
 }
 
 void MenuPopup::notify(Notification& n) {
-  if (n.type != "itemclick" || n.sender == nullptr) return;
+  if (n.type != kNotifyItemClick || n.sender == nullptr) return;
   const std::string& name = n.sender->name();
   if (name.rfind(kItemPrefix, 0) != 0) return;
   const std::size_t i = std::stoul(name.substr(std::char_traits<char>::length(kItemPrefix)));
@@ -80,7 +80,7 @@ dk::LResult MenuPopup::on_message(const dk::Message& msg) {
       list->on_key_down(static_cast<std::uint32_t>(msg.wparam));
     } else if (Control* row = list->item(list->current_selection())) {
       Notification n;
-      n.type = "itemclick";
+      n.type = kNotifyItemClick;
       n.sender = row;
       notify(n);
     }

@@ -14,10 +14,13 @@
 //   "windowinit"   once, queued when the first tree is attached
 //   "tabselect"    tab layout page switched; wparam = new, lparam = previous
 //   "link"         rich edit link click when no link handler is set
-// Windows may send their own types, synchronously or queued.
+// Windows may send their own types, synchronously or queued. The kit's types
+// are named once, below (kNotifyClick, ...): a handler names a type by its
+// constant, so a misspelt one does not compile instead of never firing.
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "platform/desktop/message.h"
 #include "platform/kit/attribute_value.h"
@@ -25,6 +28,27 @@
 namespace platform::kit {
 
 class Control;
+
+// A notification type's name; made only explicitly, so a place that takes a
+// NotifyType takes no bare text.
+struct NotifyType {
+  constexpr explicit NotifyType(std::string_view type_name) : name(type_name) {}
+  constexpr operator std::string_view() const { return name; }
+  friend bool operator==(const std::string& type, NotifyType t) { return type == t.name; }
+  std::string_view name;
+};
+
+inline constexpr NotifyType kNotifyClick{"click"};
+inline constexpr NotifyType kNotifyItemClick{"itemclick"};
+inline constexpr NotifyType kNotifyItemSelect{"itemselect"};
+inline constexpr NotifyType kNotifySelectChanged{"selectchanged"};
+inline constexpr NotifyType kNotifySetFocus{"setfocus"};
+inline constexpr NotifyType kNotifyKillFocus{"killfocus"};
+inline constexpr NotifyType kNotifyTextChanged{"textchanged"};
+inline constexpr NotifyType kNotifyMenu{"menu"};
+inline constexpr NotifyType kNotifyWindowInit{"windowinit"};
+inline constexpr NotifyType kNotifyTabSelect{"tabselect"};
+inline constexpr NotifyType kNotifyLink{"link"};
 
 struct Notification {
   std::string type;

@@ -17,7 +17,7 @@ void Option::select(bool selected) {
       }
     });
   }
-  notify("selectchanged", selected_ ? 1 : 0);
+  notify(kNotifySelectChanged, selected_ ? 1 : 0);
 }
 
 void Option::set_attribute(std::string_view name, std::string_view value) {
@@ -36,7 +36,7 @@ void Option::set_attribute(std::string_view name, std::string_view value) {
 
 void Option::on_mouse_up(Point, bool inside) {
   if (!inside) return;
-  notify("click");
+  notify(kNotifyClick);
   // The handler may have removed the option; a removed one is kept alive by
   // the manager until the handling ends, so the toggle is safe.
   if (!group_.empty())

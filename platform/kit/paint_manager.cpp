@@ -115,7 +115,7 @@ Control* PaintManager::attach(std::unique_ptr<Control> root) {
   invalidate_all();
   if (!window_init_sent_) {
     window_init_sent_ = true;
-    send_notify(root_.get(), "windowinit", 0, 0, true);
+    send_notify(root_.get(), kNotifyWindowInit, 0, 0, true);
   }
   return root_.get();
 }
@@ -135,10 +135,6 @@ void PaintManager::add_notifier(NotifyHandler* handler) {
   if (handler != nullptr && std::find(notifiers_.begin(), notifiers_.end(), handler) == notifiers_.end()) {
     notifiers_.push_back(handler);
   }
-}
-
-void PaintManager::remove_notifier(NotifyHandler* handler) {
-  notifiers_.erase(std::remove(notifiers_.begin(), notifiers_.end(), handler), notifiers_.end());
 }
 
 void PaintManager::add_pre_message_filter(MessageFilter* filter) {
@@ -390,8 +386,8 @@ void PaintManager::set_focus(Control* control) {
   set_state_control(focus_, control);
   if (hwnd_ != 0 && dk::focus_window() == hwnd_) window_has_keyboard_ = true;
   update_focus_activity();
-  if (old != nullptr) send_notify(old, "killfocus");
-  if (control != nullptr && focus_ == control) send_notify(control, "setfocus");
+  if (old != nullptr) send_notify(old, kNotifyKillFocus);
+  if (control != nullptr && focus_ == control) send_notify(control, kNotifySetFocus);
 }
 
 void PaintManager::update_focus_activity() {

@@ -93,7 +93,6 @@ class PaintManager {
   }
 
   void add_notifier(NotifyHandler* handler);
-  void remove_notifier(NotifyHandler* handler);
   void add_pre_message_filter(MessageFilter* filter);
   void remove_pre_message_filter(MessageFilter* filter);
 
@@ -102,7 +101,6 @@ class PaintManager {
                    platform::desktop::LParam l = 0, bool async = false);
   // Delivers the queued notifications now (windowless managers, tests).
   void deliver_queued();
-  std::size_t queued_count() const { return queue_.size(); }
 
   bool message_handler(const platform::desktop::Message& msg, platform::desktop::LResult& result);
 
@@ -120,7 +118,6 @@ class PaintManager {
   const WindowSkin& window_skin() const { return skin_; }
   void set_window_skin(const WindowSkin& skin) { skin_ = skin; }
   Rect caption_rect() const { return skin_.caption; }
-  void set_caption_rect(Rect r) { skin_.caption = r; }
   Size round_corner() const { return skin_.round_corner; }
   void set_round_corner(Size s) { skin_.round_corner = s; }
   Size init_size() const { return skin_.size; }
@@ -152,7 +149,6 @@ class PaintManager {
   // queued notifications and its kit timers.
   void detach(Control* control);
 
-  Point last_mouse_point() const { return last_mouse_; }
   // The control under the pointer (hot) and the one pressed and held
   // (pushed), for painting their state images.
   Control* hot() const { return hot_; }

@@ -4,6 +4,22 @@ namespace platform::kit {
 
 namespace dk = platform::desktop;
 
+bool PopupWindow::finish_create(PopupWindow* window, dk::Hwnd created, std::vector<std::string>* missing) {
+  if (created != 0 && window->missing_controls().empty()) {
+    // Made at the skin's size, so no size change gave it its shape yet.
+    apply_round_region(created, window->paint_manager());
+    return true;
+  }
+  if (missing != nullptr)
+    *missing = created == 0 ? std::vector<std::string>{"window"} : window->missing_controls();
+  window->creation_failed();
+  if (created == 0)
+    delete window;
+  else
+    dk::destroy_window(created);  // deletes the object
+  return false;
+}
+
 dk::LResult PopupWindow::on_message(const dk::Message& msg) {
   switch (msg.id) {
     case dk::WM_CREATE: {

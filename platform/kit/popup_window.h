@@ -9,8 +9,12 @@
 //   (by default: not a "ButtonUI") drags the window.
 // - Size changes (unless minimised) give the rounded region of the skin.
 // - close() posts WM_CLOSE; the default path destroys the window, and the
-//   object deletes itself after the final message. Create pop-ups with new.
+//   object deletes itself after the final message. Create pop-ups with new,
+//   then end the creation with finish_create().
 #pragma once
+
+#include <string>
+#include <vector>
 
 #include "platform/kit/kit_window.h"
 
@@ -21,6 +25,15 @@ class PopupWindow : public KitWindow, public NotifyHandler {
   std::string window_class_name() const override { return "MenuWnd"; }
   void notify(Notification&) override {}
 
+  // The end of a pop-up's creation: the window, made with new, and what its
+  // create() answered. True when the window exists and its skin lacks none of
+  // the controls it required; it then has the skin's rounded region.
+  // Otherwise *missing (when given) names what was missing ("window" when no
+  // window was made), creation_failed() runs, the window goes with its
+  // object, and the answer is false.
+  static bool finish_create(PopupWindow* window, platform::desktop::Hwnd created,
+                            std::vector<std::string>* missing = nullptr);
+
  protected:
   virtual std::string skin_file() const = 0;
   // A skin the window makes itself (XML text); when not empty it is loaded
@@ -30,6 +43,9 @@ class PopupWindow : public KitWindow, public NotifyHandler {
   // After the skin is loaded (look up controls here).
   virtual void init_window() {}
   virtual bool caption_exempt(const Control& c) const { return c.class_name() == "ButtonUI"; }
+  // A creation that finish_create() fails, before the window goes (hwnd() is
+  // 0 when none was made).
+  virtual void creation_failed() {}
 
   platform::desktop::LResult on_message(const platform::desktop::Message& msg) override;
   void on_final(platform::desktop::Hwnd) override { delete this; }

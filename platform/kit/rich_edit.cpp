@@ -52,7 +52,7 @@ bool RichEdit::copy() {
 bool RichEdit::cut() {
   if (read_only_ || !copy()) return false;
   document().replace_selection("", nullptr, true);
-  notify("textchanged");
+  notify(kNotifyTextChanged);
   return true;
 }
 
@@ -65,7 +65,7 @@ bool RichEdit::paste() {
     if (cut_at != std::string::npos) clip.erase(cut_at);
   }
   document().replace_selection(clip, nullptr, true);
-  notify("textchanged");
+  notify(kNotifyTextChanged);
   return true;
 }
 
@@ -77,7 +77,7 @@ bool RichEdit::click_link(std::size_t pos, std::uint32_t mouse_message) {
   if (link_handler_)
     link_handler_(*this, ev);
   else
-    notify("link", range->start, static_cast<platform::desktop::LParam>(range->end));
+    notify(kNotifyLink, range->start, static_cast<platform::desktop::LParam>(range->end));
   return true;
 }
 
@@ -110,7 +110,7 @@ bool RichEdit::type_char(std::uint32_t cp) {
     TextRange r = doc_.replace_selection(s, nullptr, true);
     if (r.start == r.end) return false;
   }
-  notify("textchanged");
+  notify(kNotifyTextChanged);
   return true;
 }
 
@@ -227,7 +227,7 @@ bool RichEdit::on_key_down(std::uint32_t key) {
         document().set_selection(at, at + 1);
       }
       document().replace_selection("");
-      notify("textchanged");
+      notify(kNotifyTextChanged);
       return true;
     default:
       return false;

@@ -65,12 +65,10 @@ class RichEdit : public Control {
   bool read_only() const { return read_only_; }
   void set_read_only(bool on) { read_only_ = on; }
   bool multiline() const { return multiline_; }
-  bool want_return() const { return want_return_; }
   std::uint32_t event_mask() const { return event_mask_; }
   void set_event_mask(std::uint32_t mask) { event_mask_ = mask; }
   void set_auto_url_detect(bool on) { doc_.set_auto_url_detect(on); }
   bool auto_url_detect() const { return doc_.auto_url_detect(); }
-  void set_limit_text(std::size_t chars) { doc_.set_limit(chars); }
   std::vector<TextRange> links() const { return doc_.links(); }
 
   // First visible line (0 at the top).

@@ -7,7 +7,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr std::string_view kMagic = "tolvane install record 1\n";
+constexpr std::string_view kMagic = "package install record 1\n";
 
 // The next field ended by a zero byte; nothing at the end of the text.
 std::optional<std::string_view> next_field(std::string_view& text) {

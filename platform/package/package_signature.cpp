@@ -52,10 +52,10 @@ struct SecretHolder {
 };
 
 // The message a signature covers: the domain, the version and the package's digest.
-std::string signed_message(std::string_view bytes, std::string_view version) {
+std::string signed_message(std::string_view domain, std::string_view bytes, std::string_view version) {
   std::array<unsigned char, crypto_hash_sha256_BYTES> digest{};
   crypto_hash_sha256(digest.data(), reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
-  std::string message(kPackageSignatureDomain);
+  std::string message(domain);
   message += '\0';
   message += version;
   message += '\0';
@@ -124,8 +124,9 @@ std::optional<std::string> read_package_secret_key_file(const std::filesystem::p
   return text;
 }
 
-std::optional<std::string> sign_package(std::string_view bytes, std::string_view version,
-                                        std::string_view secret_key, std::string* error) {
+std::optional<std::string> sign_package(std::string_view domain, std::string_view bytes,
+                                        std::string_view version, std::string_view secret_key,
+                                        std::string* error) {
   ensure_sodium();
   if (!valid_version(version)) {
     if (error) *error = "package signature: the version to sign is empty or holds a zero byte";
@@ -136,7 +137,7 @@ std::optional<std::string> sign_package(std::string_view bytes, std::string_view
     if (error) *error = "package signature: the secret key is not base64 of 64 bytes";
     return std::nullopt;
   }
-  const std::string message = signed_message(bytes, version);
+  const std::string message = signed_message(domain, bytes, version);
   std::array<unsigned char, crypto_sign_BYTES> signature{};
   crypto_sign_detached(signature.data(), nullptr, reinterpret_cast<const unsigned char*>(message.data()),
                        message.size(), secret.key.data());
@@ -158,7 +159,7 @@ std::string_view refusal_reason(PackageCheck status) {
   }
 }
 
-PackageCheckResult verify_package(std::string_view bytes, std::string_view signature,
+PackageCheckResult verify_package(std::string_view domain, std::string_view bytes, std::string_view signature,
                                   std::string_view version, std::string_view public_key) {
   ensure_sodium();
   if (public_key.empty()) return failed(PackageCheck::key_missing, "package signature: no public key is set");
@@ -179,7 +180,7 @@ PackageCheckResult verify_package(std::string_view bytes, std::string_view signa
     return failed(PackageCheck::signature_malformed,
                   "package signature: the signature is not a version and base64 of 64 bytes");
   }
-  const std::string message = signed_message(bytes, signed_version);
+  const std::string message = signed_message(domain, bytes, signed_version);
   if (crypto_sign_verify_detached(sig.data(), reinterpret_cast<const unsigned char*>(message.data()),
                                   message.size(), key.data()) != 0) {
     return failed(PackageCheck::mismatch,
@@ -194,9 +195,10 @@ PackageCheckResult verify_package(std::string_view bytes, std::string_view signa
   return {PackageCheck::ok, {}};
 }
 
-PackageCheckResult verify_package_file(const std::filesystem::path& file, std::string_view signature,
-                                       std::string_view version, std::string_view public_key,
-                                       std::string* checked, std::uint64_t max_bytes) {
+PackageCheckResult verify_package_file(std::string_view domain, const std::filesystem::path& file,
+                                       std::string_view signature, std::string_view version,
+                                       std::string_view public_key, std::string* checked,
+                                       std::uint64_t max_bytes) {
   std::error_code ec;
   const auto size = std::filesystem::file_size(file, ec);
   if (ec)
@@ -213,7 +215,7 @@ PackageCheckResult verify_package_file(const std::filesystem::path& file, std::s
     return failed(PackageCheck::unreadable,
                   "package signature: cannot read " + file.string() + " (it changed while being read)");
   }
-  PackageCheckResult result = verify_package(bytes, signature, version, public_key);
+  PackageCheckResult result = verify_package(domain, bytes, signature, version, public_key);
   if (!result.ok()) {
     result.error += ": " + file.string();
   } else if (checked != nullptr) {

@@ -1,6 +1,7 @@
 #pragma once
 // Signatures of update packages. The maker signs a small fixed message with
-// Ed25519: the domain text kPackageSignatureDomain, a zero byte, the
+// Ed25519: the program's domain text (its own, so no other program's
+// signature can stand for one of its packages), a zero byte, the
 // version the package installs, a zero byte and the SHA-256 of the package
 // file's exact bytes. So a signature vouches for the package and its version
 // together: an older package, replayed with its own valid signature, names
@@ -20,8 +21,6 @@
 #include <string_view>
 
 namespace platform::system {
-
-inline constexpr std::string_view kPackageSignatureDomain = "Tolvane update package signature 1";
 
 struct PackageKeyPair {
   std::string public_key;  // base64 of 32 bytes
@@ -46,8 +45,9 @@ std::optional<std::string> read_package_secret_key_file(const std::filesystem::p
 // The published text for the bytes as that version; nothing (with what
 // failed in *error) when the secret key is malformed or the version is
 // empty or holds a zero byte.
-std::optional<std::string> sign_package(std::string_view bytes, std::string_view version,
-                                        std::string_view secret_key, std::string* error = nullptr);
+std::optional<std::string> sign_package(std::string_view domain, std::string_view bytes,
+                                        std::string_view version, std::string_view secret_key,
+                                        std::string* error = nullptr);
 
 enum class PackageCheck {
   ok,
@@ -74,14 +74,14 @@ inline constexpr std::uint64_t kMaxPackageBytes = 64ull * 1024 * 1024;
 
 // Checks the signature text against the bytes, the version expected (the
 // descriptor's) and the maker's key.
-PackageCheckResult verify_package(std::string_view bytes, std::string_view signature,
+PackageCheckResult verify_package(std::string_view domain, std::string_view bytes, std::string_view signature,
                                   std::string_view version, std::string_view public_key);
 
 // Reads the file (at most max_bytes) and checks it; the bytes that were
 // checked go to *checked when given, so the caller can use exactly them.
-PackageCheckResult verify_package_file(const std::filesystem::path& file, std::string_view signature,
-                                       std::string_view version, std::string_view public_key,
-                                       std::string* checked = nullptr,
+PackageCheckResult verify_package_file(std::string_view domain, const std::filesystem::path& file,
+                                       std::string_view signature, std::string_view version,
+                                       std::string_view public_key, std::string* checked = nullptr,
                                        std::uint64_t max_bytes = kMaxPackageBytes);
 
 }  // namespace platform::system

@@ -22,9 +22,12 @@ bool is_folder(const std::filesystem::path& p) {
 
 std::filesystem::path Autostart::default_folder() { return user_config_folder() / "autostart"; }
 
-Autostart::Autostart(std::filesystem::path folder) : folder_(std::move(folder)) {}
+Autostart::Autostart(AutostartEntry entry, std::filesystem::path folder)
+    : entry_(entry), folder_(std::move(folder)) {}
 
-std::filesystem::path Autostart::entry_file() const { return folder_ / (std::string(entry_name) + ".desktop"); }
+std::filesystem::path Autostart::entry_file() const {
+  return folder_ / (std::string(entry_.file_name) + ".desktop");
+}
 
 AutostartQuery Autostart::query() const {
   std::error_code ec;
@@ -45,13 +48,10 @@ AutostartSet Autostart::set(const std::filesystem::path& program) const {
   const auto exec = quote_exec_argument(absolute.string());
   if (!exec) return AutostartSet::cannot_write;
 
-  const std::string entry =
-      "[Desktop Entry]\n"
-      "Type=Application\n"
-      "Name=Tolvane\n"
-      "Exec=" + *exec + "\n"
-      "Terminal=false\n"
-      "X-GNOME-Autostart-enabled=true\n";
+  std::string entry = "[Desktop Entry]\nType=Application\n";
+  entry += "Name=" + std::string(entry_.name) + "\n";
+  entry += "Exec=" + *exec + "\n";
+  entry += "Terminal=false\nX-GNOME-Autostart-enabled=true\n";
   std::string error;
   return replace_file_atomically(entry_file(), entry, error) ? AutostartSet::written : AutostartSet::cannot_write;
 }

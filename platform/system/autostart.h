@@ -1,13 +1,14 @@
 #pragma once
-// The client's start with the user's session: an XDG autostart entry
-// "Tolvane_Ostrel.desktop" in $XDG_CONFIG_HOME/autostart (else
-// ~/.config/autostart) whose Exec starts the client by its absolute path.
-// The client's settings and the updater share it.
+// A program's start with the user's session: an XDG autostart entry
+// "<file name>.desktop" in $XDG_CONFIG_HOME/autostart (else
+// ~/.config/autostart) whose Exec starts the program by its absolute path.
+// The program names its entry (a program and its updater name the same).
 //
 // Each operation reports the outcomes its callers tell apart.
 
 #include <filesystem>
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace platform::system {
@@ -30,13 +31,17 @@ enum class AutostartDelete {
   cannot_delete,  // no entry, or it cannot be removed
 };
 
+// The entry's file name (without ".desktop") and the program's name in it.
+struct AutostartEntry {
+  std::string_view file_name;
+  std::string_view name;
+};
+
 class Autostart {
  public:
-  static constexpr std::string_view entry_name = "Tolvane_Ostrel";
-
   static std::filesystem::path default_folder();
 
-  explicit Autostart(std::filesystem::path folder = default_folder());
+  explicit Autostart(AutostartEntry entry, std::filesystem::path folder = default_folder());
 
   std::filesystem::path entry_file() const;
 
@@ -49,6 +54,7 @@ class Autostart {
   std::optional<std::filesystem::path> program() const;
 
  private:
+  AutostartEntry entry_;
   std::filesystem::path folder_;
 };
 

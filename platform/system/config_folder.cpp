@@ -31,6 +31,8 @@ std::filesystem::path user_config_folder() {
   return home_folder() / ".config";
 }
 
-std::filesystem::path program_config_folder() { return user_config_folder() / "tolvane"; }
+std::filesystem::path program_config_folder(std::string_view program) {
+  return user_config_folder() / program;
+}
 
 }  // namespace platform::system

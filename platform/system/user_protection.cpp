@@ -84,7 +84,9 @@ bool make_key(const std::filesystem::path& file, std::string& error) {
 
 }  // namespace
 
-std::filesystem::path UserProtection::default_key_file() { return program_config_folder() / "protection.key"; }
+std::filesystem::path UserProtection::default_key_file(std::string_view program) {
+  return program_config_folder(program) / "protection.key";
+}
 
 UserProtection::UserProtection(std::filesystem::path key_file) : key_file_(std::move(key_file)) { ensure_sodium(); }
 

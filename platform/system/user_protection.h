@@ -19,10 +19,10 @@ class UserProtection {
  public:
   static constexpr std::string_view prefix = "dp1:";
 
-  // The key file in the program's configuration folder.
-  static std::filesystem::path default_key_file();
+  // The key file in the program's configuration folder (config_folder.h).
+  static std::filesystem::path default_key_file(std::string_view program);
 
-  explicit UserProtection(std::filesystem::path key_file = default_key_file());
+  explicit UserProtection(std::filesystem::path key_file);
 
   // The protected form; nothing (with what failed in *error) when the key
   // could not be read or made.

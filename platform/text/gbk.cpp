@@ -5,7 +5,9 @@
 #include <array>
 #include <bitset>
 #include <cerrno>
+#include <cstdint>
 #include <stdexcept>
+#include <string>
 
 #include "platform/text/utf8.h"
 #include "platform/text/utf8_sequence.h"
@@ -179,6 +181,23 @@ std::string utf8_to_gbk(std::string_view utf8) {
   out.reserve(utf8.size());
   walk_utf8(utf8, [&](const std::string& piece, std::size_t) {
     out += piece;
+    return true;
+  });
+  return out;
+}
+
+std::string utf8_to_gbk_with_references(std::string_view utf8) {
+  std::string out;
+  out.reserve(utf8.size());
+  std::size_t start = 0;
+  walk_utf8(utf8, [&](const std::string& piece, std::size_t end) {
+    // A "?" for more than one byte is a valid character without a GBK form.
+    if (piece == "?" && end - start > 1)
+      out += "&#" +
+             std::to_string(static_cast<std::uint32_t>(from_utf8(utf8.substr(start, end - start))[0])) + ";";
+    else
+      out += piece;
+    start = end;
     return true;
   });
   return out;

@@ -14,6 +14,9 @@
 namespace platform::text {
 
 std::string utf8_to_gbk(std::string_view utf8);
+// The same for a page: a character without a GBK form becomes its decimal
+// character reference ("&#8364;") instead of "?".
+std::string utf8_to_gbk_with_references(std::string_view utf8);
 std::string gbk_to_utf8(std::string_view gbk);
 
 // Bytes the UTF-8 text takes once converted to GBK.

@@ -4,7 +4,7 @@ namespace platform::text {
 
 namespace {
 
-std::string escape(std::string_view text, bool attribute) {
+std::string escape(std::string_view text, bool attribute, std::string_view apostrophe = "&apos;") {
   std::string out;
   out.reserve(text.size());
   for (char c : text) {
@@ -22,7 +22,7 @@ std::string escape(std::string_view text, bool attribute) {
         out += "&quot;";
         break;
       case '\'':
-        out += "&apos;";
+        out += apostrophe;
         break;
       case '\n':
         out += attribute ? "&#10;" : "\n";
@@ -45,5 +45,7 @@ std::string escape(std::string_view text, bool attribute) {
 std::string escape_xml(std::string_view text) { return escape(text, false); }
 
 std::string escape_xml_attribute(std::string_view text) { return escape(text, true); }
+
+std::string escape_html(std::string_view text) { return escape(text, false, "&#39;"); }
 
 }  // namespace platform::text

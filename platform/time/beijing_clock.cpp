@@ -29,7 +29,7 @@ std::int64_t floor_div(std::int64_t a, std::int64_t b) {
   return q;
 }
 
-// The system's UTC seconds, or the test clock's when TOLVANE_CLOCK sets one.
+// The system's UTC seconds, or the test clock's when the program's variable sets one.
 std::int64_t system_utc_seconds() {
   if (const TestClock* clock = test_clock()) return floor_div(test_clock_utc_ms(*clock, real_utc_ms()), 1000);
   timespec ts{};

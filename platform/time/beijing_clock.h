@@ -7,7 +7,7 @@
 //
 // The current time comes from a replaceable source so tests can fix it; the
 // source returns real UTC seconds (not Beijing ones). Without one it is the
-// system's time, or the test clock's (test_clock.h) when TOLVANE_CLOCK is set.
+// system's time, or the test clock's (test_clock.h) when the program's variable sets one.
 
 #include <cstdint>
 #include <functional>

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <string>
+#include <utility>
 
 #include "platform/text/number_parse.h"
 #include "platform/time/beijing_clock.h"
@@ -34,7 +35,14 @@ std::optional<std::int64_t> parse_beijing_start(std::string_view text) {
   return beijing_seconds(f[0], f[1], f[2], f[3], f[4], f[5]);
 }
 
+std::string& clock_variable() {
+  static std::string* name = new std::string;  // never destroyed: detached workers read the clock
+  return *name;
+}
+
 }  // namespace
+
+void set_test_clock_variable(std::string name) { clock_variable() = std::move(name); }
 
 std::optional<TestClock> parse_test_clock(std::string_view text, std::int64_t now_ms) {
   std::string_view fields[3];
@@ -69,14 +77,14 @@ std::optional<TestClock> parse_test_clock(std::string_view text, std::int64_t no
 const TestClock* test_clock() {
   static const std::optional<TestClock>* clock = [] {
     auto* c = new std::optional<TestClock>;
-    const char* setting = std::getenv("TOLVANE_CLOCK");
+    const std::string& variable = clock_variable();
+    const char* setting = variable.empty() ? nullptr : std::getenv(variable.c_str());
     if (setting == nullptr || *setting == '\0') return c;
     *c = parse_test_clock(setting, real_utc_ms());
     if (!*c)
-      std::fprintf(
-          stderr,
-          "TOLVANE_CLOCK \"%s\" is not \"<YYYY-MM-DDTHH:MM:SS> <rate> [<origin ms>]\"; real time is used\n",
-          setting);
+      std::fprintf(stderr,
+                   "%s \"%s\" is not \"<YYYY-MM-DDTHH:MM:SS> <rate> [<origin ms>]\"; real time is used\n",
+                   variable.c_str(), setting);
     return c;
   }();
   return *clock ? &**clock : nullptr;

@@ -1,5 +1,6 @@
 #pragma once
-// The test clock of end-to-end runs: TOLVANE_CLOCK="<start> <rate> <origin>"
+// The test clock of end-to-end runs: the variable the program names
+// (<SUITE>_CLOCK, by its identity) set to "<start> <rate> <origin>"
 // makes the Beijing wall clock read <start> ("YYYY-MM-DDTHH:MM:SS", Beijing
 // time) at the real instant <origin> (Unix milliseconds; "now" or left out:
 // the process's first reading) and run <rate> times as fast as real time.
@@ -8,6 +9,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace platform::time {
@@ -22,7 +24,12 @@ struct TestClock {
 // origin is `now_ms`.
 std::optional<TestClock> parse_test_clock(std::string_view text, std::int64_t now_ms);
 
-// The clock of TOLVANE_CLOCK, read once; nullptr when it is unset (or not of
+// The variable that sets the test clock, named by each main before the
+// clock is first read (the desktop's set_app_identity names its suite's);
+// an empty name, or none, reads no test clock.
+void set_test_clock_variable(std::string name);
+
+// The clock of that variable, read once; nullptr when it is unset (or not of
 // the form, which is said once on standard error).
 const TestClock* test_clock();
 

@@ -2,15 +2,11 @@
 
 #include <algorithm>
 #include <cctype>
+#include "platform/text/ascii.h"
 
 namespace platform::xml::detail {
 namespace {
 
-std::string lower(std::string_view s) {
-  std::string out(s);
-  std::transform(out.begin(), out.end(), out.begin(), [](unsigned char c) { return std::tolower(c); });
-  return out;
-}
 
 }  // namespace
 
@@ -38,7 +34,7 @@ Declaration read_declaration(std::string_view bytes) {
 }
 
 bool is_gbk_family(std::string_view encoding) {
-  const std::string e = lower(encoding);
+  const std::string e = platform::text::to_lower_ascii(encoding);
   return e == "gb2312" || e == "gbk" || e == "cp936" || e == "x-gbk" || e == "gb_2312-80";
 }
 

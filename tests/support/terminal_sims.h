@@ -20,6 +20,7 @@
 #include "platform/desktop/remote/process_start.h"
 #include "platform/desktop/remote/remote_desktop.h"
 #include "platform/desktop/window.h"
+#include "tests/support/client_suite.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/wait_until.h"
 #include "tools/terminal-sim/sim_control.h"
@@ -29,6 +30,7 @@ namespace tolvane_test {
 class CrossProcessDesktop {
  public:
   CrossProcessDesktop() {
+    tolvane_test::JoinClientSuite();
     ::setenv("TOLVANE_DESKTOP", folder_.path().c_str(), 1);
     std::string error;
     enabled_ = platform::desktop::enable_cross_process(&error);

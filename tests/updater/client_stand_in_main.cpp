@@ -19,6 +19,7 @@
 #include "platform/desktop/remote/remote_desktop.h"
 #include "platform/desktop/remote/remote_server.h"
 #include "platform/desktop/window.h"
+#include "tests/support/client_suite.h"
 
 using namespace platform::desktop;
 
@@ -52,6 +53,7 @@ class StandIn : public WindowHandler {
 }  // namespace
 
 int main(int argc, char** argv) {
+  tolvane_test::JoinClientSuite();
   if (argc < 3) return 2;
   const std::string mode = argv[1], folder = argv[2];
   auto lock = NamedLock::acquire("tolvane");

@@ -14,9 +14,11 @@
 #include <vector>
 
 #include "platform/desktop/journal.h"
+#include "tests/support/client_suite.h"
 #include "updater/logic/install_sequence.h"
 
 int main(int argc, char** argv) {
+  tolvane_test::JoinClientSuite();
   const std::vector<std::string> args(argv + 1, argv + argc);
   platform::desktop::set_journal_echo(false);
   if ((args.size() == 7 || args.size() == 8) && args[0] == "install") {

@@ -13,6 +13,7 @@
 #include <thread>
 
 #include "client/folder/interrupted_install.h"
+#include "client/folder/shared_names.h"
 #include "client/market/config_reader.h"
 #include "platform/desktop/journal.h"
 #include "platform/desktop/remote/process_start.h"
@@ -91,7 +92,8 @@ class InstallKills : public ::testing::Test {
     };
     for (const char* skin : {"login.xml", "UISkin_main.xml", "price.png", "added.png", "About.xml"})
       members.push_back({std::string("skin/blue/") + skin, std::string("new ") + skin});
-    signature = *platform::system::sign_package(test::MakeZip(package, members), "9.9.9", keys.secret_key);
+    signature = *platform::system::sign_package(tolvane::kPackageSignatureDomain,
+                                                test::MakeZip(package, members), "9.9.9", keys.secret_key);
 
     old_files = Take(old);
     Reset();

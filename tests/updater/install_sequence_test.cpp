@@ -3,6 +3,8 @@
 // and window, a signed package, a temporary program folder, desktop folder
 // and autostart folder; no pauses.
 #include "updater/logic/install_sequence.h"
+#include "client/folder/shared_names.h"
+#include "tests/support/client_suite.h"
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
@@ -59,6 +61,7 @@ class InstallSequenceTest : public ::testing::Test {
     dk::set_journal_echo(false);
     fs::create_directory(root / "desk");
     fs::permissions(root / "desk", fs::perms::owner_all, fs::perm_options::replace);
+    tolvane_test::JoinClientSuite();
     ::setenv("TOLVANE_DESKTOP", (root / "desk").c_str(), 1);
     ::setenv("XDG_CONFIG_HOME", (root / "config").c_str(), 1);
     std::string error;
@@ -101,7 +104,8 @@ class InstallSequenceTest : public ::testing::Test {
   // A signed package of these members.
   void Package(const std::vector<test::Member>& members) {
     const std::string bytes = MakeZip(root / "built.zip", members);
-    signature = *platform::system::sign_package(bytes, "9.9.9", keys.secret_key);
+    signature =
+        *platform::system::sign_package(tolvane::kPackageSignatureDomain, bytes, "9.9.9", keys.secret_key);
   }
 
   // Runs the dialog's steps from the version check to the end, the download
@@ -169,7 +173,7 @@ TEST_F(InstallSequenceTest, AGoodPackageReplacesTheClientRecordsTheVersionAndSta
   ASSERT_TRUE(WaitFor(app / "launched"));
   EXPECT_EQ(read_file(app / "launched"), "new " + app.string() + " 0\n")
       << "by its path, in its folder, no arguments";
-  EXPECT_EQ(platform::system::Autostart().program(), app / "tolvane");
+  EXPECT_EQ(platform::system::Autostart(tolvane::kClientAutostart).program(), app / "tolvane");
   EXPECT_FALSE(fs::exists(app / "temp" / ".quillet-")) << "no private copy left";
   for (const auto& e : fs::directory_iterator(app / "temp")) {
     EXPECT_EQ(e.path().filename().string().rfind(".quillet-", 0), std::string::npos) << e.path();
@@ -229,7 +233,7 @@ TEST_F(InstallSequenceTest, AClientThatDoesNotEndStopsTheInstallBeforeAnythingIs
   EXPECT_EQ(after, before) << "nothing unpacked, no Ver";
   EXPECT_FALSE(fs::exists(app / "launched")) << "no second client";
   EXPECT_TRUE(dk::is_process_alive(stand_in));
-  EXPECT_FALSE(platform::system::Autostart().program());
+  EXPECT_FALSE(platform::system::Autostart(tolvane::kClientAutostart).program());
   EXPECT_TRUE(view.closed);
 }
 

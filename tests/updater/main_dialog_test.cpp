@@ -3,6 +3,8 @@
 // the dialog checks the versions at once) and a local web server for the
 // package.
 #include "updater/ui/main_dialog.h"
+#include "client/folder/shared_names.h"
+#include "tests/support/client_suite.h"
 
 #include <gtest/gtest.h>
 
@@ -45,6 +47,7 @@ class MainDialogTest : public ::testing::Test {
     dk::set_journal_echo(false);
     fs::create_directory(root / "desk");
     fs::permissions(root / "desk", fs::perms::owner_all, fs::perm_options::replace);
+    tolvane_test::JoinClientSuite();
     ::setenv("TOLVANE_DESKTOP", (root / "desk").c_str(), 1);
     ::setenv("XDG_CONFIG_HOME", (root / "config").c_str(), 1);
     fs::create_directories(app / "temp");
@@ -158,7 +161,7 @@ TEST_F(MainDialogTest, ClosingIsRefusedWhileTheInstallRuns) {
   LocalWebServer web;
   web.set("/soft/quillet.zip", 200, zip);
   Publish("2.0.0", web.host() + "/soft/quillet.zip",
-          *platform::system::sign_package(zip, "2.0.0", keys.secret_key));
+          *platform::system::sign_package(tolvane::kPackageSignatureDomain, zip, "2.0.0", keys.secret_key));
   // The client's lock is held here, so the install waits for the client's end.
   auto held = dk::NamedLock::acquire("tolvane");
   ASSERT_EQ(held.status, dk::NamedLock::Status::acquired) << held.error;

@@ -16,6 +16,7 @@
 #include <map>
 #include <mutex>
 #include <stdexcept>
+#include <string_view>
 
 #include "platform/package/package_signature.h"
 #include "platform/time/beijing_clock.h"
@@ -77,12 +78,16 @@ std::string read_file(const std::filesystem::path& file) {
   return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
+// The text the client's packages are signed under.
+constexpr std::string_view kPackageSignatureDomain = "Tolvane update package signature 1";
+
 // The package's signature as that version with the secret key of the file.
 std::string sign(const std::string& package, const std::string& version, const std::string& key_file) {
   std::string error;
   const auto secret = platform::system::read_package_secret_key_file(key_file, &error);
   if (!secret) throw std::runtime_error(error);
-  const auto signature = platform::system::sign_package(package, version, *secret, &error);
+  const auto signature =
+      platform::system::sign_package(kPackageSignatureDomain, package, version, *secret, &error);
   if (!signature) throw std::runtime_error(error);
   return *signature;
 }

@@ -15,6 +15,7 @@
 #include <stdexcept>
 #include <thread>
 
+#include "platform/time/test_clock.h"
 #include "tools/demo-web/demo_data.h"
 #include "tools/demo-web/demo_server.h"
 #include "tools/demo-web/server_options.h"
@@ -34,6 +35,7 @@ std::filesystem::path default_data_folder() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  platform::time::set_test_clock_variable("TOLVANE_CLOCK");  // the client's test clock
   using namespace tools::demo_web;
   ServerOptions options;
   try {

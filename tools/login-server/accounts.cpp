@@ -4,6 +4,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "platform/text/ascii.h"
 #include "tools/login-server/fields.h"
 
 namespace tolvane::login_server {
@@ -30,18 +31,11 @@ bool IsDigest(const std::string& text) {
   return true;
 }
 
-std::string Lower(std::string text) {
-  for (char& c : text) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
-  return text;
-}
-
 Account ReadAccount(const std::vector<std::string>& f) {
   if (f.size() != 8 && f.size() != 9) throw std::invalid_argument("an account needs 8 fields (or 9 with \"online\")");
   Account account;
   account.name = f[1];
-  account.md5 = Lower(f[2]);
+  account.md5 = platform::text::to_lower_ascii(f[2]);
   if (account.name.empty()) throw std::invalid_argument("empty account name");
   if (!IsDigest(account.md5)) throw std::invalid_argument("the digest is not 32 hexadecimal digits");
   const auto status = DigitsValue(f[3]);

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/time/test_clock.h"
 #include "tools/login-server/login_server.h"
 
 namespace {
@@ -24,6 +25,7 @@ std::filesystem::path ExecutableDir() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  platform::time::set_test_clock_variable("TOLVANE_CLOCK");  // the client's test clock
   using namespace tolvane::login_server;
   try {
     const Options options = ParseOptions(std::vector<std::string>(argv + 1, argv + argc), ExecutableDir());

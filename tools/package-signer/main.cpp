@@ -20,6 +20,7 @@
 #include <iostream>
 #include <iterator>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/package/package_signature.h"
@@ -27,6 +28,9 @@
 namespace {
 
 namespace ps = platform::system;
+
+// The text the client's packages are signed under.
+constexpr std::string_view kPackageSignatureDomain = "Tolvane update package signature 1";
 
 int usage() {
   std::cerr << "usage: package-signer keygen SECRET_FILE\n"
@@ -63,13 +67,13 @@ int run(const std::vector<std::string>& args) {
     std::ifstream in(args[3], std::ios::binary);
     if (!in) return fail("cannot read " + args[3]);
     const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    const auto signature = ps::sign_package(bytes, args[2], *secret, &error);
+    const auto signature = ps::sign_package(kPackageSignatureDomain, bytes, args[2], *secret, &error);
     if (!signature) return fail(error);
     std::cout << *signature << '\n';
     return 0;
   }
   if (verb == "verify" && args.size() == 5) {
-    const auto result = ps::verify_package_file(args[4], args[2], args[3], args[1]);
+    const auto result = ps::verify_package_file(kPackageSignatureDomain, args[4], args[2], args[3], args[1]);
     if (!result.ok()) return fail(result.error);
     return 0;
   }

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/desktop/app_identity.h"
 #include "platform/desktop/journal.h"
 #include "platform/desktop/message_loop.h"
 #include "platform/desktop/remote/remote_desktop.h"
@@ -12,6 +13,8 @@
 #include "tools/terminal-sim/terminal_window.h"
 
 int main(int argc, char** argv) {
+  // On the client's desktop (TOLVANE_DESKTOP), nothing of its own to read.
+  platform::desktop::set_app_identity({"", "", "", "tolvane"});
   platform::desktop::set_journal_keeping(platform::desktop::JournalKeeping::for_script);
   std::string error;
   auto options = terminal_sim::parse_options(std::vector<std::string>(argv + 1, argv + argc), &error);

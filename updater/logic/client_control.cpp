@@ -2,6 +2,7 @@
 
 #include <thread>
 
+#include "client/folder/shared_names.h"
 #include "platform/desktop/message_loop.h"
 #include "platform/desktop/remote/process_start.h"
 #include "platform/desktop/window.h"
@@ -37,7 +38,7 @@ bool LaunchClient(const std::filesystem::path& client, std::string* error) {
 }
 
 platform::system::AutostartSet WriteAutostart(const std::filesystem::path& client) {
-  return platform::system::Autostart().set(client);
+  return platform::system::Autostart(tolvane::kClientAutostart).set(client);
 }
 
 }  // namespace morvask

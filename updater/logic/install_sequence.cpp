@@ -1,5 +1,6 @@
 #include "updater/logic/install_sequence.h"
 
+#include "client/folder/shared_names.h"
 #include "client/formats/config_layout.h"
 #include "client/formats/installed_version.h"
 #include "platform/package/package_signature.h"
@@ -9,8 +10,8 @@ namespace morvask {
 
 UnpackOutcome InstallVerified(const InstallJob& job, const platform::system::StepHook& hook) {
   std::string bytes;
-  const auto check =
-      platform::system::verify_package_file(job.archive, job.signature, job.version, job.public_key, &bytes);
+  const auto check = platform::system::verify_package_file(
+      tolvane::kPackageSignatureDomain, job.archive, job.signature, job.version, job.public_key, &bytes);
   if (!check.ok()) return {false, check.error};
   const std::filesystem::path config = tolvane::market::ConfigFilePath(job.folder);
   const auto installed = platform::system::install_package(

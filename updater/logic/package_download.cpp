@@ -2,6 +2,7 @@
 
 #include <system_error>
 
+#include "client/folder/shared_names.h"
 #include "platform/desktop/journal.h"
 #include "platform/net/download.h"
 #include "platform/package/package_signature.h"
@@ -46,7 +47,8 @@ void RunPackageDownload(PackageDownloadJob& job, DialogLink& link) {
   } else if (!result.ok()) {
     dk::journal("download-failed", result.error);
   } else {
-    const auto check = ps::verify_package_file(job.archive, job.signature, job.version, job.public_key);
+    const auto check = ps::verify_package_file(tolvane::kPackageSignatureDomain, job.archive, job.signature,
+                                               job.version, job.public_key);
     if (check.ok()) {
       job.succeeded = true;
     } else {

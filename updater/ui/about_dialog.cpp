@@ -4,6 +4,8 @@
 
 namespace morvask {
 
+namespace kit = platform::kit;
+
 AboutDialog::AboutDialog(std::string web_server)
     : SkinDialog(kAboutSkinName, AboutDialogSkin()), web_server_(std::move(web_server)) {}
 
@@ -12,7 +14,7 @@ void AboutDialog::InitDialog() {
 }
 
 void AboutDialog::notify(platform::kit::Notification& n) {
-  if (n.type == "click" && n.sender != nullptr && n.sender->name() == "1") close();
+  if (n.type == kit::kNotifyClick && n.sender != nullptr && n.sender->name() == "1") close();
 }
 
 void ShowAboutBox(platform::desktop::Hwnd owner, const std::string& web_server) {

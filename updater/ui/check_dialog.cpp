@@ -11,6 +11,7 @@
 namespace morvask {
 
 namespace dk = platform::desktop;
+namespace kit = platform::kit;
 
 namespace {
 
@@ -35,7 +36,7 @@ CheckDialog::CheckDialog(CheckJob job, dk::Hwnd main_dialog)
     : SkinDialog(kCheckSkinName, CheckDialogSkin()), job_(std::move(job)), main_dialog_(main_dialog) {}
 
 void CheckDialog::notify(platform::kit::Notification& n) {
-  if (n.type == "click" && n.sender != nullptr && n.sender->name() == "1013") OnCheckNext();
+  if (n.type == kit::kNotifyClick && n.sender != nullptr && n.sender->name() == "1013") OnCheckNext();
 }
 
 void CheckDialog::OnCheckNext() {

@@ -90,7 +90,7 @@ void MainDialog::BringForward() {
 }
 
 void MainDialog::notify(kit::Notification& n) {
-  if (n.type == "click" && n.sender != nullptr && n.sender->name() == "1008") flow_.OnUpgrade();
+  if (n.type == kit::kNotifyClick && n.sender != nullptr && n.sender->name() == "1008") flow_.OnUpgrade();
 }
 
 void MainDialog::ShowProgress(const ProgressShown& shown) {

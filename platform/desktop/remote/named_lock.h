@@ -3,7 +3,7 @@
 // guard. It is an exclusive flock on "<runtime folder>/<name>.lock", so the
 // kernel releases it when the holder ends in any way (exit, crash, kill).
 //
-//   auto result = NamedLock::acquire("tolvane");
+//   auto result = NamedLock::acquire("editor");
 //   if (result.status == NamedLock::Status::taken) { ...another instance... }
 //
 // Names are 1 to 64 characters of [A-Za-z0-9._-] and do not start with '.'.

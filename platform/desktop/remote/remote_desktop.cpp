@@ -78,10 +78,4 @@ void disable_cross_process() {
   exit_socket_path[0] = '\0';
 }
 
-bool cross_process_enabled() {
-  CrossProcess& s = state();
-  std::lock_guard lock(s.mutex);
-  return s.server.running();
-}
-
 }  // namespace platform::desktop

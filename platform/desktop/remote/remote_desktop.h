@@ -23,6 +23,4 @@ bool enable_cross_process(std::string* error = nullptr);
 // Stops serving and unregisters the router (tests; programs just exit).
 void disable_cross_process();
 
-bool cross_process_enabled();
-
 }  // namespace platform::desktop

@@ -7,6 +7,8 @@
 #include <cstring>
 #include <stdexcept>
 
+#include "platform/desktop/app_identity.h"
+
 namespace platform::desktop {
 namespace {
 
@@ -35,13 +37,15 @@ void ensure_private_folder(const std::filesystem::path& folder) {
 }
 
 std::filesystem::path runtime_folder() {
+  const std::string& suite = app_identity().suite;
+  if (suite.empty()) throw std::runtime_error("runtime folder: the program's identity names no suite");
   std::filesystem::path folder;
-  if (const char* over = std::getenv("TOLVANE_DESKTOP"); over && *over) {
+  if (const char* over = suite_env("DESKTOP"); over && *over) {
     folder = over;
   } else if (const char* xdg = std::getenv("XDG_RUNTIME_DIR"); xdg && *xdg && usable_base(xdg)) {
-    folder = std::filesystem::path(xdg) / "tolvane";
+    folder = std::filesystem::path(xdg) / suite;
   } else {
-    folder = "/tmp/tolvane-" + std::to_string(::geteuid());
+    folder = "/tmp/" + suite + "-" + std::to_string(::geteuid());
   }
   ensure_private_folder(folder);
   return folder;

@@ -172,7 +172,7 @@ std::optional<std::string> Clipboard::convert(xcb_atom_t target,
                                               std::chrono::steady_clock::time_point until) {
   xcb_connection_t* c = reader_->get();
   const Atoms& a = reader_->atoms();
-  xcb_convert_selection(c, reader_window_, a.clipboard, target, a.tolvane_selection, XCB_CURRENT_TIME);
+  xcb_convert_selection(c, reader_window_, a.clipboard, target, a.selection_read, XCB_CURRENT_TIME);
   xcb_flush(c);
   // The owner's answer.
   bool answered = false;
@@ -187,7 +187,7 @@ std::optional<std::string> Clipboard::convert(xcb_atom_t target,
   }
   auto take = [&](xcb_atom_t& type) -> std::optional<std::string> {
     auto r = xcb_get_property_reply(c,
-                                    xcb_get_property(c, 1, reader_window_, a.tolvane_selection,
+                                    xcb_get_property(c, 1, reader_window_, a.selection_read,
                                                      XCB_GET_PROPERTY_TYPE_ANY, 0, kMaxPasteBytes / 4),
                                     nullptr);
     if (r == nullptr) return std::nullopt;
@@ -210,7 +210,7 @@ std::optional<std::string> Clipboard::convert(xcb_atom_t target,
     if (!e) return std::nullopt;
     if ((e->response_type & 0x7F) != XCB_PROPERTY_NOTIFY) continue;
     auto* p = reinterpret_cast<xcb_property_notify_event_t*>(e.get());
-    if (p->window != reader_window_ || p->atom != a.tolvane_selection || p->state != XCB_PROPERTY_NEW_VALUE)
+    if (p->window != reader_window_ || p->atom != a.selection_read || p->state != XCB_PROPERTY_NEW_VALUE)
       continue;
     std::optional<std::string> piece = take(type);
     if (!piece) return std::nullopt;

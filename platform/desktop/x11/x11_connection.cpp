@@ -63,7 +63,7 @@ bool Connection::open(std::string& error) {
       {&atoms_.targets, "TARGETS"},
       {&atoms_.incr, "INCR"},
       {&atoms_.text, "TEXT"},
-      {&atoms_.tolvane_selection, "TOLVANE_SELECTION"},
+      {&atoms_.selection_read, "SELECTION_READ"},
       {&atoms_.net_system_tray_s, tray.c_str()},
       {&atoms_.net_system_tray_opcode, "_NET_SYSTEM_TRAY_OPCODE"},
       {&atoms_.xembed, "_XEMBED"},

@@ -21,7 +21,7 @@ struct Atoms {
   xcb_atom_t wm_protocols, wm_delete_window, wm_change_state, wm_window_role;
   xcb_atom_t net_supported, net_supporting_wm_check, net_active_window, net_wm_moveresize, net_workarea;
   xcb_atom_t wm_state;
-  xcb_atom_t clipboard, targets, incr, text, tolvane_selection;
+  xcb_atom_t clipboard, targets, incr, text, selection_read;
   xcb_atom_t net_system_tray_s, net_system_tray_opcode, xembed, xembed_info, manager;
 };
 

@@ -56,15 +56,6 @@ void rounded_rect(cairo_t* cr, const Rect& r, Size round) {
   cairo_close_path(cr);
 }
 
-// "corner='l,t,r,b'" of an image attribute: the edges kept unscaled.
-Rect image_corner(const ImageSpec& spec) {
-  auto at = spec.raw.find("corner='");
-  if (at == std::string::npos) return {};
-  auto end = spec.raw.find('\'', at + 8);
-  if (end == std::string::npos) return {};
-  return parse_rect_value(std::string_view(spec.raw).substr(at + 8, end - at - 8)).value_or(Rect{});
-}
-
 // Copies the source rectangle `s` of the image scaled onto `d`.
 void blit(cairo_t* cr, cairo_surface_t* img, double sx, double sy, double sw, double sh, double dx, double dy,
           double dw, double dh) {
@@ -82,29 +73,18 @@ void blit(cairo_t* cr, cairo_surface_t* img, double sx, double sy, double sw, do
 
 }  // namespace
 
-// "dest='l,t,r,b'" of an image attribute: the part of the control's
-// rectangle it is drawn into (offsets from its top-left corner).
-std::optional<Rect> image_dest(const ImageSpec& spec) {
-  auto at = spec.raw.find("dest='");
-  if (at == std::string::npos) return std::nullopt;
-  auto end = spec.raw.find('\'', at + 6);
-  if (end == std::string::npos) return std::nullopt;
-  return parse_rect_value(std::string_view(spec.raw).substr(at + 6, end - at - 6));
-}
-
 // Draws an image attribute into the rectangle (or into its dest part): its
 // source part, the corners kept at their size and the edges and middle
 // stretched (nine-slice).
 bool draw_image(cairo_t* cr, const ImageSpec& spec, const Rect& box) {
   if (spec.empty()) return false;
-  const std::optional<Rect> part = image_dest(spec);
-  const Rect dest = part ? intersect(part->offset(box.left, box.top), box) : box;
+  const Rect dest = spec.dest ? intersect(spec.dest->offset(box.left, box.top), box) : box;
   if (dest.empty()) return false;
   cairo_surface_t* img = cached_image(skin_folder() / spec.file);
   if (img == nullptr) return false;
   Rect src = spec.source.value_or(
       Rect{0, 0, cairo_image_surface_get_width(img), cairo_image_surface_get_height(img)});
-  Rect c = image_corner(spec);
+  const Rect c = spec.corner;
   double sl = src.left, st = src.top, sw = src.width(), sh = src.height();
   double dl = dest.left, dt = dest.top, dw = dest.width(), dh = dest.height();
   double cl = c.left, ct = c.top, cr_ = c.right, cb = c.bottom;

@@ -26,6 +26,7 @@
 #include "platform/desktop/message_loop.h"
 #include "platform/desktop/remote/remote_desktop.h"
 #include "platform/desktop/window.h"
+#include "tests/support/client_suite.h"
 
 extern char** environ;
 
@@ -266,6 +267,7 @@ class ClientRun : public ::testing::Test {
   // process, as another program (the updater) does; false when the window
   // was not found or gave no answer.
   bool SendToClient(std::uint32_t message, dk::WParam wparam) {
+    tolvane_test::JoinClientSuite();
     ::setenv("TOLVANE_DESKTOP", (root_ / "desk").c_str(), 1);
     std::string error;
     if (!dk::enable_cross_process(&error)) {

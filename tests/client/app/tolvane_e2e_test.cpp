@@ -5,6 +5,7 @@
 #include "platform/desktop/message_loop.h"
 #include "platform/desktop/remote/remote_desktop.h"
 #include "platform/desktop/window.h"
+#include "tests/support/client_suite.h"
 
 namespace {
 
@@ -62,6 +63,7 @@ TEST_F(ClientRun, AltF4EndsAndKeepsTheTrayIcon) {
 TEST_F(ClientRun, CloseWithCodeZeroFromAnotherProcessEndsIt) {
   pid_t pid = Start("run");
   ASSERT_TRUE(WaitJournal("run", "window-hidden: Tolvane"));
+  tolvane_test::JoinClientSuite();
   ::setenv("TOLVANE_DESKTOP", (root_ / "desk").c_str(), 1);
   std::string error;
   ASSERT_TRUE(dk::enable_cross_process(&error)) << error;

@@ -6,11 +6,13 @@
 
 #include <cstdio>
 
+#include "client/folder/shared_names.h"
 #include "client/market/config_reader.h"
 #include "client/market/config_writer.h"
 #include "platform/desktop/remote/remote_desktop.h"
 #include "platform/package/package_signature.h"
 #include "tests/client/app/client_run.h"
+#include "tests/support/client_suite.h"
 #include "tests/support/temp_folder.h"
 #include "tests/support/wait_until.h"
 #include "tests/updater/package_fixture.h"
@@ -65,6 +67,7 @@ class UpdaterRun : public ClientRun {
 
   // The process of a top-level window of the test's desktop, 0 when none.
   pid_t ProcessOfWindow(const std::string& class_name, const std::string& title) {
+    tolvane_test::JoinClientSuite();
     ::setenv("TOLVANE_DESKTOP", (root_ / "desk").c_str(), 1);
     std::string error;
     if (!dk::enable_cross_process(&error)) return 0;
@@ -86,7 +89,8 @@ class UpdaterRun : public ClientRun {
     const std::string bytes = morvask::test::MakeZip(
         zip, {{"readme.txt", "新版说明"}, {"skin/blue/extra.png", "png"}, {"info/new.html", "<p>新</p>"}});
     const auto keys = platform::system::make_package_key_pair();
-    const std::string signature = *platform::system::sign_package(bytes, "9.9.9", keys.secret_key);
+    const std::string signature =
+        *platform::system::sign_package(tolvane::kPackageSignatureDomain, bytes, "9.9.9", keys.secret_key);
     const std::string command = "exec " + std::string(INSTALL_CHILD) + " install '" +
                                 (root_ / "app").string() + "' '" + zip.string() + "' 9.9.9 '" +
                                 keys.public_key + "' '" + signature + "' 0 'move info/new.html'";

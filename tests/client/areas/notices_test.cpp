@@ -53,7 +53,8 @@ class NoticesTest : public ::testing::Test {
   void SetUp() override { Start(kWednesdayUtc); }
 
   void Start(std::int64_t utc) {
-    dk::set_app_identity({"Tolvane", "tolvane", "TOLVANE"});
+    start_mark_ = dk::journal_mark();
+    dk::set_app_identity({"Tolvane", "tolvane", "TOLVANE", "tolvane"});
     setenv("TOLVANE_NO_OPENER", "1", 1);
     dk::set_journal_echo(false);
     clock_ = std::make_shared<dk::ManualClock>(1000);
@@ -179,6 +180,7 @@ class NoticesTest : public ::testing::Test {
   TolvaneFrameWnd* frame_ = nullptr;
   AreaContext* areas_ = nullptr;
   std::vector<CalendarCall> calendar_;
+  std::size_t start_mark_ = 0;  // the journal of this test's start on
   std::size_t mark_ = 0;
   std::mutex mutex_;
   std::vector<int> sounds_;
@@ -189,9 +191,9 @@ TEST_F(NoticesTest, GuestTextsAreRenderedAtStartWithoutBalloonOrSound) {
   EXPECT_EQ(Find<kit::RichEdit>("TradeAnnouncement")->text(), "系统：游客无法显示该区内容,请登录后再试！");
   EXPECT_EQ(Find<kit::RichEdit>("TradeInfo")->text(),
             "系统 说： \r游客无法显示交易信息,详情请关注右栏公布信息，或请登录后再试！\r");
-  EXPECT_EQ(frame_->BalloonAction, 0);
+  EXPECT_EQ(frame_->PendingBalloonClick(), BalloonClick::kNothing);
   bool balloon = false;
-  for (const std::string& line : dk::journal_lines()) balloon |= line.starts_with("balloon: 系统");
+  for (const std::string& line : dk::journal_lines(start_mark_)) balloon |= line.starts_with("balloon: 系统");
   EXPECT_FALSE(balloon);
   SettleJobs();
   EXPECT_TRUE(Sounds().empty());
@@ -200,7 +202,7 @@ TEST_F(NoticesTest, GuestTextsAreRenderedAtStartWithoutBalloonOrSound) {
 TEST_F(NoticesTest, NoticesAndChatLinesReachTheRichEditsWithTheirBalloonsAndSounds) {
   Command(command::kServerNotice, 1, "系统公告|255|0|70|10|220|服务器将于本周六凌晨维护两小时。");
   EXPECT_EQ(Find<kit::RichEdit>("TradeAnnouncement")->text(), "系统公告服务器将于本周六凌晨维护两小时。");
-  EXPECT_EQ(frame_->BalloonAction, 3);
+  EXPECT_EQ(frame_->PendingBalloonClick(), BalloonClick::kStudyTab);
   ASSERT_TRUE(WaitFor([&] { return Sounds() == std::vector<int>{127}; }));
 
   // Chat: always a balloon, no sound; trade lines notify only while their
@@ -259,8 +261,8 @@ TEST_F(NoticesTest, PageTabsSwitchThePagesAndTheStudyPaneLoadsOnce) {
   Click("Option_Study");
   EXPECT_EQ(Page(), 3);
   EXPECT_TRUE(Find("Option_Home")->focused());
-  EXPECT_FALSE(frame_->StudyPagePending);
-  EXPECT_FALSE(frame_->TalkPagePending);
+  EXPECT_FALSE(frame_->StudyPagePending());
+  EXPECT_FALSE(frame_->TalkPagePending());
   ASSERT_TRUE(WaitFor([&] { return SpeechJobs().size() == 2; }));
   SettleJobs();
   EXPECT_EQ(SpeechJobs(), (std::vector<int>{7, 6})) << "each pane once";
@@ -322,7 +324,7 @@ TEST_F(NoticesTest, ExitButtonMinimisesWithItsBalloonOnlyWhileBalloonsAreOn) {
   EXPECT_TRUE(dk::is_minimized(main()));
   EXPECT_EQ(JournalSince("balloon"),
             (std::vector<std::string>{"Tolvane： | 软件正在为您实时监控市场动态，点击图标右键菜单退出！"}));
-  EXPECT_EQ(frame_->BalloonAction, 0);
+  EXPECT_EQ(frame_->PendingBalloonClick(), BalloonClick::kNothing);
 
   dk::show_window(main(), dk::ShowCommand::show_normal);
   Click("NewsCheckbox_Alert");  // balloons off

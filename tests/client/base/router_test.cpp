@@ -7,7 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/desktop/journal.h"
 #include "platform/kit/control.h"
+#include "platform/kit/popup_window.h"
 
 namespace tolvane {
 namespace {
@@ -90,15 +92,15 @@ TEST(Router, NotificationsByTypeAndControlName) {
   other.set_name("Button_Del");
   Router router;
   std::vector<std::string> calls;
-  router.OnNotify("click", "Button_Ok", [&](kit::Notification&) {
+  router.OnNotify(kit::kNotifyClick, "Button_Ok", [&](kit::Notification&) {
     calls.push_back("ok");
     return false;  // lets the next one see it too
   });
-  router.OnNotify("click", "", [&](kit::Notification& n) {
+  router.OnNotify(kit::kNotifyClick, "", [&](kit::Notification& n) {
     calls.push_back("any " + (n.sender != nullptr ? n.sender->name() : std::string("none")));
     return true;
   });
-  router.OnNotify("click", "Button_Ok", [&](kit::Notification&) {
+  router.OnNotify(kit::kNotifyClick, "Button_Ok", [&](kit::Notification&) {
     calls.push_back("never");
     return true;
   });
@@ -118,6 +120,36 @@ TEST(Router, NotificationsByTypeAndControlName) {
   EXPECT_FALSE(router.Notify(n));
   n.sender = &unnamed;
   EXPECT_FALSE(router.Notify(n));
+}
+
+// A window of its own skin, which has a Button_Ok and nothing else.
+class OkWindow : public kit::PopupWindow {
+ protected:
+  std::string skin_file() const override { return "router_ok.xml"; }
+  std::string skin_text() const override {
+    return "<Window size=\"120,60\"><VerticalLayout><Button name=\"Button_Ok\"/></VerticalLayout></Window>";
+  }
+};
+
+TEST(Router, ControlsTheWatchedWindowLacksAreJournaledAsErrors) {
+  Router router;
+  const auto never = [](kit::Notification&) { return true; };
+  router.OnNotify(kit::kNotifyClick, "Button_Ok", never);
+  router.OnNotify(kit::kNotifyClick, "Button_Okk", never);  // misspelt before the window exists
+  router.OnNotify(kit::kNotifyClick, "", never);
+  router.OnNotify(kit::kNotifySetFocus, "p_Row", never, Router::ControlOrigin::kMadeAtRunTime);
+  auto* window = new OkWindow;
+  ASSERT_NE(window->create(0, "", dk::WS_POPUP, 0), 0u);
+  const std::size_t mark = dk::journal_mark();
+  router.Watch(window->hwnd());
+  EXPECT_TRUE(dk::find_journal("error: router_ok.xml: no control Button_Okk for the click handler", mark));
+  router.OnNotify(kit::kNotifyItemSelect, "Combo_Gone", never);  // after: told at once
+  EXPECT_TRUE(
+      dk::find_journal("error: router_ok.xml: no control Combo_Gone for the itemselect handler", mark));
+  EXPECT_FALSE(dk::find_journal("no control Button_Ok ", mark));
+  EXPECT_FALSE(dk::find_journal("no control p_Row", mark)) << "made while the window runs";
+  EXPECT_FALSE(dk::find_journal("no control  ", mark)) << "any sender";
+  dk::destroy_window(window->hwnd());
 }
 
 }  // namespace

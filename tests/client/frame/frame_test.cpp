@@ -207,7 +207,7 @@ TEST_F(FrameWindow, IndexesOutsideTheirTablesAreIgnored) {
   frame_->router().OnMessage(WM_MAIN_ACTION, 'c', [&](const dk::Message&) { return ++terminals, true; });
   testing::RecordingWindow notifier;
   frame_->NotifierWindow = notifier.hwnd();
-  frame_->ReminderSoundArmed = true;
+  frame_->ArmReminderSound();
 
   std::size_t mark = dk::journal_mark();
   Command(command::kAlertBalloon, 10, "越界");
@@ -224,7 +224,7 @@ TEST_F(FrameWindow, IndexesOutsideTheirTablesAreIgnored) {
   EXPECT_EQ(rows, 0);
   EXPECT_EQ(terminals, 0);
   EXPECT_TRUE(notifier.messages().empty());
-  EXPECT_TRUE(frame_->ReminderSoundArmed);
+  EXPECT_TRUE(frame_->ReminderSoundArmed());
 
   Command(command::kAlertBalloon, 9, "EURUSD 到达 1.1000");
   auto balloon = dk::shown_balloon();
@@ -271,7 +271,7 @@ TEST_F(FrameWindow, FileMessagesReachTheirReaders) {
 TEST_F(FrameWindow, TwoRemindersInAMinutePlayOneSoundAndPostBoth) {
   testing::RecordingWindow notifier;
   frame_->NotifierWindow = notifier.hwnd();
-  frame_->ReminderSoundArmed = true;
+  frame_->ArmReminderSound();
   dk::post(hwnd_, WM_CALENDAR_REMINDER, 0, 5);
   dk::post(hwnd_, WM_CALENDAR_REMINDER, 1, 6);
   ASSERT_TRUE(PumpUntil([&] { return notifier.messages().size() == 2 && Sounds().size() == 1; }));
@@ -281,7 +281,7 @@ TEST_F(FrameWindow, TwoRemindersInAMinutePlayOneSoundAndPostBoth) {
   EXPECT_EQ(notifier.messages()[1].lparam, 6);
   PumpUntil([] { return false; }, 200ms);
   EXPECT_EQ(Sounds(), (std::vector<int>{122}));
-  EXPECT_FALSE(frame_->ReminderSoundArmed);
+  EXPECT_FALSE(frame_->ReminderSoundArmed());
 
   frame_->NotifierWindow = 0;  // a reminder before the notifier exists is dropped
   dk::send(hwnd_, WM_CALENDAR_REMINDER, 0, 1);
@@ -318,14 +318,13 @@ TEST_F(FrameWindow, BalloonsAreCutAndCanBeSwitchedOff) {
 
 TEST_F(FrameWindow, BalloonClickActions) {
   std::size_t mark = dk::journal_mark();
-  frame_->BalloonAction = 0;
+  frame_->ShowBalloon("提示", "无事", BalloonClick::kNothing);
   frame_->OnBalloonClick();
   EXPECT_FALSE(dk::is_visible(hwnd_));
 
-  frame_->BalloonAction = 1;
-  frame_->BalloonLink = "file:///etc/passwd";
+  frame_->ShowBalloon("新闻", "文件", BalloonClick::kOpenLink, "file:///etc/passwd");
   dk::post(hwnd_, WM_TRAY_NOTIFY, kTrayIconId, dk::NIN_BALLOONUSERCLICK);
-  frame_->BalloonLink = "http://127.0.0.1:18080/news/1.html";
+  frame_->ShowBalloon("新闻", "网页", BalloonClick::kOpenLink, "http://127.0.0.1:18080/news/1.html");
   dk::post(hwnd_, WM_TRAY_NOTIFY, 0, dk::NIN_BALLOONUSERCLICK);
   ASSERT_TRUE(PumpUntil(
       [&] { return dk::find_journal("link: http://127.0.0.1:18080/news/1.html", mark).has_value(); }));
@@ -335,15 +334,14 @@ TEST_F(FrameWindow, BalloonClickActions) {
   // window hidden.
   ASSERT_FALSE(dk::is_visible(hwnd_));
   ASSERT_FALSE(frame_->paint_manager().find<kit::Option>("Option_FastNews")->selected());
-  frame_->BalloonAction = 2;
-  ASSERT_EQ(frame_->ShowBalloon("金融快讯:", "快讯标题"), 1);
+  ASSERT_EQ(frame_->ShowBalloon("金融快讯:", "快讯标题", BalloonClick::kFlashTab), 1);
   mark = dk::journal_mark();
   ASSERT_TRUE(dk::tray_click_balloon());
   ASSERT_TRUE(PumpUntil([&] { return dk::is_visible(hwnd_); }));
   EXPECT_TRUE(dk::find_journal("window-shown: Tolvane", mark).has_value());
   EXPECT_TRUE(frame_->paint_manager().find<kit::Option>("Option_FastNews")->selected());
   EXPECT_FALSE(dk::find_journal("link:", mark).has_value());
-  frame_->BalloonAction = 3;
+  frame_->ShowBalloon("公告", "学习", BalloonClick::kStudyTab);
   frame_->OnBalloonClick();
   EXPECT_TRUE(frame_->paint_manager().find<kit::Option>("Option_Study")->selected());
 }

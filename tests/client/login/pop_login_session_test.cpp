@@ -8,11 +8,12 @@
 #include <algorithm>
 #include <atomic>
 
+#include "client/folder/shared_names.h"
 #include "client/session/outgoing_lines.h"
 #include "login_fixture.h"
 #include "login_server_process.h"
-#include "platform/kit/option.h"
 #include "platform/files/profile_file.h"
+#include "platform/kit/option.h"
 #include "platform/system/user_protection.h"
 
 namespace login_test {
@@ -89,7 +90,8 @@ TEST_F(PopLoginSessionTest, AcceptedLoginGivesTheMemberLookAndTheTradeMasters) {
   // Remembered as asked, the digest protected.
   EXPECT_EQ(ps::read_profile_string(Ini(), "Login", "User", 19), "alice");
   const std::string stored = ps::read_profile_string(Ini(), "Login", "Password", 255);
-  EXPECT_EQ(ps::UserProtection().unprotect(stored), session::PasswordMd5Of("alice123"));
+  EXPECT_EQ(ps::UserProtection(ps::UserProtection::default_key_file(kSuite)).unprotect(stored),
+            session::PasswordMd5Of("alice123"));
   EXPECT_TRUE(server.WaitForLog("logged in as \"alice\""));
   EXPECT_EQ(server.Log().find(session::PasswordMd5Of("alice123")), std::string::npos);
 }
@@ -98,7 +100,8 @@ TEST_F(PopLoginSessionTest, RememberedDigestLogsInWithoutTyping) {
   LoginServerProcess server({"--heartbeat", "0"});
   ps::write_profile_string(Ini(), "Login", "User", "bob");
   ps::write_profile_string(Ini(), "Login", "Password",
-                           *ps::UserProtection().protect(session::PasswordMd5Of("bob456")));
+                           *ps::UserProtection(ps::UserProtection::default_key_file(kSuite))
+                                .protect(session::PasswordMd5Of("bob456")));
   ps::write_profile_string(Ini(), "Login", "Rememcheck", "1");
   ASSERT_NE(Open(server.port()), nullptr);
   RunStepsFrom("loginBtn");

@@ -2,11 +2,12 @@
 // local refusals and the close paths.
 #include <gtest/gtest.h>
 
-#include "login_fixture.h"
+#include "client/folder/shared_names.h"
 #include "client/session/outgoing_lines.h"
+#include "login_fixture.h"
+#include "platform/files/profile_file.h"
 #include "platform/kit/edit.h"
 #include "platform/kit/option.h"
-#include "platform/files/profile_file.h"
 #include "platform/system/user_protection.h"
 
 namespace login_test {
@@ -43,9 +44,10 @@ TEST_F(PopLoginTest, WhatTheWindowLeavesGoesToItsRouter) {
   std::vector<std::string> routed;
   router_.OnTimer(130, [&] { routed.push_back("timer 130"); });
   router_.OnMessage(dk::WM_USER + 500, [&](const dk::Message&) { return routed.push_back("message"), true; });
-  router_.OnNotify("click", "LoginState",
+  router_.OnNotify(kit::kNotifyClick, "LoginState",
                    [&](kit::Notification&) { return routed.push_back("click"), true; });
-  router_.OnNotify("textchanged", "", [&](kit::Notification&) { return routed.push_back("typed"), true; });
+  router_.OnNotify(kit::kNotifyTextChanged, "",
+                   [&](kit::Notification&) { return routed.push_back("typed"), true; });
   ASSERT_NE(Open(), nullptr);
   dk::send(login_->hwnd(), dk::WM_TIMER, 130);
   dk::send(login_->hwnd(), dk::WM_USER + 500);
@@ -94,7 +96,8 @@ TEST_F(PopLoginTest, FailedPageDownloadBlocksTheEntry) {
 TEST_F(PopLoginTest, RememberedLoginShowsThePlaceholderAndTheOption) {
   const std::string digest = session::PasswordMd5Of("alice123");
   ps::write_profile_string(Ini(), "Login", "User", "alice");
-  ps::write_profile_string(Ini(), "Login", "Password", *ps::UserProtection().protect(digest));
+  ps::write_profile_string(Ini(), "Login", "Password",
+                           *ps::UserProtection(ps::UserProtection::default_key_file(kSuite)).protect(digest));
   ps::write_profile_string(Ini(), "Login", "Rememcheck", "1");
   ASSERT_NE(Open(), nullptr);
   EXPECT_EQ(Control("accountedit")->text(), "alice");
@@ -174,6 +177,9 @@ TEST_F(PopLoginTest, CloseBeforeTheFirstEntryEndsTheClientButNeverDestroysTheWin
   EXPECT_FALSE(dk::tray_icon(main_.hwnd(), kTrayIconId)) << "the first-entry exit removes the tray icon";
   EXPECT_TRUE(main_.closes.empty()) << "and does not take the exit that writes config.xml";
   EXPECT_FALSE(dk::run_until([] { return false; })) << "the quit was posted";
+  // The program's loop takes the quit and ends; so does this thread's here,
+  // so no later test starts with it pending.
+  EXPECT_EQ(dk::run(), 0);
 }
 
 TEST_F(PopLoginTest, RegisterButtonOpensTheRegistrationPage) {

@@ -22,13 +22,17 @@ class TestScheduleHost : public ScheduleHost {
   TestScheduleHost(dk::Hwnd main, std::filesystem::path folder) : main_(main), folder_(std::move(folder)) {}
   dk::Hwnd main_window() const override { return main_; }
   const std::filesystem::path& exe_folder() const override { return folder_; }
-  void ShowBalloon(std::string_view title, std::string_view text) override {
+  void ShowBalloon(std::string_view title, std::string_view text, BalloonClick click,
+                   std::string l) override {
     balloons.push_back(std::string(title) + " | " + std::string(text));
+    action = static_cast<int>(click);
+    link = std::move(l);
   }
-  void SetBalloonAction(int a) override { action = a; }
-  void SetBalloonLink(std::string l) override { link = std::move(l); }
   bool balloon_sound() const override { return sound; }
-  int& flash_balloon_countdown() override { return flash_countdown; }
+  int flash_balloon_countdown() const override { return flash_countdown; }
+  void CountDownFlashBalloon() override {
+    if (flash_countdown > 0) --flash_countdown;
+  }
   void StartJob(int job) override { jobs.push_back(job); }
   void PostToDownloadThread(std::uint32_t id, dk::WParam w, dk::Payload p) override {
     downloads.push_back(dk::Message{0, id, w, 0, std::move(p)});

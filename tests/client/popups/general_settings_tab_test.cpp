@@ -5,6 +5,7 @@
 
 #include <filesystem>
 
+#include "client/folder/shared_names.h"
 #include "editors_fixture.h"
 #include "platform/system/autostart.h"
 
@@ -22,7 +23,7 @@ class GeneralSettingsTabTest : public EditorsTest {
     return w;
   }
   fs::path folder() const { return autostart.path() / "autostart"; }
-  sys::Autostart entry() const { return sys::Autostart(folder()); }
+  sys::Autostart entry() const { return sys::Autostart(kClientAutostart, folder()); }
   void WriteEntry() { ASSERT_EQ(entry().set("/opt/other/tolvane"), sys::AutostartSet::written); }
   // Opens the page again and answers the boxes shown meanwhile.
   std::vector<std::string> Reopen(PopImportant& w) {

@@ -19,7 +19,7 @@ class PopImportantQuotesTest : public ::testing::Test {
     dk::set_journal_echo(false);
     kit::set_skin_folder(market_ui_test::source_skins());
     ASSERT_NE(main_.create("Tolvane"), 0u);
-    important_.router().OnNotify("itemselect", "Select_Mt4", [this](kit::Notification& n) {
+    important_.router().OnNotify(kit::kNotifyItemSelect, "Select_Mt4", [this](kit::Notification& n) {
       chosen_.push_back(static_cast<int>(n.wparam));
       return true;
     });

@@ -295,11 +295,11 @@ TEST_F(PopImportantTest, TimersTabsAndOtherNotificationsGoToItsRouter) {
   std::vector<std::string> routed;
   instance.router().OnTimer(IDT_ALERT_CHECK, [&] { routed.push_back("alert check"); });
   instance.router().OnTimer(IDT_TRAINING_LINE, [&] { routed.push_back("training line"); });
-  instance.router().OnNotify("click", "VoicePrice", [&](kit::Notification&) {
+  instance.router().OnNotify(kit::kNotifyClick, "VoicePrice", [&](kit::Notification&) {
     routed.push_back("voice page");
     return true;
   });
-  instance.router().OnNotify("click", "Button_New", [&](kit::Notification&) {
+  instance.router().OnNotify(kit::kNotifyClick, "Button_New", [&](kit::Notification&) {
     routed.push_back("new alert");
     return true;
   });

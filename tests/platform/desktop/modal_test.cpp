@@ -193,7 +193,7 @@ TEST(Journal, ObserversAndWaitsSeeLinesFromOtherThreadsAndBreaksStayOnOneLine) {
 TEST(Journal, LinesGoToTheFileNamedByTheEnvironment) {
   std::string path = ::testing::TempDir() + "/desktop_journal_" + std::to_string(::getpid()) + ".txt";
   std::remove(path.c_str());
-  set_app_identity({"Tolvane", "tolvane", "TOLVANE"});
+  set_app_identity({"Tolvane", "tolvane", "TOLVANE", "tolvane"});
   ::setenv("TOLVANE_JOURNAL", path.c_str(), 1);
   set_journal_file("");  // choose the sink again
   journal("navigate", "info/fastnews.html");

@@ -165,7 +165,7 @@ TEST_F(ScriptTest, AWindowThatNeverAppearsFailsAfterTheResolveLimit) {
 TEST_F(ScriptTest, RunsTheFileNamedByTheEnvironment) {
   std::string path = ::testing::TempDir() + "/desktop_script.txt";
   std::ofstream(path) << "answer-box yes\nquit 0\n";
-  set_app_identity({"Tolvane", "tolvane", "TOLVANE"});
+  set_app_identity({"Tolvane", "tolvane", "TOLVANE", "tolvane"});
   ::setenv("TOLVANE_SCRIPT", path.c_str(), 1);
   EXPECT_TRUE(start_script_from_env());
   EXPECT_EQ(run(), 0);

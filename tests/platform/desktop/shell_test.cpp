@@ -12,7 +12,7 @@ using namespace desktop_test;
 namespace {
 
 TEST(ShellOpen, AcceptedLinksAreJournaledAndRefusedOnesToo) {
-  set_app_identity({"Tolvane", "tolvane", "TOLVANE"});
+  set_app_identity({"Tolvane", "tolvane", "TOLVANE", "tolvane"});
   ::setenv("TOLVANE_NO_OPENER", "1", 1);
   std::size_t mark = journal_mark();
   EXPECT_TRUE(shell_open("https://example.test/news?id=1"));

@@ -7,6 +7,7 @@
 #include <cstdlib>
 
 #include "platform/time/beijing_clock.h"
+#include "platform/time/test_clock.h"
 #include "test_support.h"
 
 using namespace desktop_test;
@@ -16,6 +17,7 @@ namespace {
 namespace bt = platform::time;
 
 TEST(TestClockTimers, AMinuteOfTimersAndWallClockPassesInAFractionOfIt) {
+  bt::set_test_clock_variable("TOLVANE_CLOCK");
   ::setenv("TOLVANE_CLOCK", "2026-12-16T10:00:00 100", 1);
   const auto real_start = std::chrono::steady_clock::now();
   const std::int64_t start = bt::beijing_seconds(2026, 12, 16, 10, 0, 0);

@@ -54,7 +54,7 @@ TEST_F(PanePagesTest, MissingPageLeavesThePaneBlank) {
 
 // Links as blocks of 16 pixel rows, one under the other, at the pane's top.
 TEST_F(PanePagesTest, LinkClicksOpenTheBrowserNavigateOrAreRefused) {
-  platform::desktop::set_app_identity({"Tolvane", "tolvane", "TOLVANE"});
+  platform::desktop::set_app_identity({"Tolvane", "tolvane", "TOLVANE", "tolvane"});
   ::setenv("TOLVANE_NO_OPENER", "1", 1);
   std::filesystem::create_directories(dir.path() / "info");
   dir.write("other.html", "<p>other</p>");

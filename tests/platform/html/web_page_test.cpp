@@ -82,7 +82,7 @@ TEST_F(WebPageTest, WebPagesGetNoLocalFiles) {
 }
 
 TEST_F(WebPageTest, LinksOfWebPagesOpenInTheBrowser) {
-  dk::set_app_identity({"Tolvane", "tolvane", "TOLVANE"});
+  dk::set_app_identity({"Tolvane", "tolvane", "TOLVANE", "tolvane"});
   ::setenv("TOLVANE_NO_OPENER", "1", 1);
   server.add("/news/page.html", "text/html",
              "<body style='margin:0'><a href='../story.html?id=2' style='display:block;height:20px'>x</a>"

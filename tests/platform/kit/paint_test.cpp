@@ -297,6 +297,23 @@ TEST_F(PaintTest, CheckBoxImageStaysInItsDestAndATabShowsItsSelectedColours) {
   EXPECT_EQ(at(60, 65), kBlue);
 }
 
+// The image keys in double quotes are the same keys: the dest part holds
+// the image, the pushed state's too.
+TEST_F(PaintTest, ImageKeysInDoubleQuotesAreHonoured) {
+  write_bands(dir.path() / "opt.png", 10, 10, {kRed, kGreen});
+  build(
+      R"(<Button name="b" float="true" pos="10,10,110,30" normalimage='file="opt.png" source="0,0,10,10" dest="0,5,10,15"'
+           pushedimage='file="opt.png" source="10,0,20,10" dest="0,5,10,15"'/>)");
+  render();
+  EXPECT_EQ(at(15, 20), kRed);
+  EXPECT_EQ(at(15, 12), kBack) << "above the dest part";
+  EXPECT_EQ(count_not(dk::Rect{25, 10, 110, 30}, kBack), 0) << "beside it";
+  mouse(dk::WM_LBUTTONDOWN, {15, 20});
+  render();
+  EXPECT_EQ(at(15, 20), kGreen);
+  EXPECT_EQ(at(15, 12), kBack);
+}
+
 TEST_F(PaintTest, NineSliceKeepsItsCornersAtAnySize) {
   write_framed(dir.path() / "frame.png");
   for (int w : {40, 150}) {

@@ -127,10 +127,4 @@ TEST_F(WavePlayerTest, PlayFromSeveralThreadsIsSafe) {
     EXPECT_EQ(sounds, journal_.lines().size());
 }
 
-TEST_F(WavePlayerTest, PlaysOnTheSystemDeviceOrSilently) {
-    WavePlayer player(folder_, platform::media::open_sound_device());
-    player.play(131);
-    player.play(132);
-}
-
 }  // namespace

@@ -165,7 +165,7 @@ TEST(InstallRecord, ReadsBackWhatItWroteAndRefusesForeignText) {
   const std::string text = pp::write_install_record(record);
   EXPECT_EQ(pp::read_install_record(text), record);
 
-  const std::string head = "tolvane install record 1\n";
+  const std::string head = "package install record 1\n";
   const std::string folders = std::string(
       "forward\0"
       "9\0"

@@ -4,6 +4,7 @@
 #include <sodium.h>
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "tests/support/temp_folder.h"
@@ -14,6 +15,8 @@ namespace ps = platform::system;
 using ps::PackageCheck;
 using tolvane_test::TempFolder;
 
+constexpr std::string_view kDomain = "test package signature 1";
+
 TEST(PackageSignature, KeyPairsAreFreshAndTheirPublicHalfIsDerivable) {
   const auto a = ps::make_package_key_pair();
   const auto b = ps::make_package_key_pair();
@@ -23,12 +26,12 @@ TEST(PackageSignature, KeyPairsAreFreshAndTheirPublicHalfIsDerivable) {
   EXPECT_EQ(ps::package_public_key(a.secret_key), a.public_key);
   EXPECT_FALSE(ps::package_public_key(a.public_key)) << "a public key is no secret key";
   std::string error;
-  EXPECT_FALSE(ps::sign_package("zip", "1.0", "not a key", &error));
+  EXPECT_FALSE(ps::sign_package(kDomain, "zip", "1.0", "not a key", &error));
   EXPECT_NE(error.find("secret key"), std::string::npos);
   for (const std::string& version : {std::string(), std::string("1\0"
                                                                 "2",
                                                                 3)}) {
-    EXPECT_FALSE(ps::sign_package("zip", version, a.secret_key, &error));
+    EXPECT_FALSE(ps::sign_package(kDomain, "zip", version, a.secret_key, &error));
     EXPECT_NE(error.find("version"), std::string::npos) << error;
   }
 }
@@ -38,12 +41,12 @@ TEST(PackageSignature, KeyPairsAreFreshAndTheirPublicHalfIsDerivable) {
 TEST(PackageSignature, TheSignedMessageIsTheDomainTheVersionAndTheDigest) {
   const auto maker = ps::make_package_key_pair();
   const std::string bytes = "PK\3\4 bytes";
-  const std::string text = *ps::sign_package(bytes, "9.9.9", maker.secret_key);
+  const std::string text = *ps::sign_package(kDomain, bytes, "9.9.9", maker.secret_key);
   ASSERT_EQ(text.rfind("9.9.9:", 0), 0u) << text;
 
   unsigned char digest[crypto_hash_sha256_BYTES];
   crypto_hash_sha256(digest, reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
-  std::string message(ps::kPackageSignatureDomain);
+  std::string message(kDomain);
   message += '\0';
   message += "9.9.9";
   message += '\0';
@@ -69,12 +72,12 @@ TEST(PackageSignature, OnlyTheMakersSignatureOverTheExactBytesAndVersionPasses) 
   tolvane_test::write_file(dir / "quillet.zip", bytes);
   const auto maker = ps::make_package_key_pair();
   const auto other = ps::make_package_key_pair();
-  const std::string good = *ps::sign_package(bytes, "9.9.9", maker.secret_key);
-  const std::string older = *ps::sign_package(bytes, "1.0.0", maker.secret_key);
+  const std::string good = *ps::sign_package(kDomain, bytes, "9.9.9", maker.secret_key);
+  const std::string older = *ps::sign_package(kDomain, bytes, "1.0.0", maker.secret_key);
   std::string flipped_bytes = bytes;
   flipped_bytes[5] ^= 1;
   tolvane_test::write_file(dir / "flipped.zip", flipped_bytes);
-  const std::string by_other = *ps::sign_package(bytes, "9.9.9", other.secret_key);
+  const std::string by_other = *ps::sign_package(kDomain, bytes, "9.9.9", other.secret_key);
   const std::string bare = good.substr(good.find(':') + 1);
 
   struct Case {
@@ -113,7 +116,8 @@ TEST(PackageSignature, OnlyTheMakersSignatureOverTheExactBytesAndVersionPasses) 
   };
   for (const Case& c : cases) {
     std::string checked = "untouched";
-    const auto result = ps::verify_package_file(dir / c.file, c.signature, c.version, c.key, &checked);
+    const auto result =
+        ps::verify_package_file(kDomain, dir / c.file, c.signature, c.version, c.key, &checked);
     EXPECT_EQ(result.status, c.expect) << c.what << ": " << result.error;
     if (c.expect == PackageCheck::ok) {
       EXPECT_EQ(checked, bytes) << c.what;
@@ -124,7 +128,7 @@ TEST(PackageSignature, OnlyTheMakersSignatureOverTheExactBytesAndVersionPasses) 
       EXPECT_EQ(result.error.find(maker.secret_key), std::string::npos);
     }
   }
-  const auto replayed = ps::verify_package(bytes, older, "9.9.9", maker.public_key);
+  const auto replayed = ps::verify_package(kDomain, bytes, older, "9.9.9", maker.public_key);
   EXPECT_EQ(ps::refusal_reason(replayed.status), "version");
   EXPECT_NE(replayed.error.find("signed for version 1.0.0, the update names 9.9.9"), std::string::npos)
       << replayed.error;
@@ -135,12 +139,20 @@ TEST(PackageSignature, AFileAboveTheLimitIsNotRead) {
   TempFolder dir;
   tolvane_test::write_file(dir / "big.zip", std::string(2048, 'x'));
   const auto keys = ps::make_package_key_pair();
-  const auto result = ps::verify_package_file(dir / "big.zip",
-                                              *ps::sign_package(std::string(2048, 'x'), "1", keys.secret_key),
-                                              "1", keys.public_key, nullptr, 1024);
+  const auto result = ps::verify_package_file(
+      kDomain, dir / "big.zip", *ps::sign_package(kDomain, std::string(2048, 'x'), "1", keys.secret_key), "1",
+      keys.public_key, nullptr, 1024);
   EXPECT_EQ(result.status, PackageCheck::too_large);
   EXPECT_EQ(ps::refusal_reason(result.status), "size");
   EXPECT_NE(result.error.find("big.zip"), std::string::npos);
+}
+
+TEST(PackageSignature, ASignatureHoldsOnlyUnderItsOwnDomain) {
+  const auto maker = ps::make_package_key_pair();
+  const std::string text = *ps::sign_package("another program's packages", "zip", "9.9.9", maker.secret_key);
+  EXPECT_EQ(ps::verify_package(kDomain, "zip", text, "9.9.9", maker.public_key).status,
+            PackageCheck::mismatch);
+  EXPECT_TRUE(ps::verify_package("another program's packages", "zip", text, "9.9.9", maker.public_key).ok());
 }
 
 }  // namespace

@@ -13,6 +13,8 @@ using platform::system::Autostart;
 using platform::system::AutostartDelete;
 using platform::system::AutostartQuery;
 using platform::system::AutostartSet;
+
+constexpr platform::system::AutostartEntry kEntry{"Tolvane_Ostrel", "Tolvane"};
 using platform::system::first_exec_argument;
 using platform::system::quote_exec_argument;
 using tolvane_test::read_file;
@@ -44,7 +46,7 @@ TEST(Autostart, SetQueryDeleteInTheUsersConfigFolder) {
   TempFolder dir;
   const auto home = dir / "my config";
   ConfigHome env(home);
-  const Autostart autostart;
+  const Autostart autostart(kEntry);
   EXPECT_EQ(autostart.entry_file(), home / "autostart" / "Tolvane_Ostrel.desktop");
 
   EXPECT_EQ(autostart.query(), AutostartQuery::absent);
@@ -68,12 +70,12 @@ TEST(Autostart, SetQueryDeleteInTheUsersConfigFolder) {
 TEST(Autostart, FolderThatCannotBeUsed) {
   TempFolder dir;
   tolvane_test::write_file(dir / "autostart", "not a folder");
-  const Autostart autostart(dir / "autostart");
+  const Autostart autostart(kEntry, dir / "autostart");
   EXPECT_EQ(autostart.query(), AutostartQuery::cannot_open);
   EXPECT_EQ(autostart.set("/opt/tolvane/tolvane"), AutostartSet::cannot_open);
   EXPECT_EQ(autostart.remove(), AutostartDelete::cannot_open);
 
-  const Autostart good(dir / "good");
+  const Autostart good(kEntry, dir / "good");
   EXPECT_EQ(good.set("/opt/tol\nvane"), AutostartSet::cannot_write) << "a line break cannot be in Exec";
   EXPECT_EQ(good.query(), AutostartQuery::absent);
 }

@@ -67,9 +67,9 @@ TEST(UserProtection, DefaultKeyFileFollowsTheConfigurationFolder) {
   const char* old = std::getenv("XDG_CONFIG_HOME");
   const std::string saved = old ? old : "";
   setenv("XDG_CONFIG_HOME", dir.path().c_str(), 1);
-  const auto file = UserProtection::default_key_file();
+  const auto file = UserProtection::default_key_file("tolvane");
   setenv("XDG_CONFIG_HOME", "relative/ignored", 1);
-  const auto fallback = UserProtection::default_key_file();
+  const auto fallback = UserProtection::default_key_file("tolvane");
   if (old) {
     setenv("XDG_CONFIG_HOME", saved.c_str(), 1);
   } else {

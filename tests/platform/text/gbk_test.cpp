@@ -13,6 +13,7 @@ using platform::text::cut_gbk_bytes;
 using platform::text::gbk_length;
 using platform::text::gbk_to_utf8;
 using platform::text::utf8_to_gbk;
+using platform::text::utf8_to_gbk_with_references;
 
 // "中" is D6 D0 in GBK; "镕" is E9 46 (a trail byte in the ASCII range, and a
 // character GB2312 lacks); an emoji has no GBK form.
@@ -71,6 +72,20 @@ TEST(Gbk, ToleratesWhatCannotBeConverted) {
   std::string euros;
   for (int n = 0; n < 200; ++n, euros += "€")
     ASSERT_EQ(gbk_to_utf8("\x01" + std::string(n, '\x80') + "\xFF"), "\x01" + euros + "?") << n;
+}
+
+TEST(Gbk, APageGivesCharactersWithoutAGbkFormAsReferences) {
+  struct Case {
+    const char* utf8;
+    std::string gbk;
+  };
+  const Case cases[] = {
+      {"汇率 한1", utf8_to_gbk("汇率 ") + "&#54620;1"},
+      {"😀?", "&#128512;?"},  // beyond the BMP; a plain "?" stays
+      {"a\xff b", "a? b"},   // a byte of no sequence
+      {"x\xe6\xb1", "x"},    // an incomplete character at the end
+  };
+  for (const Case& c : cases) EXPECT_EQ(utf8_to_gbk_with_references(c.utf8), c.gbk) << c.utf8;
 }
 
 TEST(Gbk, CutNeverSplitsACharacter) {

@@ -16,6 +16,7 @@
 #include <sstream>
 #include <thread>
 
+#include "client/folder/shared_names.h"
 #include "platform/package/package_signature.h"
 #include "platform/time/beijing_clock.h"
 #include "tests/support/thread_wakeups.h"
@@ -309,7 +310,9 @@ TEST(DemoWebPackage, ASignKeyPutsTheSignatureOfTheServedZipAsTheAnnouncedVersion
     ASSERT_EQ(zip.status, 200);
     const std::string version = signed_as.empty() ? "9.9.9" : signed_as;
     EXPECT_EQ(signature.rfind(version + ":", 0), 0u) << signature;
-    EXPECT_TRUE(platform::system::verify_package(zip.body, signature, version, keys.public_key).ok())
+    EXPECT_TRUE(platform::system::verify_package(tolvane::kPackageSignatureDomain, zip.body, signature,
+                                                 version, keys.public_key)
+                    .ok())
         << signature;
     EXPECT_EQ(server.log().find(keys.secret_key), std::string::npos);
     server.signal(SIGTERM);

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "tests/client/app/client_run.h"
+#include "tests/support/client_suite.h"
 #include "tests/tools/login-server/login_server_process.h"
 
 namespace {
@@ -234,6 +235,7 @@ TEST_F(NoticesRun, AFloodOfNoticesLeavesTheClientAnswering) {
   const std::size_t fetched_before = quote_fetches();
 
   // While the notices are handled, messages from this process.
+  tolvane_test::JoinClientSuite();
   ::setenv("TOLVANE_DESKTOP", (root_ / "desk").c_str(), 1);
   std::string error;
   ASSERT_TRUE(dk::enable_cross_process(&error)) << error;

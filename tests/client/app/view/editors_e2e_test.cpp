@@ -12,6 +12,7 @@
 #include <sstream>
 #include <string>
 
+#include "client/folder/shared_names.h"
 #include "platform/system/autostart.h"
 #include "tests/client/app/client_run.h"
 #include "tests/tools/login-server/login_server_process.h"
@@ -66,7 +67,7 @@ class EditorsRun : public ClientRun {
  protected:
   fs::path config() const { return root_ / "app" / "config.xml"; }
   platform::system::Autostart autostart() const {
-    return platform::system::Autostart(root_ / "config" / "autostart");
+    return platform::system::Autostart(tolvane::kClientAutostart, root_ / "config" / "autostart");
   }
 
   // One run of the program with the script; its journal.

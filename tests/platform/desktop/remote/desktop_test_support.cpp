@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "platform/desktop/remote/process_start.h"
+#include "tests/support/client_suite.h"
 
 namespace desktop_test {
 namespace {
@@ -22,6 +23,7 @@ std::filesystem::path make_temp(const char* pattern) {
 void DesktopFolderTest::SetUp() {
   folder_ = make_temp("tolvane-desk-XXXXXX");
   ASSERT_FALSE(folder_.empty());
+  tolvane_test::JoinClientSuite();
   ::setenv("TOLVANE_DESKTOP", folder_.c_str(), 1);
 }
 

@@ -9,8 +9,10 @@
 #include <thread>
 
 #include "platform/desktop/remote/named_lock.h"
+#include "tests/support/client_suite.h"
 
 int main(int argc, char** argv) {
+  tolvane_test::JoinClientSuite();
   if (argc != 3) return 2;
   using platform::desktop::NamedLock;
   auto result = NamedLock::acquire("tolvane");

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "desktop_test_support.h"
+#include "platform/desktop/app_identity.h"
 
 namespace {
 
@@ -40,6 +41,20 @@ TEST_F(RuntimeFolderTest, XdgRuntimeDirIsUsedWithoutOverride) {
     ::setenv("XDG_RUNTIME_DIR", saved.c_str(), 1);
   else
     ::unsetenv("XDG_RUNTIME_DIR");
+}
+
+// The suite of the program's identity names the variable and the folder; a
+// program without one has no runtime folder.
+TEST_F(RuntimeFolderTest, TheSuiteNamesTheVariableAndTheFolder) {
+  const platform::desktop::AppIdentity saved = platform::desktop::app_identity();
+  platform::desktop::set_app_identity({"", "", "", "office"});
+  const auto own = folder() / "office-desk";
+  ::setenv("OFFICE_DESKTOP", own.c_str(), 1);
+  EXPECT_EQ(runtime_folder(), own) << "TOLVANE_DESKTOP belongs to another suite";
+  ::unsetenv("OFFICE_DESKTOP");
+  platform::desktop::set_app_identity({"", "", "", ""});
+  EXPECT_THROW(runtime_folder(), std::runtime_error);
+  platform::desktop::set_app_identity(saved);
 }
 
 // Folders that anybody else could write into, or that are not ours, are refused.

@@ -18,6 +18,7 @@
 #include "platform/desktop/message_loop.h"
 #include "platform/desktop/remote/remote_desktop.h"
 #include "platform/desktop/window.h"
+#include "tests/support/client_suite.h"
 
 using namespace platform::desktop;
 
@@ -65,6 +66,7 @@ class HostWindow : public WindowHandler {
 }  // namespace
 
 int main(int argc, char** argv) {
+  tolvane_test::JoinClientSuite();
   if (argc < 2) return 2;
   g_folder = argv[1];
   std::string error;

@@ -79,7 +79,7 @@ class X11Test : public ::testing::Test {
     if (xvfb_.display().empty()) GTEST_SKIP() << "Xvfb is not available";
     xvfb_.use();
     // The person finds the client's windows by their class.
-    set_app_identity({"Tolvane", "tolvane", "TOLVANE"});
+    set_app_identity({"Tolvane", "tolvane", "TOLVANE", "tolvane"});
     std::string error;
     auto backend = connect_x11(error);
     ASSERT_TRUE(backend) << error;
