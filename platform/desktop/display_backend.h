@@ -72,8 +72,6 @@ class DisplayBackend {
   virtual void window_minimized(Hwnd /*hwnd*/, bool /*minimized*/) {}
   // Part of a window's client area to paint again (client coordinates).
   virtual void invalidate(Hwnd /*hwnd*/, const Rect& /*client*/) {}
-  // Starts a move of the window by the pointer (a drag on a skin's caption).
-  virtual bool begin_move_drag(Hwnd /*hwnd*/) { return false; }
 
   // The screen's monitors; empty keeps the runtime's configured screen.
   virtual std::vector<Monitor> screen_monitors();

@@ -54,12 +54,6 @@ Monitor primary_monitor() {
   return default_monitors().front();
 }
 
-Monitor monitor_of_point(Point p) {
-  for (auto& m : monitors())
-    if (m.area.contains(p)) return m;
-  return primary_monitor();
-}
-
 Monitor monitor_of_window(Hwnd hwnd) {
   Rect r = window_rect(hwnd);
   Monitor best = primary_monitor();
@@ -75,17 +69,5 @@ Monitor monitor_of_window(Hwnd hwnd) {
 }
 
 Rect work_area(Hwnd hwnd) { return hwnd == 0 ? primary_monitor().work : monitor_of_window(hwnd).work; }
-
-Rect virtual_screen() {
-  auto list = monitors();
-  Rect r = list.front().area;
-  for (auto& m : list) {
-    r.left = std::min(r.left, m.area.left);
-    r.top = std::min(r.top, m.area.top);
-    r.right = std::max(r.right, m.area.right);
-    r.bottom = std::max(r.bottom, m.area.bottom);
-  }
-  return r;
-}
 
 }  // namespace platform::desktop

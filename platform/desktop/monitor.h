@@ -23,8 +23,6 @@ std::vector<Monitor> monitors();
 Monitor primary_monitor();
 // The monitor that holds most of the window (the primary one when none does).
 Monitor monitor_of_window(Hwnd hwnd);
-Monitor monitor_of_point(Point screen);
 Rect work_area(Hwnd hwnd);  // of monitor_of_window; hwnd 0 = primary
-Rect virtual_screen();      // bounding box of all monitors
 
 }  // namespace platform::desktop

@@ -116,14 +116,6 @@ std::vector<std::uint32_t> Connection::get_cardinals(xcb_window_t window, xcb_at
   return std::vector<std::uint32_t>(v, v + n);
 }
 
-std::string Connection::get_text(xcb_window_t window, xcb_atom_t property, xcb_atom_t type) const {
-  auto cookie = xcb_get_property(c_, 0, window, property, type, 0, 1 << 16);
-  Reply<xcb_get_property_reply_t> r(xcb_get_property_reply(c_, cookie, nullptr));
-  if (!r || r->format != 8) return {};
-  return std::string(static_cast<const char*>(xcb_get_property_value(r.get())),
-                     static_cast<std::size_t>(xcb_get_property_value_length(r.get())));
-}
-
 void Connection::set_text(xcb_window_t window, xcb_atom_t property, xcb_atom_t type,
                           std::string_view text) const {
   xcb_change_property(c_, XCB_PROP_MODE_REPLACE, window, property, type, 8,

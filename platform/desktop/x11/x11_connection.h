@@ -44,7 +44,6 @@ class Connection {
   bool window_manager_runs() const;
   // A property of 32-bit items (atoms, cardinals, windows); empty when absent.
   std::vector<std::uint32_t> get_cardinals(xcb_window_t window, xcb_atom_t property, xcb_atom_t type) const;
-  std::string get_text(xcb_window_t window, xcb_atom_t property, xcb_atom_t type) const;
   void set_text(xcb_window_t window, xcb_atom_t property, xcb_atom_t type, std::string_view text) const;
   // _NET_WM_NAME in UTF-8, and WM_NAME as Latin-1 STRING when the title has
   // only such characters, else as UTF8_STRING.
