@@ -30,7 +30,9 @@ class PrivateFcitx {
  public:
   // Starts it on the display this process's DISPLAY names, its folders in
   // `home` (made here), and waits until its XIM server is announced.
-  explicit PrivateFcitx(const std::filesystem::path& home) {
+  // `pinyin_at_once`: every input context starts in Pinyin, with nothing to
+  // switch on; else Ctrl+Space switches it on and off.
+  explicit PrivateFcitx(const std::filesystem::path& home, bool pinyin_at_once = false) {
     namespace fs = std::filesystem;
     if (!on_path("fcitx5") || !on_path("dbus-run-session")) return;
     installed_ = true;
@@ -42,6 +44,8 @@ class PrivateFcitx {
            "[Groups/0/Items/0]\nName=keyboard-us\nLayout=\n\n"
            "[Groups/0/Items/1]\nName=pinyin\nLayout=\n\n"
            "[GroupOrder]\n0=Default\n";
+    if (pinyin_at_once)
+      std::ofstream(home / "config" / "fcitx5" / "config") << "[Behavior]\nActiveByDefault=True\n";
     log_ = home / "fcitx5.log";
     std::vector<std::string> env;
     for (char** e = environ; *e != nullptr; ++e) {

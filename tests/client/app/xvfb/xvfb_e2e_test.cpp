@@ -106,13 +106,7 @@ TEST_F(XvfbRun, APersonEntersLooksAtTheMainWindowPressesAltSAndUsesTheTrayMenu) 
   xcb_window_t main = window_of_skin("UISkin_main.xml");
   ASSERT_NE(main, 0u);
   EXPECT_EQ(person_->text_property(main, "_NET_WM_NAME"), "Tolvane");
-  xcb_window_t stand_in = XPerson::wait_for(
-      [&]() -> xcb_window_t {
-        for (xcb_window_t w : person_->client_windows())
-          if (person_->text_property(w, "_NET_WM_NAME").rfind("Tolvane,", 0) == 0) return w;
-        return 0;
-      },
-      30s);
+  xcb_window_t stand_in = tray_stand_in();
   ASSERT_NE(stand_in, 0u);
   auto tray = person_->geometry(stand_in);
   ASSERT_TRUE(tray);
@@ -223,13 +217,7 @@ TEST_F(XvfbRun, OnABareDisplayTheAlertWindowStaysOnTopAfterAHideAndShowAndTakesA
 
   // The tray's stand-in shows the program's icon (white strokes on its
   // blue), not a plain square.
-  xcb_window_t stand_in = XPerson::wait_for(
-      [&]() -> xcb_window_t {
-        for (xcb_window_t w : person_->client_windows())
-          if (person_->text_property(w, "_NET_WM_NAME").rfind("Tolvane,", 0) == 0) return w;
-        return 0;
-      },
-      30s);
+  xcb_window_t stand_in = tray_stand_in();
   ASSERT_NE(stand_in, 0u);
   auto tg = person_->geometry(stand_in);
   ASSERT_TRUE(tg);

@@ -32,7 +32,9 @@ TEST_F(XvfbRun, APersonTypesChineseThroughTheInputMethodAndItIsSaved) {
 #if defined(__SANITIZE_ADDRESS__)
   GTEST_SKIP() << "timed for the plain build";
 #endif
-  tolvane_test::PrivateFcitx im(root_ / "im");
+  // In Pinyin at once: a switch pressed before the edit's input context
+  // exists could otherwise leave it switched off for the next try.
+  tolvane_test::PrivateFcitx im(root_ / "im", true);
   if (!im.installed()) GTEST_SKIP() << "fcitx5 is not installed";
   ASSERT_TRUE(im.running()) << im.log();
   ASSERT_TRUE(UseWebPeer());
@@ -60,7 +62,7 @@ TEST_F(XvfbRun, APersonTypesChineseThroughTheInputMethodAndItIsSaved) {
   person_->click(g->x + tab.center().x, g->y + tab.center().y);
   person_->click(g->x + text.left + 30, g->y + text.top + 12);
 
-  // Pinyin on, "nihao": the input method shows what is composed in its
+  // "nihao" (every input context starts in Pinyin): the input method shows what is composed in its
   // pop-up near the caret. The edit's input context is made when it takes
   // the keyboard, which nothing on the screen shows: keys typed before it is
   // there type plain letters, so the person selects everything again (what
@@ -69,7 +71,6 @@ TEST_F(XvfbRun, APersonTypesChineseThroughTheInputMethodAndItIsSaved) {
   for (int attempt = 0; attempt < 3 && popup == 0; ++attempt) {
     std::this_thread::sleep_for(attempt == 0 ? 2s : 5s);
     person_->chord({XKB_KEY_Control_L, XKB_KEY_a});
-    person_->chord({XKB_KEY_Control_L, XKB_KEY_space});
     for (std::uint32_t k : {XKB_KEY_n, XKB_KEY_i, XKB_KEY_h, XKB_KEY_a, XKB_KEY_o}) {
       person_->key(k, true);
       person_->key(k, false);
@@ -105,13 +106,7 @@ TEST_F(XvfbRun, APersonTypesChineseThroughTheInputMethodAndItIsSaved) {
   EXPECT_NE(journal.find("RichEditUI TrainText \"你好\""), std::string::npos) << journal;
 
   // The tray menu opens at the pointer; its last item, 退出软件, is a saving exit.
-  xcb_window_t stand_in = XPerson::wait_for(
-      [&]() -> xcb_window_t {
-        for (xcb_window_t w : person_->client_windows())
-          if (person_->text_property(w, "_NET_WM_NAME").rfind("Tolvane,", 0) == 0) return w;
-        return 0;
-      },
-      30s);
+  xcb_window_t stand_in = tray_stand_in();
   ASSERT_NE(stand_in, 0u);
   auto tray = person_->geometry(stand_in);
   ASSERT_TRUE(tray);

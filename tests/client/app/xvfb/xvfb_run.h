@@ -27,6 +27,17 @@ class XvfbRun : public ClientRun {
   }
 
   // The shown client window whose role is the skin file; 0 when none comes.
+  // The tray's stand-in (there is no tray on these displays), titled with
+  // the icon's tip; 0 when it does not come.
+  xcb_window_t tray_stand_in() {
+    return tolvane_test::XPerson::wait_for(
+        [&]() -> xcb_window_t {
+          for (xcb_window_t w : person_->client_windows())
+            if (person_->text_property(w, "_NET_WM_NAME").rfind("Tolvane,", 0) == 0) return w;
+          return 0;
+        },
+        std::chrono::seconds(30));
+  }
   xcb_window_t window_of_skin(const std::string& skin,
                               std::chrono::milliseconds limit = std::chrono::seconds(60)) {
     return tolvane_test::XPerson::wait_for(
