@@ -52,7 +52,9 @@ public:
         const auto answer = probe.Get("/ready");
         ASSERT_TRUE(answer && answer->status == 200);
     }
-    ~TestServer() {
+    ~TestServer() { stop(); }
+    // Ends every handler before the fixture's members they read go away.
+    void stop() {
         release();
         server_.stop();
         if (thread_.joinable()) thread_.join();
@@ -97,7 +99,10 @@ protected:
             res.set_content("new content", "text/xml");
         });
     }
-    void TearDown() override { fs::remove_all(folder_); }
+    void TearDown() override {
+        server_.stop();
+        fs::remove_all(folder_);
+    }
 
     // Only the target itself may remain in the folder.
     void expect_no_leftovers() {
