@@ -90,6 +90,10 @@ class CalendarAreaTest : public ::testing::Test {
       const dk::Hwnd notifier = frame_->NotifierWindow;
       dk::destroy_window(frame_->hwnd());  // deletes the frame
       if (notifier != 0) dk::destroy_window(notifier);
+      // The main window's end posts the program's quit: the program's loop
+      // takes it, and so does this thread's here, or the next test's timers
+      // would wait behind it.
+      if (!dk::run_until([] { return false; })) dk::run();
     }
     dk::pump();
     platform::time::set_wall_clock_source({});
