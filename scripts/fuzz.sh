@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets of fuzz/ with clang in build-fuzz (coverage,
 # AddressSanitizer, UndefinedBehaviorSanitizer) and runs each one for the
-# given number of seconds (default 60) over a copy of its seeds. A finding
+# given number of seconds (default 60) over a copy of its seeds, one target
+# per core side by side (FUZZ_JOBS sets how many). A finding
 # stops the run; the input that caused it is kept in build-fuzz/findings/.
 #
 #   scripts/fuzz.sh [seconds] [target...]     e.g. scripts/fuzz.sh 30 gbk_text
@@ -40,23 +41,59 @@ export LSAN_OPTIONS="${LSAN_OPTIONS:-suppressions=$root/fuzz/lsan.supp}"
 findings="$build/findings"
 mkdir -p "$findings"
 for name in "${targets[@]}"; do
-  program="$build/fuzz/${name}_fuzz"
-  if [ ! -x "$program" ]; then
+  if [ ! -x "$build/fuzz/${name}_fuzz" ]; then
     echo "fuzz: no target $name" >&2
     exit 1
   fi
+done
+
+# One target's run; its log is build-fuzz/<name>.log.
+fuzz_one() {
+  local name="$1" program="$build/fuzz/${1}_fuzz"
   # New inputs go into a working copy; the seeds in the tree stay as they are.
-  work="$build/corpus/$name"
+  local work="$build/corpus/$name"
   mkdir -p "$work"
-  seeds=()
+  local seeds=()
   if [ -d "$root/fuzz/corpus/$name" ]; then seeds=("$root/fuzz/corpus/$name"); fi
+  "$program" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
+    -artifact_prefix="$findings/${name}-" "$work" "${seeds[@]}" >"$build/$name.log" 2>&1
+}
+
+# The targets run side by side, one per core; the first finding is reported
+# once every started target has ended.
+jobs_max="${FUZZ_JOBS:-$(nproc)}"
+declare -A running=()
+failed=()
+reap() {
+  local pid
+  for pid in "${!running[@]}"; do
+    if ! kill -0 "$pid" 2>/dev/null; then
+      if ! wait "$pid"; then failed+=("${running[$pid]}"); fi
+      grep -E '^stat::number_of_executed_units|^stat::peak_rss_mb' "$build/${running[$pid]}.log" |
+        sed "s/^/fuzz: ${running[$pid]} /" >&2 || true
+      unset "running[$pid]"
+    fi
+  done
+}
+for name in "${targets[@]}"; do
+  while [ "${#running[@]}" -ge "$jobs_max" ]; do
+    sleep 1
+    reap
+  done
+  [ "${#failed[@]}" -eq 0 ] || break
   echo "fuzz: $name for ${seconds}s" >&2
-  if ! "$program" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
-      -artifact_prefix="$findings/${name}-" "$work" "${seeds[@]}" >"$build/$name.log" 2>&1; then
+  fuzz_one "$name" &
+  running[$!]="$name"
+done
+while [ "${#running[@]}" -gt 0 ]; do
+  sleep 1
+  reap
+done
+if [ "${#failed[@]}" -gt 0 ]; then
+  for name in "${failed[@]}"; do
     tail -n 60 "$build/$name.log" >&2
     echo "fuzz: $name found a fault; the input is in $findings/" >&2
-    exit 1
-  fi
-  grep -E '^stat::number_of_executed_units|^stat::peak_rss_mb' "$build/$name.log" | sed "s/^/fuzz: $name /" >&2 || true
-done
+  done
+  exit 1
+fi
 echo "fuzz: every target ran clean" >&2
