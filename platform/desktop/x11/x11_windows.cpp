@@ -232,6 +232,7 @@ void Windows::set_minimized(Hwnd hwnd, bool minimized) {
   auto it = shown_.find(hwnd);
   if (it == shown_.end() || !it->second.wanted) return;
   const xcb_window_t w = it->second.window;
+  it->second.iconifying = minimized;
   if (minimized) {
     // ICCCM iconify request (3 = IconicState): the window manager keeps it
     // in its task bar. Without one the window just leaves the screen.
@@ -512,6 +513,7 @@ void Windows::mapped(Hwnd hwnd, bool now_mapped) {
   PopupKind kind = PopupKind::none;
   xcb_window_t w = 0;
   ThreadId owner = 0;
+  bool stale_map = false;
   {
     std::lock_guard lk(mu_);
     auto it = shown_.find(hwnd);
@@ -524,6 +526,11 @@ void Windows::mapped(Hwnd hwnd, bool now_mapped) {
       return;
     }
     s.mapped = now_mapped;
+    // A map seen after an iconify was asked but before the window left the
+    // screen is the map from before the request, not the window manager
+    // bringing it back.
+    stale_map = now_mapped && s.iconifying;
+    if (!now_mapped) s.iconifying = false;
     kind = s.kind;
     w = s.window;
     if (now_mapped) {
@@ -537,7 +544,7 @@ void Windows::mapped(Hwnd hwnd, bool now_mapped) {
     if (owner != current_thread_id()) wake_thread(owner);
     return;
   }
-  if (is_minimized(hwnd)) {
+  if (!stale_map && is_minimized(hwnd)) {
     // The window manager brought it back (its task bar): the program follows.
     run_on_ui(hwnd, [hwnd] {
       if (is_minimized(hwnd)) show_window(hwnd, ShowCommand::restore);

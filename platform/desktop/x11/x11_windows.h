@@ -62,6 +62,7 @@ class Windows {
     Rect geometry;  // last known on the screen
     bool mapped = false;
     bool wanted = false;       // the program holds it shown
+    bool iconifying = false;   // iconify asked, the window not yet seen unmapped since
     bool frame_dirty = false;  // its caption and frame to paint again
     std::vector<Rect> dirty;   // client coordinates
     std::unique_ptr<PixelBuffer> pixels = std::make_unique<PixelBuffer>();

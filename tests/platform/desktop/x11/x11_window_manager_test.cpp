@@ -80,6 +80,7 @@ TEST_F(X11UnderOpenbox, MinimiseIconifiesAndRestoreBringsTheWindowBack) {
   ASSERT_TRUE(serve([&] { return person_->wm_state(x) == 1; }));
   show_window(w, ShowCommand::minimize);
   EXPECT_TRUE(serve([&] { return person_->wm_state(x) == 3 && !viewable(x); })) << "iconic, still managed";
+  EXPECT_TRUE(is_minimized(w)) << "the first map is not the window manager bringing it back";
   show_window(w, ShowCommand::restore);
   EXPECT_TRUE(serve([&] { return person_->wm_state(x) == 1 && viewable(x); }));
   EXPECT_FALSE(is_minimized(w));
