@@ -288,11 +288,14 @@ TEST_F(XvfbRun, UnderAWindowManagerOnlyTheShownWindowsAreOnTheScreenAndTheFirstC
 
   // What the program holds hidden leaves the screen and stays off it: the
   // login window, the alert-and-settings window and price pop-ups 1 to 7.
+  // The welcome balloon, shown a few seconds after the start, may be up or
+  // gone by now: it is not counted.
   const std::vector<std::string> expected{"", "PopPrice_UI.xml", "UISkin_main.xml"};
   std::vector<std::string> shown;
   const auto shown_now = [&] {
     shown.clear();
-    for (xcb_window_t w : person_->client_windows()) shown.push_back(role(w));
+    for (xcb_window_t w : person_->client_windows())
+      if (role(w) != "#balloon") shown.push_back(role(w));
     std::sort(shown.begin(), shown.end());
     return shown;
   };
