@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "platform/html/page_fonts.h"
+#include "platform/kit/paint/paint_memory.h"
 
 namespace platform::html {
 
@@ -41,15 +42,26 @@ class Workers {
 
   void serve() {
     warm_page_fonts();
+    bool worked = true;
     for (;;) {
       std::function<void()> job;
       {
         std::unique_lock lock(mutex_);
+        if (worked && jobs_.empty()) {
+          // The end of a run of jobs: the font pages the layouts measured
+          // with and the heap they freed go back (the pages drawn are the
+          // display's to map again).
+          worked = false;
+          lock.unlock();
+          platform::kit::release_paint_memory();
+          lock.lock();
+        }
         wake_.wait(lock, [&] { return !jobs_.empty(); });
         job = std::move(jobs_.front());
         jobs_.pop_front();
       }
       job();
+      worked = true;
     }
   }
 

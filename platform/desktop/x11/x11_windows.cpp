@@ -319,14 +319,18 @@ bool Windows::paint_pending(ThreadId thread) {
 }
 
 void Windows::release_after_paints() {
-  // After large paints, and not more often than once a second: a scrolled
-  // page paints much in every step.
+  // After large paints, and not more often than once a second (a scrolled
+  // page paints much in every step); after small ones (new texts map their
+  // glyphs' font pages too) once in a while.
   constexpr long long kLargePaint = 200'000;  // pixels
   constexpr auto kRest = std::chrono::seconds(1);
+  constexpr auto kWhile = std::chrono::seconds(30);
   const auto now = std::chrono::steady_clock::now();
   {
     std::lock_guard lk(mu_);
-    if (painted_since_release_ < kLargePaint || now - last_release_ < kRest) return;
+    const bool large = painted_since_release_ >= kLargePaint && now - last_release_ >= kRest;
+    const bool due = painted_since_release_ > 0 && now - last_release_ >= kWhile;
+    if (!large && !due) return;
     painted_since_release_ = 0;
     last_release_ = now;
   }

@@ -115,7 +115,7 @@ class Windows {
   std::map<xcb_window_t, Hwnd> by_window_;
   xcb_gcontext_t gc_ = 0;
   long long painted_since_release_ = 0;  // pixels, under mu_
-  std::chrono::steady_clock::time_point last_release_{};
+  std::chrono::steady_clock::time_point last_release_ = std::chrono::steady_clock::now();
   Press last_press_;
   Drag drag_;
   NonClientPress nc_press_;

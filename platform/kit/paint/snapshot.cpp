@@ -4,8 +4,8 @@
 
 #include "platform/kit/paint/control_painter.h"
 #include "platform/kit/paint/frame_painter.h"
+#include "platform/kit/paint/paint_memory.h"
 #include "platform/kit/paint_manager.h"
-#include "platform/os/resident_pages.h"
 
 namespace platform::kit {
 namespace dk = platform::desktop;
@@ -21,12 +21,8 @@ class KitWindowPainter : public dk::WindowPainter {
   bool paint_frame(dk::Hwnd hwnd, dk::Size window, dk::PixelBuffer& out) override {
     return paint_window_frame(hwnd, window, out);
   }
-  // The font files' pages the glyphs were read from (cairo keeps the glyphs
-  // it drew) and the freed pixels of the paints.
-  void release_memory() override {
-    platform::os::drop_file_pages({".ttf", ".ttc", ".otf"});
-    platform::os::release_free_heap();
-  }
+  // The font files' pages and the freed pixels of the paints.
+  void release_memory() override { release_paint_memory(); }
 };
 
 }  // namespace

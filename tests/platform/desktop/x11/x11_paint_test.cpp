@@ -84,9 +84,10 @@ TEST_F(X11Paint, AnIdleDisplayPaintsNothing) {
   EXPECT_TRUE(painter.take().empty());
 }
 
-// Small paints keep what painting holds; a large one has the painter give
-// memory back, not more often than once a second however much is painted,
-// and a large paint inside that second still gets its turn after it.
+// Small paints keep what painting holds for a while; a large one has the
+// painter give memory back, not more often than once a second however much
+// is painted, and a large paint inside that second still gets its turn
+// after it.
 TEST_F(X11Paint, LargePaintsHaveThePainterGiveMemoryBackAtMostOnceASecond) {
   make_shown([](const Message& m) { return default_window_proc(m); }, Rect::from_size(50, 50, 120, 80),
              "小窗口");
