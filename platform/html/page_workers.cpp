@@ -1,5 +1,6 @@
 #include "platform/html/page_workers.h"
 
+#include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <mutex>
@@ -13,6 +14,7 @@ namespace platform::html {
 namespace {
 
 constexpr int kWorkers = 2;
+constexpr auto kRestBeforeRelease = std::chrono::seconds(2);
 
 class Workers {
  public:
@@ -47,10 +49,11 @@ class Workers {
       std::function<void()> job;
       {
         std::unique_lock lock(mutex_);
-        if (worked && jobs_.empty()) {
-          // The end of a run of jobs: the font pages the layouts measured
-          // with and the heap they freed go back (the pages drawn are the
-          // display's to map again).
+        // A while without jobs ends a run of them: the font pages the
+        // layouts measured with and the heap they freed go back (the pages
+        // drawn are the display's to map again). Not at once: the next job
+        // of a run would wait for it and read the pages again.
+        if (worked && !wake_.wait_for(lock, kRestBeforeRelease, [&] { return !jobs_.empty(); })) {
           worked = false;
           lock.unlock();
           platform::kit::release_paint_memory();
