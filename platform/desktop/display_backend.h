@@ -30,9 +30,11 @@ struct Monitor;
 struct TrayIcon;
 struct ShownBalloon;
 
-// Pixels of a window's client area, 32-bit premultiplied ARGB rows (cairo's
-// and X's native order), painted by the kit for the backend.
+// Pixels of a window's client area or of a part of it, 32-bit premultiplied
+// ARGB rows (cairo's and X's native order), painted by the kit for the
+// backend.
 struct PixelBuffer {
+  int x = 0, y = 0;  // where its first pixel lies in the client area
   int width = 0;
   int height = 0;
   int stride = 0;  // bytes per row
@@ -44,12 +46,18 @@ struct PixelBuffer {
 class WindowPainter {
  public:
   virtual ~WindowPainter() = default;
-  // Paints the part `dirty` (client coordinates) of the window into `out`,
-  // which has the client size; false when the window has nothing to paint.
+  // Paints the part `dirty` (client coordinates) of the window into `out`:
+  // one that holds the whole client area is painted in place, any other
+  // gets `dirty` only (its x, y and size); false when the window has
+  // nothing to paint.
   virtual bool paint(Hwnd hwnd, const Rect& dirty, PixelBuffer& out) = 0;
   // Paints the non-client area (the frame and caption of a WS_CAPTION window)
   // into `out`, which gets the window's size; false when it has none.
   virtual bool paint_frame(Hwnd /*hwnd*/, Size /*window*/, PixelBuffer& /*out*/) { return false; }
+  // Called by the display a while after large paints (windows shown, pages
+  // arrived): what painting mapped or freed and no longer needs can go back
+  // to the system.
+  virtual void release_memory() {}
 };
 void set_window_painter(WindowPainter* painter);
 WindowPainter* window_painter();

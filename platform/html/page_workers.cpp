@@ -1,17 +1,20 @@
 #include "platform/html/page_workers.h"
 
+#include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <mutex>
 #include <thread>
 
 #include "platform/html/page_fonts.h"
+#include "platform/kit/paint/paint_memory.h"
 
 namespace platform::html {
 
 namespace {
 
 constexpr int kWorkers = 2;
+constexpr auto kRestBeforeRelease = std::chrono::seconds(2);
 
 class Workers {
  public:
@@ -41,15 +44,27 @@ class Workers {
 
   void serve() {
     warm_page_fonts();
+    bool worked = true;
     for (;;) {
       std::function<void()> job;
       {
         std::unique_lock lock(mutex_);
+        // A while without jobs ends a run of them: the font pages the
+        // layouts measured with and the heap they freed go back (the pages
+        // drawn are the display's to map again). Not at once: the next job
+        // of a run would wait for it and read the pages again.
+        if (worked && !wake_.wait_for(lock, kRestBeforeRelease, [&] { return !jobs_.empty(); })) {
+          worked = false;
+          lock.unlock();
+          platform::kit::release_paint_memory();
+          lock.lock();
+        }
         wake_.wait(lock, [&] { return !jobs_.empty(); });
         job = std::move(jobs_.front());
         jobs_.pop_front();
       }
       job();
+      worked = true;
     }
   }
 

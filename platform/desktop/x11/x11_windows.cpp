@@ -1,6 +1,5 @@
 #include "platform/desktop/x11/x11_windows.h"
 
-#include <malloc.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -285,19 +284,6 @@ void Windows::invalidate(Hwnd hwnd, const Rect& client) {
 bool Windows::paint_pending(ThreadId thread) {
   // A paint may lay the window out, which asks for more: a few rounds.
   bool painted = false;
-  // The pixels of this thread's hidden windows go (a window is painted
-  // whole when it is mapped again); they are freed outside the lock.
-  std::vector<std::unique_ptr<PixelBuffer>> released;
-  {
-    std::lock_guard lk(mu_);
-    for (auto& [hwnd, s] : shown_)
-      if (s.thread == thread && !s.mapped && !s.pixels->data.empty())
-        released.push_back(std::exchange(s.pixels, std::make_unique<PixelBuffer>()));
-  }
-  if (!released.empty()) {
-    released.clear();
-    malloc_trim(0);  // large buffers freed to the heap go back to the system
-  }
   for (int round = 0; round < 3; ++round) {
     struct Work {
       Hwnd hwnd;
@@ -329,11 +315,36 @@ bool Windows::paint_pending(ThreadId thread) {
       for (const Rect& r : rects) paint(hwnd, *s, r);
     }
   }
+  release_after_paints();
   return painted;
 }
 
+void Windows::release_after_paints() {
+  // After large paints, and not more often than once a second (a scrolled
+  // page paints much in every step); after small ones (new texts map their
+  // glyphs' font pages too) once in a while.
+  constexpr long long kLargePaint = 200'000;  // pixels
+  constexpr auto kRest = std::chrono::seconds(1);
+  constexpr auto kWhile = std::chrono::seconds(30);
+  const auto now = std::chrono::steady_clock::now();
+  {
+    std::lock_guard lk(mu_);
+    const bool large = painted_since_release_ >= kLargePaint && now - last_release_ >= kRest;
+    const bool due = painted_since_release_ > 0 && now - last_release_ >= kWhile;
+    if (!large && !due) return;
+    painted_since_release_ = 0;
+    last_release_ = now;
+  }
+  if (WindowPainter* painter = window_painter()) painter->release_memory();
+}
+
+void Windows::count_painted(const Rect& r) {
+  std::lock_guard lk(mu_);
+  painted_since_release_ += static_cast<long long>(r.width()) * r.height();
+}
+
 void Windows::put_pixels(xcb_window_t window, const PixelBuffer& px, const Rect& from, Point to) {
-  const Rect r = intersect(from, Rect{0, 0, px.width, px.height});
+  const Rect r = intersect(from, Rect{px.x, px.y, px.x + px.width, px.y + px.height});
   if (r.empty()) return;
   xcb_connection_t* c = x_.get();
   if (gc_ == 0) {
@@ -350,7 +361,8 @@ void Windows::put_pixels(xcb_window_t window, const PixelBuffer& px, const Rect&
     band.resize(static_cast<std::size_t>(row_bytes) * h);
     for (int k = 0; k < h; ++k)
       std::memcpy(band.data() + static_cast<std::size_t>(k) * row_bytes,
-                  px.data.data() + static_cast<std::size_t>(y + k) * px.stride + r.left * 4, row_bytes);
+                  px.data.data() + static_cast<std::size_t>(y - px.y + k) * px.stride + (r.left - px.x) * 4,
+                  row_bytes);
     xcb_put_image(c, XCB_IMAGE_FORMAT_Z_PIXMAP, window, gc_, static_cast<std::uint16_t>(r.width()),
                   static_cast<std::uint16_t>(h), static_cast<std::int16_t>(to.x + r.left - from.left),
                   static_cast<std::int16_t>(to.y + y - from.top), 0, x_.screen()->root_depth,
@@ -364,9 +376,11 @@ void Windows::paint(Hwnd hwnd, Shown& s, const Rect& dirty) {
   // What is dirty in window terms may reach past a captioned window's client area.
   const Rect wanted = intersect(dirty, client_rect(hwnd));
   if (wanted.empty()) return;
-  PixelBuffer& px = *s.pixels;
+  // The part's pixels only, for this paint: the server keeps what is shown.
+  PixelBuffer px;
   if (!painter->paint(hwnd, wanted, px)) return;
-  const Rect r = intersect(wanted, Rect{0, 0, px.width, px.height});
+  const Rect r = intersect(wanted, Rect{px.x, px.y, px.x + px.width, px.y + px.height});
+  count_painted(r);
   const Point at = client_to_window(hwnd, Point{r.left, r.top});
   put_pixels(s.window, px, r, at);
 }
@@ -379,8 +393,9 @@ void Windows::paint_frame(Hwnd hwnd, Shown& s) {
   if (painter == nullptr ||
       (origin == Point{0, 0} && client.width() == size.cx && client.height() == size.cy))
     return;  // no non-client area
-  PixelBuffer& px = *s.frame;
+  PixelBuffer px;
   if (!painter->paint_frame(hwnd, size, px)) return;
+  count_painted(Rect{0, 0, size.cx, size.cy});
   // The bands around the client area.
   const Rect inner = client.offset(origin.x, origin.y);
   for (const Rect& band :
@@ -512,7 +527,6 @@ void Windows::motion(const xcb_motion_notify_event_t* m) {
 void Windows::mapped(Hwnd hwnd, bool now_mapped) {
   PopupKind kind = PopupKind::none;
   xcb_window_t w = 0;
-  ThreadId owner = 0;
   bool stale_map = false;
   {
     std::lock_guard lk(mu_);
@@ -537,13 +551,8 @@ void Windows::mapped(Hwnd hwnd, bool now_mapped) {
       add_dirty_locked(s, Rect{0, 0, s.geometry.width(), s.geometry.height()});
       s.frame_dirty = true;
     }
-    owner = s.thread;
   }
-  if (!now_mapped) {
-    // The owner's next paint round releases the window's pixels.
-    if (owner != current_thread_id()) wake_thread(owner);
-    return;
-  }
+  if (!now_mapped) return;
   if (!stale_map && is_minimized(hwnd)) {
     // The window manager brought it back (its task bar): the program follows.
     run_on_ui(hwnd, [hwnd] {

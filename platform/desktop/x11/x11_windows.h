@@ -14,6 +14,7 @@
 
 #include <xcb/xcb.h>
 
+#include <chrono>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -65,8 +66,6 @@ class Windows {
     bool iconifying = false;   // iconify asked, the window not yet seen unmapped since
     bool frame_dirty = false;  // its caption and frame to paint again
     std::vector<Rect> dirty;   // client coordinates
-    std::unique_ptr<PixelBuffer> pixels = std::make_unique<PixelBuffer>();
-    std::unique_ptr<PixelBuffer> frame = std::make_unique<PixelBuffer>();
   };
   // A caption drag the backend carries out itself (no window manager).
   struct Drag {
@@ -95,7 +94,13 @@ class Windows {
   void add_dirty_locked(Shown& s, const Rect& client);
   void paint(Hwnd hwnd, Shown& s, const Rect& client);
   void paint_frame(Hwnd hwnd, Shown& s);
+  // Puts the part `from` (in px's own coordinates: its x, y count) at `to`
+  // in the window.
   void put_pixels(xcb_window_t window, const PixelBuffer& px, const Rect& from, Point to);
+  // The painted area, and the memory painting no longer needs given back a
+  // while after large paints (the window painter's release_memory).
+  void count_painted(const Rect& r);
+  void release_after_paints();
   void pointer(const xcb_button_press_event_t* b, bool press);
   void motion(const xcb_motion_notify_event_t* m);
   // A press on a menu outside it: the menu loses the focus (and closes).
@@ -110,6 +115,8 @@ class Windows {
   std::map<Hwnd, Shown> shown_;
   std::map<xcb_window_t, Hwnd> by_window_;
   xcb_gcontext_t gc_ = 0;
+  long long painted_since_release_ = 0;  // pixels, under mu_
+  std::chrono::steady_clock::time_point last_release_ = std::chrono::steady_clock::now();
   Press last_press_;
   Drag drag_;
   NonClientPress nc_press_;

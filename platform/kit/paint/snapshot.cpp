@@ -4,6 +4,7 @@
 
 #include "platform/kit/paint/control_painter.h"
 #include "platform/kit/paint/frame_painter.h"
+#include "platform/kit/paint/paint_memory.h"
 #include "platform/kit/paint_manager.h"
 
 namespace platform::kit {
@@ -20,6 +21,8 @@ class KitWindowPainter : public dk::WindowPainter {
   bool paint_frame(dk::Hwnd hwnd, dk::Size window, dk::PixelBuffer& out) override {
     return paint_window_frame(hwnd, window, out);
   }
+  // The font files' pages and the freed pixels of the paints.
+  void release_memory() override { release_paint_memory(); }
 };
 
 }  // namespace
@@ -32,16 +35,23 @@ bool render_pixels(PaintManager& manager, dk::PixelBuffer& out) {
 bool render_pixels(PaintManager& manager, const Rect& dirty, dk::PixelBuffer& out) {
   Size s = manager.client_size();
   if (s.cx <= 0 || s.cy <= 0) return false;
-  int stride = cairo_format_stride_for_width(CAIRO_FORMAT_ARGB32, s.cx);
-  if (out.width != s.cx || out.height != s.cy || out.stride != stride) {
-    out.width = s.cx;
-    out.height = s.cy;
-    out.stride = stride;
-    out.data.assign(static_cast<std::size_t>(stride) * s.cy, 0);
+  const Rect whole{0, 0, s.cx, s.cy};
+  const bool in_place = out.x == 0 && out.y == 0 && out.width == s.cx && out.height == s.cy &&
+                        out.stride == cairo_format_stride_for_width(CAIRO_FORMAT_ARGB32, s.cx);
+  if (!in_place) {
+    const Rect part = intersect(dirty, whole);
+    if (part.empty()) return false;
+    out.x = part.left;
+    out.y = part.top;
+    out.width = part.width();
+    out.height = part.height();
+    out.stride = cairo_format_stride_for_width(CAIRO_FORMAT_ARGB32, out.width);
+    out.data.assign(static_cast<std::size_t>(out.stride) * out.height, 0);
   }
-  cairo_surface_t* surface =
-      cairo_image_surface_create_for_data(out.data.data(), CAIRO_FORMAT_ARGB32, s.cx, s.cy, stride);
+  cairo_surface_t* surface = cairo_image_surface_create_for_data(out.data.data(), CAIRO_FORMAT_ARGB32,
+                                                                 out.width, out.height, out.stride);
   cairo_t* cr = cairo_create(surface);
+  cairo_translate(cr, -out.x, -out.y);
   paint_window(cr, manager, dirty);
   cairo_destroy(cr);
   cairo_surface_flush(surface);

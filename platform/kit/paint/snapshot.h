@@ -15,7 +15,10 @@ namespace platform::kit {
 
 class PaintManager;
 
-// Paints the manager's whole client area (or `dirty` of it) into pixels.
+// Paints the manager's whole client area (or `dirty` of it) into pixels: a
+// buffer that holds the whole client area is painted in place (what lies
+// outside `dirty` stays), any other gets just `dirty`'s part, so a display
+// keeps no copy of a window's pixels between paints.
 bool render_pixels(PaintManager& manager, platform::desktop::PixelBuffer& out);
 bool render_pixels(PaintManager& manager, const Rect& dirty, platform::desktop::PixelBuffer& out);
 

@@ -217,10 +217,12 @@ TEST_F(PaintTest, ListTallerThanItsRowsScrollsWithTheWheelAndTheBar) {
 
   const auto wheel = [&](int delta, dk::Point p) {
     dk::LResult r = 0;
-    pm.message_handler(
-        {0, dk::WM_MOUSEWHEEL, static_cast<dk::WParam>(static_cast<std::uint16_t>(delta)) << 16,
-         dk::make_point_lparam(p.x, p.y), {}},
-        r);
+    pm.message_handler({0,
+                        dk::WM_MOUSEWHEEL,
+                        static_cast<dk::WParam>(static_cast<std::uint16_t>(delta)) << 16,
+                        dk::make_point_lparam(p.x, p.y),
+                        {}},
+                       r);
   };
   wheel(-120, {20, 20});  // over a row: the row passes it to the list
   EXPECT_EQ(list->scroll_y(), ScrollBar::kWheelStep);
@@ -282,12 +284,13 @@ TEST_F(PaintTest, SelectedOptionDrawsItsSelectedImage) {
 // it; a tab shows its selected colours only while selected.
 TEST_F(PaintTest, CheckBoxImageStaysInItsDestAndATabShowsItsSelectedColours) {
   write_bands(dir.path() / "opt.png", 10, 10, {kRed, kGreen});
-  build(R"(<Option name="c" float="true" pos="10,10,110,30" normalimage="file='opt.png' source='0,0,10,10' dest='0,5,10,15'"
+  build(
+      R"(<Option name="c" float="true" pos="10,10,110,30" normalimage="file='opt.png' source='0,0,10,10' dest='0,5,10,15'"
              selectedimage="file='opt.png' source='10,0,20,10' dest='0,5,10,15'"/>
            <Option name="t" group="tabs" float="true" pos="10,50,110,80" selectedbkcolor="#FF0000FF"/>)");
   render();
   EXPECT_EQ(at(15, 20), kRed);
-  EXPECT_EQ(at(15, 12), kBack);                                // above the dest part
+  EXPECT_EQ(at(15, 12), kBack);                               // above the dest part
   EXPECT_EQ(count_not(dk::Rect{25, 10, 110, 30}, kBack), 0);  // beside it: no text, no image
   EXPECT_EQ(at(60, 65), kBack);
   pm.find<Option>("c")->select(true);
@@ -372,6 +375,45 @@ TEST_F(PaintTest, MarkupColourTagColoursOnlyItsRun) {
   ASSERT_GT(x_split, 20);
   EXPECT_EQ(count_reddish({0, 10, x_split, 60}), 0);
   EXPECT_GT(count_reddish({x_split, 10, 200, 60}), 30);
+}
+
+// A part painted into a buffer of its own (as the display paints) has the
+// pixels of the same part of the whole window; a buffer holding the whole
+// client area is painted in place, the rest of it kept.
+TEST_F(PaintTest, APartPaintedAloneMatchesThatPartOfTheWholeWindow) {
+  build(R"(<Label float="true" pos="10,10,190,40" text="EURUSD 1.0864 行情" textcolor="#FFFF0000"/>)"
+        R"(<Progress float="true" pos="20,60,180,80" value="40" forecolor="#FF2060C0"/>)");
+  render();
+  const dk::PixelBuffer whole = pixels;
+  struct Case {
+    dk::Rect dirty;
+    dk::Rect expected;  // what the buffer covers
+  };
+  for (const Case& c :
+       {Case{{15, 12, 90, 35}, {15, 12, 90, 35}}, Case{{0, 0, 200, 100}, {0, 0, 200, 100}},
+        Case{{150, 50, 260, 140}, {150, 50, 200, 100}}, Case{{21, 61, 22, 62}, {21, 61, 22, 62}}}) {
+    SCOPED_TRACE(testing::Message() << c.dirty.left << "," << c.dirty.top << "," << c.dirty.right << ","
+                                    << c.dirty.bottom);
+    dk::PixelBuffer part;
+    ASSERT_TRUE(render_pixels(pm, c.dirty, part));
+    EXPECT_EQ((dk::Rect{part.x, part.y, part.x + part.width, part.y + part.height}), c.expected);
+    int differ = 0;
+    for (int y = 0; y < part.height; ++y)
+      differ +=
+          std::memcmp(part.data.data() + static_cast<std::size_t>(y) * part.stride,
+                      whole.data.data() + static_cast<std::size_t>(part.y + y) * whole.stride + part.x * 4,
+                      static_cast<std::size_t>(part.width) * 4) != 0;
+    EXPECT_EQ(differ, 0) << "rows unlike the whole window's";
+  }
+  dk::PixelBuffer outside;
+  EXPECT_FALSE(render_pixels(pm, dk::Rect{300, 300, 320, 320}, outside));
+
+  // In place: only the dirty part is painted again.
+  std::memset(pixels.data.data(), 0, pixels.data.size());
+  ASSERT_TRUE(render_pixels(pm, dk::Rect{10, 10, 100, 40}, pixels));
+  EXPECT_EQ(pixels.width, 200);
+  EXPECT_GT(count_not({10, 10, 100, 40}, 0), 0);
+  EXPECT_EQ(count_not({0, 50, 200, 100}, 0), 0);
 }
 
 TEST_F(PaintTest, SnapshotOfAWindowlessManagerFailsClearly) {

@@ -84,4 +84,33 @@ TEST_F(X11Paint, AnIdleDisplayPaintsNothing) {
   EXPECT_TRUE(painter.take().empty());
 }
 
+// Small paints keep what painting holds for a while; a large one has the
+// painter give memory back, not more often than once a second however much
+// is painted, and a large paint inside that second still gets its turn
+// after it.
+TEST_F(X11Paint, LargePaintsHaveThePainterGiveMemoryBackAtMostOnceASecond) {
+  make_shown([](const Message& m) { return default_window_proc(m); }, Rect::from_size(50, 50, 120, 80),
+             "小窗口");
+  ASSERT_NE(shown_x_window("小窗口"), 0u);
+  serve([] { return false; }, std::chrono::milliseconds(300));
+  EXPECT_EQ(painter.releases, 0) << "a 120x80 window is no large paint";
+
+  Hwnd big = make_shown([](const Message& m) { return default_window_proc(m); },
+                        Rect::from_size(200, 100, 600, 400), "大窗口");
+  xcb_window_t xw = shown_x_window("大窗口");
+  ASSERT_NE(xw, 0u);
+  EXPECT_TRUE(serve([&] { return painter.releases >= 1; }));
+  const auto first = std::chrono::steady_clock::now();
+  const int after_first = painter.releases;
+  for (std::uint32_t c : {0xFF102030u, 0xFF203040u, 0xFF304050u, 0xFF405060u}) {
+    painter.color = c;
+    invalidate_window(big, Rect{0, 0, 600, 400});
+    ASSERT_TRUE(serve([&] { return pixel(xw, 10, 10) == (c & 0xFFFFFF); }));
+  }
+  const auto seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - first).count();
+  EXPECT_LE(painter.releases - after_first, static_cast<int>(seconds)) << "in " << seconds << " s";
+  EXPECT_TRUE(serve([&] { return painter.releases > after_first; }, std::chrono::seconds(3)))
+      << "the repaints' turn after the second";
+}
+
 }  // namespace

@@ -32,28 +32,30 @@ class FnHandler : public WindowHandler {
   std::function<LResult(const Message&)> fn_;
 };
 
-// Paints every window in one colour and notes what it was asked for.
+// Paints every window in one colour and notes what it was asked for; like
+// the kit's painter it paints into a buffer of the dirty part only, and
+// counts the display's calls to give memory back.
 struct SolidPainter : WindowPainter {
   std::atomic<std::uint32_t> color{0xFF2B6CB4};
+  std::atomic<int> releases{0};
   std::mutex mu;
   std::vector<std::pair<ThreadId, Rect>> asked;
   bool paint(Hwnd hwnd, const Rect& dirty, PixelBuffer& out) override {
-    Rect c = client_rect(hwnd);
-    if (out.width != c.width() || out.height != c.height()) {
-      out.width = c.width();
-      out.height = c.height();
-      out.stride = out.width * 4;
-      out.data.assign(static_cast<std::size_t>(out.stride) * out.height, 0);
-    }
-    for (int y = dirty.top; y < dirty.bottom; ++y)
-      for (int x = dirty.left; x < dirty.right; ++x) {
-        std::uint32_t v = color;
-        std::memcpy(out.data.data() + static_cast<std::size_t>(y) * out.stride + x * 4, &v, 4);
-      }
+    const Rect part = intersect(dirty, client_rect(hwnd));
+    if (part.empty()) return false;
+    out.x = part.left;
+    out.y = part.top;
+    out.width = part.width();
+    out.height = part.height();
+    out.stride = out.width * 4;
+    out.data.resize(static_cast<std::size_t>(out.stride) * out.height);
+    const std::uint32_t v = color;
+    for (std::size_t i = 0; i < out.data.size(); i += 4) std::memcpy(out.data.data() + i, &v, 4);
     std::lock_guard lk(mu);
     asked.emplace_back(current_thread_id(), dirty);
     return true;
   }
+  void release_memory() override { ++releases; }
   // The frame of a captioned window in a colour of its own.
   std::atomic<std::uint32_t> frame_color{0xFF802020};
   bool paint_frame(Hwnd, Size window, PixelBuffer& out) override {
