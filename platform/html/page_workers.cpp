@@ -49,10 +49,8 @@ class Workers {
       std::function<void()> job;
       {
         std::unique_lock lock(mutex_);
-        // A while without jobs ends a run of them: the font pages the
-        // layouts measured with and the heap they freed go back (the pages
-        // drawn are the display's to map again). Not at once: the next job
-        // of a run would wait for it and read the pages again.
+        // A while without jobs ends a run of them: the heap the layouts
+        // freed goes back. Not at once: the next job of a run would wait.
         if (worked && !wake_.wait_for(lock, kRestBeforeRelease, [&] { return !jobs_.empty(); })) {
           worked = false;
           lock.unlock();

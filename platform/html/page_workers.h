@@ -3,8 +3,8 @@
 // start_page_workers() or the first job and never ended (the process ends
 // with them running); each loads the pages' fonts first; jobs run in the
 // order they came, and a worker that has had none for a while gives back
-// the font pages and heap its jobs no longer need (paint_memory.h). A job hands its
-// result back itself, with platform::desktop::run_on_thread.
+// the heap its jobs freed (paint_memory.h). A job hands its result back
+// itself, with platform::desktop::run_on_thread.
 #pragma once
 
 #include <functional>

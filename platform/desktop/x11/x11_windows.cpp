@@ -321,8 +321,7 @@ bool Windows::paint_pending(ThreadId thread) {
 
 void Windows::release_after_paints() {
   // After large paints, and not more often than once a second (a scrolled
-  // page paints much in every step); after small ones (new texts map their
-  // glyphs' font pages too) once in a while.
+  // page paints much in every step); after small ones once in a while.
   constexpr long long kLargePaint = 200'000;  // pixels
   constexpr auto kRest = std::chrono::seconds(1);
   constexpr auto kWhile = std::chrono::seconds(30);

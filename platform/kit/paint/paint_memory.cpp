@@ -4,9 +4,6 @@
 
 namespace platform::kit {
 
-void release_paint_memory() {
-  platform::os::drop_file_pages({".ttf", ".ttc", ".otf"});
-  platform::os::release_free_heap();
-}
+void release_paint_memory() { platform::os::release_free_heap(); }
 
 }  // namespace platform::kit

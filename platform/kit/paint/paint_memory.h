@@ -1,7 +1,5 @@
-// What painting and measuring text hold and no longer need, given back to
-// the system: the pages of the font files the glyphs were read from (cairo
-// keeps the glyphs it drew, pango the metrics it measured; a later new glyph
-// maps its pages again) and the heap's free pages.
+// What painting and laying out freed, given back to the system: the heap's
+// free pages (a window's pixels, a page's layout).
 #pragma once
 
 namespace platform::kit {

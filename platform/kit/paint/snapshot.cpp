@@ -21,7 +21,7 @@ class KitWindowPainter : public dk::WindowPainter {
   bool paint_frame(dk::Hwnd hwnd, dk::Size window, dk::PixelBuffer& out) override {
     return paint_window_frame(hwnd, window, out);
   }
-  // The font files' pages and the freed pixels of the paints.
+  // The freed pixels of the paints.
   void release_memory() override { release_paint_memory(); }
 };
 
