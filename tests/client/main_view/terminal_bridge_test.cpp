@@ -215,7 +215,7 @@ TEST_F(TerminalBridgeTest, TheTerminalEndsThenTheDelayedQuotesComeBack) {
 }
 
 TEST_F(TerminalBridgeTest, ATerminalWithoutAListIsNeverReportedAttached) {
-  const TerminalSims::Sim sim = sims_.Start({"--no-list"});
+  const TerminalSims::Sim sim = sims_.Start({"--no-list", "--tick-ms", "0"});
   Start();
   Run(9000);
   EXPECT_TRUE(Balloons().empty());
