@@ -2,7 +2,9 @@
 // package as the updater does, slowed by its step pause, and is killed with
 // SIGKILL; then this process does what the next start does. Every time
 // the program folder must be wholly old or wholly new, with the Ver of that
-// version, and no scratch folder may be left beside it.
+// version, and no scratch folder may be left beside it. A kill keeps what
+// the child wrote in the page cache, so the folders live in memory: the
+// install's syncs to disk would only slow the runs.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/stat.h>
@@ -127,7 +129,7 @@ class InstallKills : public ::testing::Test {
   }
   int Install(int pause_us) { return RunChild(InstallArgs(pause_us)); }
 
-  TempFolder root;
+  TempFolder root{tolvane_test::memory_folder()};
   fs::path app = root / "app";
   fs::path package = root / "quillet.zip";
   platform::system::PackageKeyPair keys = platform::system::make_package_key_pair();
