@@ -10,12 +10,13 @@
 #include <system_error>
 #include <thread>
 
-#include "client/login/pop_login.h"
 #include "client/base/messages.h"
+#include "client/login/pop_login.h"
 #include "client/session/order_notice.h"
 #include "client/session/outgoing_lines.h"
 #include "client/session/server_texts.h"
 #include "client/session/validity_date.h"
+#include "platform/desktop/journal.h"
 #include "platform/desktop/message_loop.h"
 #include "platform/desktop/modal.h"
 #include "platform/desktop/timer.h"
@@ -255,6 +256,8 @@ void PopLogin::OnEvent(const session::ServerEvent& event) {
 void PopLogin::OnVerdict(bool accepted, const session::LoginAccepted* fields) {
   awaiting_verdict_ = false;
   dk::kill_timer(hwnd(), IDT_VERDICT_WAIT);
+  // The verdict is journaled once the window shows it: the refusal's text
+  // with the buttons back, or the login going on.
   if (!accepted) {
     const std::string text =
         session::LoginRefusalText(state_.no_such_user, state_.wrong_password, state_.already_online);
@@ -262,6 +265,7 @@ void PopLogin::OnVerdict(bool accepted, const session::LoginAccepted* fields) {
     steps_.set_logged_in(false);  // before the buttons come back
     EndSession();
     steps_.OnProgress(5);
+    dk::journal("login", "refused " + text);
     return;
   }
   if (fields != nullptr) {
@@ -276,6 +280,7 @@ void PopLogin::OnVerdict(bool accepted, const session::LoginAccepted* fields) {
   if (fields != nullptr && fields->chat_line) SendMainCommand(command::kChatLine, 0, *fields->chat_line);
   if (fields != nullptr && fields->notice) SendMainCommand(command::kServerNotice, 0, *fields->notice);
   steps_.OnProgress(3);
+  dk::journal("login", "accepted");
 }
 
 void PopLogin::OnHeartbeat() {

@@ -2,6 +2,7 @@
 // A fresh temporary folder per test, removed afterwards, and whole-file helpers.
 
 #include <stdlib.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -14,8 +15,10 @@ namespace tolvane_test {
 
 class TempFolder {
  public:
-  TempFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "tolvane-test-XXXXXX").string();
+  TempFolder() : TempFolder(std::filesystem::temp_directory_path()) {}
+  // One inside `base` instead of the temporary folder.
+  explicit TempFolder(const std::filesystem::path& base) {
+    std::string pattern = (base / "tolvane-test-XXXXXX").string();
     if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed for " + pattern);
     path_ = pattern;
   }
@@ -34,6 +37,16 @@ class TempFolder {
  private:
   std::filesystem::path path_;
 };
+
+// A folder on a memory file system when there is one (else the temporary
+// folder): for tests whose syncs to disk prove nothing, as a process killed
+// keeps what it wrote in the page cache.
+inline std::filesystem::path memory_folder() {
+  std::error_code ec;
+  return std::filesystem::is_directory("/dev/shm", ec) && ::access("/dev/shm", W_OK) == 0
+             ? std::filesystem::path("/dev/shm")
+             : std::filesystem::temp_directory_path();
+}
 
 // Writes the file whole, making its folders first.
 inline void write_file(const std::filesystem::path& file, std::string_view bytes) {

@@ -2,11 +2,15 @@
 // package as the updater does, slowed by its step pause, and is killed with
 // SIGKILL; then this process does what the next start does. Every time
 // the program folder must be wholly old or wholly new, with the Ver of that
-// version, and no scratch folder may be left beside it.
+// version, and no scratch folder may be left beside it. Four such children
+// run at a time, each on a folder of its own. A kill keeps what
+// the child wrote in the page cache, so the folders live in memory: the
+// install's syncs to disk would only slow the runs.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/stat.h>
 
+#include <atomic>
 #include <chrono>
 #include <map>
 #include <random>
@@ -105,29 +109,45 @@ class InstallKills : public ::testing::Test {
     ASSERT_EQ(settings.TrainText, "收盘前减仓");
   }
 
-  void Reset() {
-    std::error_code ec;
-    fs::remove_all(app, ec);
-    fs::copy(root / "old", app, fs::copy_options::recursive);
+  // A program folder of its own (root/app, beside root/old and the
+  // package); the fixture's is root itself.
+  struct Place {
+    fs::path root;
+    fs::path app() const { return root / "app"; }
+    fs::path package() const { return root / "quillet.zip"; }
+  };
+  Place Main() const { return {root.path()}; }
+  // Another place with the same old folder and package.
+  Place Copy(const fs::path& at) const {
+    fs::create_directories(at);
+    fs::copy(root / "old", at / "old", fs::copy_options::recursive);
+    fs::copy_file(package, at / "quillet.zip");
+    return {at};
   }
 
-  dk::ProcessStartResult StartChild(std::vector<std::string> args) {
-    return dk::start_process({INSTALL_CHILD, std::move(args), root.path()});
+  void Reset(const Place& place) const {
+    std::error_code ec;
+    fs::remove_all(place.app(), ec);
+    fs::copy(place.root / "old", place.app(), fs::copy_options::recursive);
   }
-  std::vector<std::string> InstallArgs(int pause_us) {
-    return {"install",       app.string(), package.string(),        "9.9.9",
-            keys.public_key, signature,    std::to_string(pause_us)};
+  void Reset() const { Reset(Main()); }
+
+  dk::ProcessStartResult StartChild(const Place& place, std::vector<std::string> args) const {
+    return dk::start_process({INSTALL_CHILD, std::move(args), place.root});
+  }
+  std::vector<std::string> InstallArgs(const Place& place, int pause_us) const {
+    return {"install", place.app().string(),    place.package().string(), "9.9.9", keys.public_key,
+            signature, std::to_string(pause_us)};
   }
   // Runs a child to its end; its exit code, -1 when it did not end in time.
-  int RunChild(std::vector<std::string> args) {
-    const auto started = StartChild(std::move(args));
+  int Install(int pause_us) {
+    const auto started = StartChild(Main(), InstallArgs(Main(), pause_us));
     if (!started || !dk::wait_for_process_end(started.pid, 30s)) return -1;
     const auto status = dk::child_exit_status(started.pid);
     return status && WIFEXITED(*status) ? WEXITSTATUS(*status) : -1;
   }
-  int Install(int pause_us) { return RunChild(InstallArgs(pause_us)); }
 
-  TempFolder root;
+  TempFolder root{tolvane_test::memory_folder()};
   fs::path app = root / "app";
   fs::path package = root / "quillet.zip";
   platform::system::PackageKeyPair keys = platform::system::make_package_key_pair();
@@ -144,36 +164,49 @@ TEST_F(InstallKills, EveryKillLeavesTheFolderWhollyOldOrWhollyNewAfterTheNextSta
       std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start);
   ASSERT_EQ(Take(app), new_files);
 
-  std::mt19937 random(30);
-  std::uniform_int_distribution<long> moment(0, whole.count() * 11 / 10);
-  int old_after = 0, new_after = 0;
-  for (int kill = 0; kill < 200; ++kill) {
-    Reset();
-    const auto child = StartChild(InstallArgs(kPauseUs));
-    ASSERT_TRUE(child) << child.error;
-    std::this_thread::sleep_for(std::chrono::microseconds(moment(random)));
-    ::kill(child.pid, SIGKILL);
-    ASSERT_TRUE(dk::wait_for_process_end(child.pid, 30s));
+  // 200 kills, by four workers side by side, each in a place of its own
+  // with its own random moments.
+  constexpr int kWorkers = 4, kKillsEach = 50;
+  std::vector<Place> places;
+  for (int w = 0; w < kWorkers; ++w) places.push_back(Copy(root / ("worker" + std::to_string(w))));
+  std::atomic<int> old_after = 0, new_after = 0;
+  const auto work = [&](int w) {
+    const Place& place = places[w];
+    std::mt19937 random(30 + w);
+    std::uniform_int_distribution<long> moment(0, whole.count() * 11 / 10);
+    for (int n = 0; n < kKillsEach; ++n) {
+      const int kill = w * kKillsEach + n;
+      Reset(place);
+      const auto child = StartChild(place, InstallArgs(place, kPauseUs));
+      ASSERT_TRUE(child) << child.error;
+      std::this_thread::sleep_for(std::chrono::microseconds(moment(random)));
+      ::kill(child.pid, SIGKILL);
+      ASSERT_TRUE(dk::wait_for_process_end(child.pid, 30s));
 
-    // What the next start does first; it knows only the folder.
-    const platform::system::Recovery recovery = tolvane::FinishInterruptedInstall(app);
-    ASSERT_NE(recovery.outcome, platform::system::Recovery::Outcome::failed)
-        << "kill " << kill << ": " << recovery.error;
-    const Snapshot after = Take(app);
-    if (after == old_files) {
-      ++old_after;
-    } else if (after == new_files) {
-      ++new_after;
-    } else {
-      ADD_FAILURE() << "kill " << kill << " left the folder half installed: against the old"
-                    << Differences(after, old_files) << "; against the new" << Differences(after, new_files);
+      // What the next start does first; it knows only the folder.
+      const platform::system::Recovery recovery = tolvane::FinishInterruptedInstall(place.app());
+      ASSERT_NE(recovery.outcome, platform::system::Recovery::Outcome::failed)
+          << "kill " << kill << ": " << recovery.error;
+      const Snapshot after = Take(place.app());
+      if (after == old_files) {
+        ++old_after;
+      } else if (after == new_files) {
+        ++new_after;
+      } else {
+        ADD_FAILURE() << "kill " << kill << " left the folder half installed: against the old"
+                      << Differences(after, old_files) << "; against the new"
+                      << Differences(after, new_files);
+      }
+      EXPECT_EQ(NamesIn(place.root), (std::vector<std::string>{"app", "old", "quillet.zip"}))
+          << "kill " << kill << ": scratch left beside the folder";
     }
-    EXPECT_EQ(NamesIn(root.path()), (std::vector<std::string>{"app", "old", "quillet.zip"}))
-        << "kill " << kill << ": scratch left beside the folder";
-  }
+  };
+  std::vector<std::thread> workers;
+  for (int w = 0; w < kWorkers; ++w) workers.emplace_back(work, w);
+  for (std::thread& t : workers) t.join();
   // The kills fell before and after the install record.
-  EXPECT_GT(old_after, 0);
-  EXPECT_GT(new_after, 0);
+  EXPECT_GT(old_after.load(), 0);
+  EXPECT_GT(new_after.load(), 0);
 }
 
 }  // namespace

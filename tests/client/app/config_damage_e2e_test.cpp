@@ -19,10 +19,12 @@ namespace market = tolvane::market;
 using tolvane::testing::ClientRun;
 using tolvane::testing::ReadAll;
 
+// The runs are on a test clock ten times as fast as real time; the
+// scripts' times are on it.
 constexpr const char* kEnter =
-    "wait-journal 20000 login.xml\n"
+    "wait-journal 200000 login.xml\n"
     "click login.xml SettingBtn\n"
-    "wait-journal 60000 window-shown: [PopPrice_UI.xml]\n";
+    "wait-journal 600000 window-shown: [PopPrice_UI.xml]\n";
 constexpr const char* kExitByTray = "answer-menu 退出软件\ntray right\n";
 
 std::size_t Count(const std::string& text, const std::string& needle) {
@@ -56,6 +58,7 @@ class ConfigDamage : public ClientRun {
 };
 
 TEST_F(ConfigDamage, AnUnreadableFileIsKeptAndTheUserToldOnce) {
+  UseTestClock("2026-12-16T10:00:00", 10);  // the entry's steps, fast
   ASSERT_TRUE(UseWebPeer());
   const std::string good = SeedConfig();
   const std::string damaged = good.substr(0, good.size() * 2 / 3);  // cut short by a crash
@@ -130,13 +133,14 @@ class FullDisk : public ConfigDamage {
 };
 
 TEST_F(FullDisk, TheLoginNamesWhatReallyFailed) {
+  UseTestClock("2026-12-16T10:00:00", 10);  // the entry's steps, fast
   ASSERT_TRUE(UseWebPeer());
   OnTmpfs(0, true);
   const pid_t pid = Start("run",
-                          "wait-journal 20000 login.xml\n"
+                          "wait-journal 200000 login.xml\n"
                           "click login.xml SettingBtn\n"
-                          "wait-journal 30000 info/website.html\n"
-                          "sleep 500\n"
+                          "wait-journal 300000 info/website.html\n"
+                          "sleep 5000\n"
                           "dump login.xml\n"
                           "quit 0\n");
   ASSERT_EQ(WaitExit(pid), 0) << ReadJournal("run");
@@ -151,6 +155,7 @@ TEST_F(FullDisk, TheLoginNamesWhatReallyFailed) {
 }
 
 TEST_F(FullDisk, AFailedSaveIsToldAndTheOldFileStays) {
+  UseTestClock("2026-12-16T10:00:00", 10);  // the entry's steps, fast
   ASSERT_TRUE(UseWebPeer());
   const std::string seeded = SeedConfig();
   OnTmpfs(4 << 20, false);

@@ -16,10 +16,11 @@ namespace market = tolvane::market;
 using tolvane::testing::ClientRun;
 
 constexpr const char* kSeedMark = "<!-- as the user left it -->";
+// The script's times are on the test clock, ten times as fast as real time.
 constexpr const char* kEnter =
-    "wait-journal 20000 login.xml\n"
+    "wait-journal 200000 login.xml\n"
     "click login.xml SettingBtn\n"
-    "wait-journal 60000 window-shown: [PopPrice_UI.xml]\n";
+    "wait-journal 600000 window-shown: [PopPrice_UI.xml]\n";
 
 std::string ReadAll(const fs::path& file) {
   std::ifstream in(file, std::ios::binary);
@@ -69,9 +70,11 @@ class ConfigOnExit : public ClientRun, public ::testing::WithParamInterface<Exit
 
 TEST_P(ConfigOnExit, WritesOnlyOnceTheSettingsWereRead) {
   const ExitCase& c = GetParam();
+  // The guest entry's steps on a fast clock.
+  UseTestClock("2026-12-16T10:00:00", 10);
   ASSERT_TRUE(UseWebPeer());
   SeedConfig();
-  std::string script = c.after_entry ? kEnter : "wait-journal 20000 login.xml\n";
+  std::string script = c.after_entry ? kEnter : "wait-journal 200000 login.xml\n";
   if (c.exit == Exit::tray_menu) script += "answer-menu 退出软件\ntray right\n";
   if (c.exit == Exit::alt_f4) script += "key UISkin_main.xml alt+f4\n";
   pid_t pid = Start("run", script);

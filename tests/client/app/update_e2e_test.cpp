@@ -262,7 +262,16 @@ TEST_F(UpdaterRun, AFailedCheckSaysSoAndEndsWithoutComparing) {
 // between its steps and the scripts' times are on it).
 TEST_F(UpdaterRun, TheClientStartsTheUpdaterWhichReplacesItAndStartsTheNewClient) {
   UseTestClock("2026-12-16T10:00:00", 10);
-  fs::copy_file(TOLVANE_EXE, root_ / "pkg" / "tolvane");
+  // The new client is this build's without its debug sections: the peer
+  // packs, and the updater fetches, checks and installs, a twentieth of
+  // the bytes.
+  const fs::path new_client = root_ / "pkg" / "tolvane";
+  const std::string strip =
+      "objcopy --strip-debug '" + std::string(TOLVANE_EXE) + "' '" + new_client.string() + "' 2>/dev/null";
+  if (std::system(strip.c_str()) != 0) {
+    fs::remove(new_client);
+    fs::copy_file(TOLVANE_EXE, new_client);
+  }
   ASSERT_TRUE(Serve(maker_key_));
   tolvane::market::Settings settings;
   settings.TrainText = "收盘前减仓";

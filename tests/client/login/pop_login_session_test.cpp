@@ -12,6 +12,7 @@
 #include "client/session/outgoing_lines.h"
 #include "login_fixture.h"
 #include "login_server_process.h"
+#include "platform/desktop/journal.h"
 #include "platform/files/profile_file.h"
 #include "platform/kit/option.h"
 #include "platform/system/user_protection.h"
@@ -125,8 +126,11 @@ TEST_F(PopLoginSessionTest, RefusalsShowTheirReasonAndReturnToIdle) {
       {"bob", "qadne7.4", "密码错误！"},
   };
   for (const auto& c : cases) {
+    const std::size_t mark = dk::journal_mark();
     ASSERT_TRUE(LoginAs(c.user, c.password)) << c.user;
     EXPECT_EQ(State(), c.text) << c.user;
+    EXPECT_TRUE(dk::find_journal(std::string("login: refused ") + c.text, mark)) << c.user;
+    EXPECT_FALSE(dk::find_journal("login: accepted", mark)) << c.user;
     EXPECT_EQ(login_->steps().step(), shell::kStepIdle);
     EXPECT_FALSE(login_->steps().logged_in());
     EXPECT_FALSE(login_->session_open());
@@ -136,9 +140,11 @@ TEST_F(PopLoginSessionTest, RefusalsShowTheirReasonAndReturnToIdle) {
   }
   EXPECT_EQ(Count(command::kMemberLook), 0);
   // The right password then goes in.
+  const std::size_t mark = dk::journal_mark();
   EnterAs("bob", "bob456");
   Advance(10);
   EXPECT_EQ(main_.main_starts, 1);
+  EXPECT_TRUE(dk::find_journal("login: accepted", mark));
 }
 
 TEST_F(PopLoginSessionTest, HeartbeatIsAnsweredAndItsLossRunsTheLostConnectionSteps) {
@@ -192,8 +198,10 @@ TEST_F(PopLoginSessionTest, StrayVerdictsMidSessionAreIgnored) {
   server.Command("send 0|1|1|x|0|y|0");
   server.Command("send 0|0|1|1|1");
   server.Command("send 0|7");
+  const std::size_t mark = dk::journal_mark();
   Sync(server);
   Advance(1000);
+  EXPECT_FALSE(dk::find_journal("login: ", mark)) << "no verdict journaled mid-session";
   EXPECT_EQ(main_.commands.size(), commands + 1) << "only the chat line";
   EXPECT_EQ(main_.main_starts, 1);
   EXPECT_TRUE(login_->session_open());

@@ -121,7 +121,8 @@ class LoginRun : public ClientRun {
 
   // A login whose main window is up: the script then idles, the test acts.
   void LogInAliceAndWaitForTheMainWindow(const std::string& after = "sleep 120000\nquit 0\n") {
-    StartClient(TypedMemberLogin("alice", "alice123") + "wait-journal 60000 window-shown: Tolvane\n" + after);
+    StartClient(TypedMemberLogin("alice", "alice123") + "wait-journal 600000 window-shown: Tolvane\n" +
+                after);
     // The main window is shown and hidden once at start, before the login.
     ASSERT_TRUE(WaitJournal("window-shown: Tolvane [UISkin_main.xml]", "window-shown: [login.xml]")) << Journal() << server_->Log();
     ASSERT_TRUE(server_->WaitForLog("logged in as \"alice\"")) << server_->Log();
@@ -188,32 +189,34 @@ INSTANTIATE_TEST_SUITE_P(ServerSends, MemberLoginRun, ::testing::Values("whole",
                          });
 
 TEST_F(LoginRun, TheKeyboardAloneLogsInTabToThePasswordEnterInIt) {
+  ASSERT_NO_FATAL_FAILURE(UseFastClock());
   StartServer();
   // The login window opens with the caret in the account; Tab goes on to
   // the password, and Enter there presses the login button.
-  std::string script = "wait-journal 30000 window-shown: [login.xml]\n";
+  std::string script = "wait-journal 300000 window-shown: [login.xml]\n";
   for (const char* k : {"a", "l", "i", "c", "e", "tab", "a", "l", "i", "c", "e", "1", "2", "3", "return"})
     script += std::string("key login.xml ") + k + "\n";
-  StartClient(script + "wait-journal 60000 window-shown: Tolvane\nquit 0\n");
+  StartClient(script + "wait-journal 600000 window-shown: Tolvane\nquit 0\n");
   ASSERT_EQ(WaitExit(), 0) << Journal() << server_->Log();
   EXPECT_TRUE(server_->WaitForLog("logged in as \"alice\"")) << server_->Log();
   EXPECT_NE(Journal().find("window-hidden: [login.xml]"), std::string::npos) << Journal();
 }
 
 TEST_F(LoginRun, RememberedPasswordLogsInAgainWithoutTyping) {
+  ASSERT_NO_FATAL_FAILURE(UseFastClock());
   StartServer();
   StartClient(TypedMemberLogin("alice", "alice123", /*remember=*/true) +
-              "wait-journal 60000 window-shown: Tolvane\nquit 0\n");
+              "wait-journal 600000 window-shown: Tolvane\nquit 0\n");
   ASSERT_EQ(WaitExit(), 0) << Journal() << server_->Log();
   ASSERT_TRUE(IniValue(ReadAll(root_ / "app" / "Setup.ini"), "Password").starts_with("dp1:"));
 
   // The next start shows the account and the placeholder; the member button
   // alone logs in with the remembered digest.
   StartClient(
-      "wait-journal 30000 window-shown: [login.xml]\n"
+      "wait-journal 300000 window-shown: [login.xml]\n"
       "dump login.xml\n"
       "click login.xml loginBtn\n"
-      "wait-journal 60000 window-shown: Tolvane\n"
+      "wait-journal 600000 window-shown: Tolvane\n"
       "dump UISkin_main.xml\n"
       "quit 0\n");
   ASSERT_EQ(WaitExit(), 0) << Journal() << server_->Log();
@@ -236,12 +239,13 @@ struct Refusal {
 class RefusedLoginRun : public LoginRun, public ::testing::WithParamInterface<Refusal> {};
 
 TEST_P(RefusedLoginRun, ShowsTheRefusalInLoginStateAndStaysOnTheLoginWindow) {
+  ASSERT_NO_FATAL_FAILURE(UseFastClock());
   StartServer();
-  std::string script = TypedMemberLogin(GetParam().account, GetParam().password);
-  // The verdict is not journaled: the login window is dumped every second.
-  for (int i = 0; i < 80; ++i) script += "sleep 1000\ndump login.xml\n";
-  script += "quit 0\n";
-  StartClient(script);
+  // The login window is dumped once it shows the verdict.
+  StartClient(TypedMemberLogin(GetParam().account, GetParam().password) +
+              "wait-journal 600000 login: refused\n"
+              "dump login.xml\n"
+              "quit 0\n");
   const std::string shown = std::string("LoginState \"") + GetParam().text + "\"";
   ASSERT_TRUE(WaitJournal(shown)) << Journal() << server_->Log();
   EXPECT_NE(server_->Log().find("refused"), std::string::npos) << server_->Log();
@@ -264,9 +268,13 @@ INSTANTIATE_TEST_SUITE_P(EachFlag, RefusedLoginRun,
 // The server accepts, then drops the connection before the login window has
 // finished: no member look without a session, the window back to idle.
 TEST_F(LoginRun, ConnectionLostBeforeTheMainViewReturnsTheLoginWindowToIdle) {
+  ASSERT_NO_FATAL_FAILURE(UseFastClock());
   StartServer({"--drop-after", "0"});
+  // Nothing is journaled when the window goes back to idle: it is dumped
+  // every tenth of a second (a second on the fast clock) for as long as the
+  // test waits.
   std::string script = TypedMemberLogin("alice", "alice123");
-  for (int i = 0; i < 80; ++i) script += "sleep 1000\ndump login.xml\n";
+  for (int i = 0; i < 900; ++i) script += "sleep 1000\ndump login.xml\n";
   script += "quit 0\n";
   StartClient(script);
   const std::string shown = "LoginState \"找不到该服务器!\"";
@@ -284,10 +292,9 @@ TEST_F(LoginRun, ConnectionLostBeforeTheMainViewReturnsTheLoginWindowToIdle) {
 TEST_F(LoginRun, WrongThenRightPasswordLogsIn) {
   ASSERT_NO_FATAL_FAILURE(UseFastClock());
   StartServer();
-  // "alice12" is refused; one more character makes it right. The verdict is
-  // not journaled: the script gives it ample time.
+  // "alice12" is refused; one more character makes it right.
   StartClient(TypedMemberLogin("alice", "alice12") +
-              "sleep 20000\n"
+              "wait-journal 600000 login: refused\n"
               "dump login.xml\n"
               "type login.xml pwdedit 3\n"
               "click login.xml loginBtn\n"
@@ -305,17 +312,18 @@ TEST_F(LoginRun, WrongThenRightPasswordLogsIn) {
 }
 
 TEST_F(LoginRun, ServerDropReopensTheLoginWindowForARelogin) {
+  ASSERT_NO_FATAL_FAILURE(UseFastClock());
   StartServer({"--heartbeat", "1"});
-  ASSERT_NO_FATAL_FAILURE(LogInAliceAndWaitForTheMainWindow(
-      "wait-journal 60000 window-shown: [login.xml]\n"
-      "dump login.xml\n"
-      "dump UISkin_main.xml\n"
-      // The re-login over the running main window.
-      "click login.xml loginBtn\n"
-      "wait-journal 60000 window-hidden: [login.xml]\n"
-      "sleep 1000\n"
-      "dump UISkin_main.xml\n"
-      "quit 0\n"));
+  ASSERT_NO_FATAL_FAILURE(
+      LogInAliceAndWaitForTheMainWindow("wait-journal 600000 window-shown: [login.xml]\n"
+                                        "dump login.xml\n"
+                                        "dump UISkin_main.xml\n"
+                                        // The re-login over the running main window.
+                                        "click login.xml loginBtn\n"
+                                        "wait-journal 600000 window-hidden: [login.xml]\n"
+                                        "sleep 10000\n"
+                                        "dump UISkin_main.xml\n"
+                                        "quit 0\n"));
   // Drop only once the main view is built, so the re-login finds it made.
   ASSERT_TRUE(WaitJournal("window-shown: [PopPrice_UI.xml]", "window-shown: Tolvane [UISkin_main.xml]"))
       << Journal();
@@ -350,15 +358,16 @@ TEST_F(LoginRun, ServerDropReopensTheLoginWindowForARelogin) {
 // handled exactly once (one beep each), and the settings window's labels and
 // the pop-up show what they carried.
 TEST_F(LoginRun, TradeMasterEventsCoalescedOrSplitAreEachHandledOnce) {
+  ASSERT_NO_FATAL_FAILURE(UseFastClock());
   StartServer();
-  ASSERT_NO_FATAL_FAILURE(LogInAliceAndWaitForTheMainWindow(
-      "wait-journal 60000 beep:\n"
-      "wait-journal 60000 beep:\n"
-      "wait-journal 60000 beep:\n"
-      "sleep 2000\n"
-      "dump QuilletAlertUI.xml\n"
-      "dump messagebox.xml\n"
-      "quit 0\n"));
+  ASSERT_NO_FATAL_FAILURE(
+      LogInAliceAndWaitForTheMainWindow("wait-journal 600000 beep:\n"
+                                        "wait-journal 600000 beep:\n"
+                                        "wait-journal 600000 beep:\n"
+                                        "sleep 20000\n"
+                                        "dump QuilletAlertUI.xml\n"
+                                        "dump messagebox.xml\n"
+                                        "quit 0\n"));
   // The settings window exists once the main view is built.
   ASSERT_TRUE(WaitJournal("window-shown: [PopPrice_UI.xml]")) << Journal();
   server_->Command("together trader-4 trader-6");
@@ -377,12 +386,13 @@ TEST_F(LoginRun, TradeMasterEventsCoalescedOrSplitAreEachHandledOnce) {
 // The settings window is built with the validities as dates, so a refused
 // application, which shows the stored validity as it is, shows the date too.
 TEST_F(LoginRun, ARefusedApplicationShowsTheOwnValidityAsADate) {
+  ASSERT_NO_FATAL_FAILURE(UseFastClock());
   StartServer();
-  ASSERT_NO_FATAL_FAILURE(LogInAliceAndWaitForTheMainWindow(
-      "wait-journal 60000 beep:\n"
-      "sleep 1000\n"
-      "dump QuilletAlertUI.xml\n"
-      "quit 0\n"));
+  ASSERT_NO_FATAL_FAILURE(
+      LogInAliceAndWaitForTheMainWindow("wait-journal 600000 beep:\n"
+                                        "sleep 10000\n"
+                                        "dump QuilletAlertUI.xml\n"
+                                        "quit 0\n"));
   ASSERT_TRUE(WaitJournal("window-shown: [PopPrice_UI.xml]")) << Journal();
   server_->Command("push trader-0");
   ASSERT_EQ(WaitExit(), 0) << Journal() << server_->Log();

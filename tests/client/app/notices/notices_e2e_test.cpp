@@ -64,6 +64,15 @@ class NoticesRun : public ClientRun {
     server_.reset();
   }
 
+  // The web peer again, the server and the client from now on on a test
+  // clock `rate` times as fast as real time (the scripts' times are on it).
+  void UseFastClock(int rate) {
+    UseTestClock("2026-12-16T10:00:00", rate);
+    StopWebPeer();
+    web_ = StartWebPeer();
+    ASSERT_FALSE(web_.empty());
+  }
+
   // The login server with a script of "SECONDS COMMAND" lines run for each
   // session from its login on (none when empty).
   void StartServer(const std::string& script_file = {}, const std::string& heartbeat_seconds = "0") {
@@ -78,11 +87,11 @@ class NoticesRun : public ClientRun {
   int RunClient(const std::string& after_login) { return WaitExit(StartClient(after_login)); }
   pid_t StartClient(const std::string& after_login) {
     return Start("run",
-                 "wait-journal 30000 window-shown: [login.xml]\n"
+                 "wait-journal 300000 window-shown: [login.xml]\n"
                  "type login.xml accountedit alice\n"
                  "type login.xml pwdedit alice123\n"
                  "click login.xml loginBtn\n"
-                 "wait-journal 60000 window-shown: Tolvane\n" +
+                 "wait-journal 600000 window-shown: Tolvane\n" +
                      after_login + "quit 0\n",
                  {"XDG_CONFIG_HOME=" + (root_ / "config").string(), "HOME=" + root_.string()});
   }
@@ -93,9 +102,10 @@ class NoticesRun : public ClientRun {
 
 TEST_F(NoticesRun, EveryNoticeChatLineAndOrderTheServerSendsIsShownWithItsBalloonAndSound) {
   const std::string long_body = Repeat("维护", 30);  // 120 GBK bytes
+  ASSERT_NO_FATAL_FAILURE(UseFastClock(10));
   StartServer(EVERY_NOTICE_SCRIPT);
-  ASSERT_EQ(RunClient("wait-journal 30000 sound: 130\n"
-                      "sleep 1000\n"
+  ASSERT_EQ(RunClient("wait-journal 300000 sound: 130\n"
+                      "sleep 10000\n"
                       "dump UISkin_main.xml\n"),
             0)
       << ReadJournal("run") << server_->Log();
@@ -144,23 +154,24 @@ TEST_F(NoticesRun, EveryNoticeChatLineAndOrderTheServerSendsIsShownWithItsBalloo
 }
 
 TEST_F(NoticesRun, TheMainWindowsTabsAndButtonsDoWhatTheySay) {
+  ASSERT_NO_FATAL_FAILURE(UseFastClock(10));
   StartServer();
-  ASSERT_EQ(RunClient("wait-journal 30000 window-shown: [PopPrice_UI.xml]\n"
+  ASSERT_EQ(RunClient("wait-journal 300000 window-shown: [PopPrice_UI.xml]\n"
                       "click UISkin_main.xml Option_Todaydata\n"
                       "dump UISkin_main.xml\n"
                       "click UISkin_main.xml Option_Study\n"
                       "dump UISkin_main.xml\n"
                       "click UISkin_main.xml Option_DataAert\n"
-                      "wait-journal 10000 window-shown: [QuilletAlertUI.xml]\n"
+                      "wait-journal 100000 window-shown: [QuilletAlertUI.xml]\n"
                       "dump QuilletAlertUI.xml\n"
                       "click UISkin_main.xml Option_Home\n"
-                      "wait-journal 10000 window-hidden: [QuilletAlertUI.xml]\n"
+                      "wait-journal 100000 window-hidden: [QuilletAlertUI.xml]\n"
                       "click UISkin_main.xml Mornews\n"
                       "answer-box 确定\n"
                       "click UISkin_main.xml Reg_btn\n"
-                      "wait-journal 10000 box: 提醒\n"
+                      "wait-journal 100000 box: 提醒\n"
                       "click UISkin_main.xml Exit_btn\n"
-                      "wait-journal 10000 balloon: Tolvane：\n"),
+                      "wait-journal 100000 balloon: Tolvane：\n"),
             0)
       << ReadJournal("run") << server_->Log();
   const std::string log = ReadJournal("run");
@@ -203,11 +214,7 @@ TEST_F(NoticesRun, AFloodOfNoticesLeavesTheClientAnswering) {
   // The client and both peers on a test clock five times as fast as real
   // time: the server's script, its heartbeats and the minute tick come
   // sooner; the answers to this process are timed in real time.
-  constexpr int kRate = 5;
-  UseTestClock("2026-12-16T10:00:00", kRate);
-  StopWebPeer();
-  web_ = StartWebPeer();
-  ASSERT_FALSE(web_.empty());
+  ASSERT_NO_FATAL_FAILURE(UseFastClock(5));
   // From 50 s to 74 s after the login on that clock, so the flood is still
   // arriving when the minute tick comes (60 s after the entry) however fast
   // it is handled: 1,000 lines of 200 notices each, then one to know the

@@ -17,10 +17,12 @@ namespace {
 namespace fs = std::filesystem;
 using tolvane::testing::ClientRun;
 
+// The runs are on a test clock ten times as fast as real time; the
+// script's times are on it.
 constexpr const char* kEnter =
-    "wait-journal 20000 login.xml\n"
+    "wait-journal 200000 login.xml\n"
     "click login.xml SettingBtn\n"
-    "wait-journal 60000 window-shown: [PopPrice_UI.xml]\n"
+    "wait-journal 600000 window-shown: [PopPrice_UI.xml]\n"
     "dump QuilletAlertUI.xml\n";
 
 std::string ReadAll(const fs::path& file) {
@@ -53,6 +55,7 @@ class ConfigAlertsRun : public ClientRun {
 
   // Runs the client through the guest entry, then the script's rest.
   std::string Run(const std::string& rest) {
+    UseTestClock("2026-12-16T10:00:00", 10);  // the entry's steps, fast
     EXPECT_TRUE(UseWebPeer());
     pid_t pid = Start("run", std::string(kEnter) + rest);
     EXPECT_EQ(WaitExit(pid), 0) << ReadJournal("run");

@@ -22,11 +22,12 @@ namespace {
 namespace fs = std::filesystem;
 using tolvane::testing::ClientRun;
 
-// The guest entry, then the alert-and-settings window by its hot key.
+// The guest entry, then the alert-and-settings window by its hot key; the
+// limits wide enough for a test clock ten times as fast as real time.
 constexpr const char* kEnter =
-    "wait-journal 20000 login.xml\n"
+    "wait-journal 200000 login.xml\n"
     "click login.xml SettingBtn\n"
-    "wait-journal 60000 window-shown: [PopPrice_UI.xml]\n"
+    "wait-journal 600000 window-shown: [PopPrice_UI.xml]\n"
     "hotkey alt+s\n";
 // The tray menu's exit, which saves config.xml.
 constexpr const char* kSavingExit = "answer-menu 退出软件\ntray right\n";
@@ -81,11 +82,18 @@ class EditorsRun : public ClientRun {
     return journal;
   }
 
+  // The programs and the web peer on a test clock ten times as fast as
+  // real time, for the entries' steps.
+  bool UseFastWebPeer() {
+    UseTestClock("2026-12-16T10:00:00", 10);
+    return UseWebPeer();
+  }
+
   int runs_ = 0;
 };
 
 TEST_F(EditorsRun, AnAlertAddedInTheEditorIsSavedShownAtTheNextStartAndDeleted) {
-  ASSERT_TRUE(UseWebPeer());
+  ASSERT_TRUE(UseFastWebPeer());
   // The editor starts on the first board row's bid: cleared, a target above.
   const std::string set_target =
       "click QuilletAlertUI.xml TagPrice\n" + Repeat("key QuilletAlertUI.xml back\n", 8);
@@ -130,7 +138,7 @@ TEST_F(EditorsRun, AnAlertAddedInTheEditorIsSavedShownAtTheNextStartAndDeleted) 
 }
 
 TEST_F(EditorsRun, ABoardRowTakesAnotherSymbolAtOnceAndTheChoicesAreSaved) {
-  ASSERT_TRUE(UseWebPeer());
+  ASSERT_TRUE(UseFastWebPeer());
   const std::string journal =
       Run(std::string(kEnter) + "click QuilletAlertUI.xml VoicePrice\n" +
           "click QuilletAlertUI.xml Currency_1\n" + Repeat("key QuilletAlertUI.xml down\n", 8) +  // XAUUSD
@@ -148,7 +156,7 @@ TEST_F(EditorsRun, ABoardRowTakesAnotherSymbolAtOnceAndTheChoicesAreSaved) {
 }
 
 TEST_F(EditorsRun, AutostartIsSetAndClearedInTheRunsConfigurationFolder) {
-  ASSERT_TRUE(UseWebPeer());
+  ASSERT_TRUE(UseFastWebPeer());
   const std::string tick = std::string(kEnter) +
                            "click QuilletAlertUI.xml SystemSetup\n"
                            "click QuilletAlertUI.xml Bootallow\n"

@@ -44,15 +44,18 @@ class MainViewRun : public ClientRun {
 };
 
 TEST_F(MainViewRun, GuestEntryFillsTheBoardFromTheWebPeersQuotes) {
+  // The entry's steps on a test clock ten times as fast as real time (the
+  // script's times are on it).
+  UseTestClock("2026-12-16T10:00:00", 10);
   const std::string web = StartWebPeer();
   ASSERT_FALSE(web.empty());
   // Every web address at the peer; the login server at a port nobody serves
   // (the guest entry does not connect).
   WriteHosts(web);
   StartClient(
-      "wait-journal 30000 window-shown: [login.xml]\n"
+      "wait-journal 300000 window-shown: [login.xml]\n"
       "click login.xml SettingBtn\n"
-      "wait-journal 30000 window-shown: [PopPrice_UI.xml]\n"
+      "wait-journal 300000 window-shown: [PopPrice_UI.xml]\n"
       "dump UISkin_main.xml\n"
       "dump PopPrice_UI.xml\n"
       "quit 0\n");

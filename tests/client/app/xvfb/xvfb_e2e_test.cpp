@@ -237,6 +237,9 @@ TEST_F(XvfbRun, UnderAWindowManagerOnlyTheShownWindowsAreOnTheScreenAndTheFirstC
   tolvane_test::PrivateOpenbox wm;
   if (!wm.installed()) GTEST_SKIP() << "openbox is not installed";
   ASSERT_TRUE(wm.running());
+  // A fixed morning on a clock at real speed: late in the evening the entry
+  // adds a balloon that the day has no important release left.
+  UseTestClock("2026-12-16T10:00:00", 1);
   ASSERT_TRUE(UseWebPeer());
   pid_t pid = Start("wm",
                     "wait-journal 90000 window-shown: [QuilletAlertUI.xml]\n"

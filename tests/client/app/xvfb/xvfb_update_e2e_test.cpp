@@ -95,6 +95,9 @@ class XvfbUpdate : public ClientRun {
 };
 
 TEST_F(XvfbUpdate, APersonPressesTheDrawnButtonsThroughAWholeUpdate) {
+  // The updater's pauses between its steps on a test clock ten times as
+  // fast as real time; the person's waits stay in real time.
+  UseTestClock("2026-12-16T10:00:00", 10);
   const std::string key = KeyGen("maker.key");
   ASSERT_FALSE(key.empty());
   const std::string web = StartWebPeer({"--announce-version", "9.9.9", "--package", (root_ / "pkg").string(),
