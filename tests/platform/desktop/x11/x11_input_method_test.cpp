@@ -57,26 +57,33 @@ TEST_F(X11InputMethod, KeysArriveBeforeTheInputMethodRunsThroughItAndAfterItEnds
   tap(XKB_KEY_a);
   EXPECT_TRUE(serve([&] { return typed == U"a"; })) << "never waits for an input method that is not there";
 
-  // It starts: the backend takes it up. Ctrl+Space turns Pinyin on, "ni"
-  // and Space commit 你. Its context is made meanwhile, which nothing shows:
-  // keys typed before then type plain letters, so the person tries again.
+  // It starts: the backend takes it up. It starts every input context in
+  // Pinyin, so "ni" and Space commit 你. The context is made meanwhile,
+  // which nothing shows: keys typed before then type plain letters, so the
+  // person tries again.
   const std::filesystem::path home =
       std::filesystem::temp_directory_path() / ("x11-im-" + std::to_string(::getpid()));
   {
-    tolvane_test::PrivateFcitx im(home);
+    tolvane_test::PrivateFcitx im(home, true);
     if (!im.installed()) GTEST_SKIP() << "fcitx5 is not installed";
     ASSERT_TRUE(im.running()) << im.log();
     for (int attempt = 0; attempt < 6 && committed.empty(); ++attempt) {
       serve([] { return false; }, std::chrono::seconds(1));
-      person_->chord({XKB_KEY_Control_L, XKB_KEY_space});
       for (std::uint32_t k : {XKB_KEY_n, XKB_KEY_i, XKB_KEY_space}) tap(k);
       serve([&] { return !committed.empty(); }, std::chrono::seconds(8));
     }
     ASSERT_EQ(committed, (std::vector<std::string>{"你"})) << im.log();
+    // Ctrl+Space turns Pinyin off: the keys it leaves come back plain. A
+    // switch the method missed leaves the "b" in its composition, so the
+    // person presses it again (an odd number of presses in all leaves it off).
     typed.clear();
-    person_->chord({XKB_KEY_Control_L, XKB_KEY_space});  // Pinyin off: what it leaves comes back
-    tap(XKB_KEY_b);
-    EXPECT_TRUE(serve([&] { return typed.find(U'b') != std::u32string::npos; }));
+    for (int attempt = 0; attempt < 3 && typed.find(U'b') == std::u32string::npos; ++attempt) {
+      serve([] { return false; }, std::chrono::milliseconds(500));
+      person_->chord({XKB_KEY_Control_L, XKB_KEY_space});
+      tap(XKB_KEY_b);
+      serve([&] { return typed.find(U'b') != std::u32string::npos; }, std::chrono::seconds(4));
+    }
+    EXPECT_NE(typed.find(U'b'), std::u32string::npos) << im.log();
   }
   // It has ended (its processes are gone): plain keys again.
   typed.clear();
