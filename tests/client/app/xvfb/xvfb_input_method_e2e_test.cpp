@@ -99,8 +99,15 @@ TEST_F(XvfbRun, APersonTypesChineseThroughTheInputMethodAndItIsSaved) {
         pm.find_control("TrainText")->set_fixed_width(430);
       });
   ASSERT_FALSE(preview.empty());
-  person_->click(g->x + preview.center().x, g->y + preview.center().y);
-  ASSERT_TRUE(WaitJournal("im", "balloon: 潜意识： | 你好")) << ReadJournal("im");
+  // The commit reaches the edit through the input method's connection: a
+  // click that came before it previews the text without it, so the person
+  // clicks again.
+  bool previewed = false;
+  for (int attempt = 0; attempt < 6 && !previewed; ++attempt) {
+    person_->click(g->x + preview.center().x, g->y + preview.center().y);
+    previewed = WaitJournal("im", "balloon: 潜意识： | 你好", {}, std::chrono::seconds(10));
+  }
+  ASSERT_TRUE(previewed) << ReadJournal("im");
   ASSERT_TRUE(WaitJournal("im", "dump: end QuilletAlertUI.xml")) << ReadJournal("im");
   const std::string journal = ReadJournal("im");
   EXPECT_NE(journal.find("RichEditUI TrainText \"你好\""), std::string::npos) << journal;
