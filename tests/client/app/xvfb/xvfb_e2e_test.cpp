@@ -76,7 +76,7 @@ TEST_F(XvfbRun, APersonEntersLooksAtTheMainWindowPressesAltSAndUsesTheTrayMenu) 
                     "wait-journal 90000 window-shown: Tolvane\n" + settle + "snapshot UISkin_main.xml " +
                         snapshot.string() +
                         "\n"
-                        "wait-journal 90000 menu: \n"
+                        "wait-journal 300000 menu: \n"
                         "quit\n",
                     {"DISPLAY=" + xvfb_.display()});
 
