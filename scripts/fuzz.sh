@@ -6,15 +6,9 @@
 # stops the run; the input that caused it is kept in build-fuzz/findings/.
 #
 #   scripts/fuzz.sh [seconds] [target...]     e.g. scripts/fuzz.sh 30 gbk_text
-#   scripts/fuzz.sh --build-only              builds the targets, runs none
 set -euo pipefail
 
 root="$(cd "$(dirname "$0")/.." && pwd)"
-build_only=0
-if [ "${1:-}" = "--build-only" ]; then
-  build_only=1
-  shift
-fi
 seconds="${1:-60}"
 case "$seconds" in ''|*[!0-9]*) echo "fuzz: the seconds must be a whole number" >&2; exit 2 ;; esac
 shift || true
@@ -32,7 +26,6 @@ fi
 cmake -S "$root" -B "$build" -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DTOLVANE_FUZZ=ON -DTOLVANE_TESTS=OFF -DTOLVANE_BENCHMARKS=OFF "${launcher[@]}" >/dev/null
 cmake --build "$build" --target fuzz_all -j"${FUZZ_JOBS:-$(nproc)}" >/dev/null
-[ "$build_only" -eq 0 ] || exit 0
 
 targets=("$@")
 if [ ${#targets[@]} -eq 0 ]; then
