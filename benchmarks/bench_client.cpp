@@ -15,6 +15,7 @@
 
 #include "client/areas/install_client_areas.h"
 #include "client/areas/install_main_view.h"
+#include "platform/html/pane_pages.h"
 #include "platform/kit/skin_folder.h"
 #include "platform/net/net_init.h"
 #include "platform/time/beijing_clock.h"
@@ -72,6 +73,21 @@ std::string CalendarFile() {
          "<event>美联储理事就经济前景发表讲话</event></FinceEvent></Reflash>";
 }
 
+// A news feed of eight items, as the maker's feeds send them: the client
+// writes its local news pages from these.
+std::string FeedFile(const std::string& name) {
+  std::string doc = "<?xml version=\"1.0\" encoding=\"utf-8\"?><rss version=\"2.0\"><channel><title>" + name +
+                    "</title><link>http://127.0.0.1/</link><description>" + name + "</description>";
+  for (int i = 0; i < 8; ++i) {
+    const std::string n = std::to_string(i);
+    doc += "<item><title>欧元区通胀终值符合预期 " + n + "</title><link>http://127.0.0.1/article/" + name +
+           "/" + n +
+           ".html</link><description>欧元区11月通胀终值与初值一致，市场反应平淡。</description>"
+           "<pubDate>Wed, 16 Dec 2026 09:30:00 +0800</pubDate></item>";
+  }
+  return doc + "</channel></rss>";
+}
+
 int WebServerPort() {
   static int port = [] {
     auto* server = new httplib::Server;  // serves for the process
@@ -84,6 +100,10 @@ int WebServerPort() {
     server->Get("/soft/calendar.xml", [](const httplib::Request&, httplib::Response& res) {
       res.set_content(CalendarFile(), "text/xml");
     });
+    for (const char* feed : {"/rss/analysis.xml", "/rss/whgd.xml", "/news/rss/news.xml", "/xml.aspx"})
+      server->Get(feed, [feed](const httplib::Request&, httplib::Response& res) {
+        res.set_content(FeedFile(feed), "text/xml");
+      });
     const int bound = server->bind_to_any_port("127.0.0.1");
     std::thread([server] {
       // Its workers take the name from this thread, so a measure of the
@@ -126,7 +146,9 @@ BenchClient* BenchClient::Start(std::string& error, Clock clock) {
   platform::net::initialise();
   platform::kit::set_skin_folder(std::filesystem::path(TOLVANE_APP_DIR) / "skin" / "blue");
 
-  client->context_ = new tolvane::ShellContext(ProgramFolder());
+  const std::filesystem::path folder = ProgramFolder();
+  platform::html::install_pane_pages(folder);
+  client->context_ = new tolvane::ShellContext(folder);
   client->frame_ = tolvane::TolvaneFrameWnd::Create(*client->context_, &error);
   if (client->frame_ == nullptr) {
     error = "the main window was not made: " + error;

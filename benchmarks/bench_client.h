@@ -3,8 +3,9 @@
 // program folder, entered as a guest, on the manual clock (or the real one).
 // A small web server in the process (its threads named "bench-web") stands
 // in for the maker's: the web-site page, a quote file of nine symbols whose
-// prices stay put until a benchmark moves one, and today's calendar; every
-// other address answers 404.
+// prices stay put until a benchmark moves one, today's calendar and the news
+// feeds (the client writes its local news pages from them, shown in the
+// panes as the program shows them); every other address answers 404.
 #pragma once
 
 #include <cstdint>

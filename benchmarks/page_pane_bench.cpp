@@ -34,6 +34,7 @@
 #include "client/market/news_pages.h"
 #include "platform/desktop/message_loop.h"
 #include "platform/files/atomic_file.h"
+#include "platform/html/page_fonts.h"
 #include "platform/html/pane_pages.h"
 #include "platform/kit/browser_pane.h"
 #include "platform/kit/paint/snapshot.h"
@@ -65,6 +66,10 @@ double thread_cpu_ms() {
 // With `web`, the page comes from a local peer serving the folder's info/.
 bool probe(const fs::path& folder, bool web, Probe& out) {
   platform::html::install_pane_pages(folder);
+  // Where windows are shown the page workers load the fonts at the start;
+  // this process draws without a display, so it loads them as the drawn
+  // client would have by now.
+  platform::html::warm_page_fonts();
   kit::PaintManager pm;
   kit::SkinBuilder builder;
   auto root = builder.build_from_text(

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstring>
 #include <fstream>
 
 #include "platform/html/page_fonts.h"
@@ -19,7 +20,8 @@ namespace {
 
 // A font of a page: the shared font and the decoration its text draws.
 struct Font {
-  const PageFont* font;
+  const PageFont* font;  // nullptr in a parse-only container
+  int size;
   bool underline, strike;
   int ascent;
 };
@@ -79,9 +81,12 @@ litehtml::uint_ptr PageContainer::create_font(const char* face, int size, int we
                                               litehtml::font_style italic, unsigned int decoration,
                                               litehtml::font_metrics* fm) {
   check_time();
-  const PageFont* shared = page_font(face ? face : "", size, weight, italic == litehtml::fontStyleItalic);
-  const PageFontMetrics m = page_font_metrics(*shared);
-  auto* font = new Font{shared, (decoration & litehtml::font_decoration_underline) != 0,
+  const PageFont* shared =
+      parse_only_ ? nullptr : page_font(face ? face : "", size, weight, italic == litehtml::fontStyleItalic);
+  const int px = std::clamp(size, 1, 1000);  // as the shared fonts clamp it
+  const PageFontMetrics m =
+      shared ? page_font_metrics(*shared) : PageFontMetrics{px * 4 / 5, px / 5, px, px / 2};
+  auto* font = new Font{shared, px, (decoration & litehtml::font_decoration_underline) != 0,
                         (decoration & litehtml::font_decoration_linethrough) != 0, m.ascent};
   if (fm != nullptr) {
     fm->ascent = m.ascent;
@@ -97,7 +102,10 @@ void PageContainer::delete_font(litehtml::uint_ptr handle) { delete reinterpret_
 
 int PageContainer::text_width(const char* text, litehtml::uint_ptr handle) {
   check_time();
-  return page_text_width(*reinterpret_cast<Font*>(handle)->font, text);
+  const Font& font = *reinterpret_cast<Font*>(handle);
+  if (font.font == nullptr)  // an estimate: nothing is laid out with it
+    return static_cast<int>(std::min<long long>(std::strlen(text) * (font.size / 2), kMaxPixels));
+  return page_text_width(*font.font, text);
 }
 
 int PageContainer::pt_to_px(int pt) const {
@@ -109,6 +117,7 @@ void PageContainer::draw_text(litehtml::uint_ptr hdc, const char* text, litehtml
                               litehtml::web_color color, const litehtml::position& pos) {
   auto* cr = reinterpret_cast<cairo_t*>(hdc);
   const Font& font = *reinterpret_cast<Font*>(handle);
+  if (font.font == nullptr) return;
   cairo_save(cr);
   set_source(cr, color);
   draw_page_text(cr, *font.font, text, pos.x, pos.y);

@@ -41,6 +41,10 @@ class PageContainer : public litehtml::document_container {
   // through surfaces of this page's own over the shared pixels (cairo
   // attaches its snapshots to a source surface).
   void set_recording(bool on) { recording_ = on; }
+  // A container that only parses a page (to learn its cut) measures no
+  // text: its fonts are estimates from their size and load nothing, so a
+  // page read where nothing is drawn maps no font. Set before the parse.
+  void set_parse_only(bool on) { parse_only_ = on; }
   // The first limit the page's style sheets reached; empty when none.
   const std::string& cut() const { return cut_; }
   void set_link_handler(std::function<void(const std::string&)> on_link) { on_link_ = std::move(on_link); }
@@ -99,6 +103,7 @@ class PageContainer : public litehtml::document_container {
   std::string cut_;
   std::optional<std::chrono::steady_clock::time_point> deadline_;
   bool recording_ = false;
+  bool parse_only_ = false;
   std::map<cairo_surface_t*, cairo_surface_t*> own_images_;  // shared surface -> this page's
 };
 

@@ -53,6 +53,18 @@ PageView::PageView(const std::string& utf8, const std::filesystem::path& base,
   build(utf8);
 }
 
+PageView::PageView(ParseOnly, const std::string& utf8, const std::filesystem::path& base,
+                   const std::filesystem::path& resource_root)
+    : container_(base, resource_root) {
+  container_.set_parse_only(true);
+  build(utf8);
+}
+
+std::string PageView::cut_of(const std::string& utf8, const std::filesystem::path& base,
+                             const std::filesystem::path& resource_root) {
+  return PageView(ParseOnly{}, utf8, base, resource_root).cut();
+}
+
 PageView::PageView(const std::string& utf8, const std::string& web_address, WebResources& resources)
     : container_(web_address, resources) {
   build(utf8);

@@ -22,6 +22,10 @@ class PageView {
   // must lie inside `resource_root`.
   PageView(const std::string& utf8, const std::filesystem::path& base,
            const std::filesystem::path& resource_root);
+  // The first limit a local page reaches, learned by parsing it alone: no
+  // layout, and no font loaded.
+  static std::string cut_of(const std::string& utf8, const std::filesystem::path& base,
+                            const std::filesystem::path& resource_root);
   // A web page at `web_address`, its resources taken from `resources`.
   PageView(const std::string& utf8, const std::string& web_address, WebResources& resources);
 
@@ -40,6 +44,9 @@ class PageView {
   const std::string& cut() const { return cut_; }
 
  private:
+  struct ParseOnly {};
+  PageView(ParseOnly, const std::string& utf8, const std::filesystem::path& base,
+           const std::filesystem::path& resource_root);
   void build(const std::string& utf8);
 
   PageContainer container_;

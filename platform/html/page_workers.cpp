@@ -6,6 +6,7 @@
 #include <mutex>
 #include <thread>
 
+#include "platform/desktop/display_backend.h"
 #include "platform/html/page_fonts.h"
 #include "platform/kit/paint/paint_memory.h"
 
@@ -43,7 +44,9 @@ class Workers {
   }
 
   void serve() {
-    warm_page_fonts();
+    // Where a person sees the windows their panes are laid out soon; where
+    // nothing is shown the fonts load with the first layout, if one comes.
+    if (platform::desktop::display_backend().shows_windows()) warm_page_fonts();
     bool worked = true;
     for (;;) {
       std::function<void()> job;

@@ -8,9 +8,9 @@
 #include "platform/html/page_file_watch.h"
 #include "platform/html/page_layouts.h"
 #include "platform/html/page_links.h"
-#include "platform/html/page_workers.h"
 #include "platform/html/page_source.h"
 #include "platform/html/page_view.h"
+#include "platform/html/page_workers.h"
 #include "platform/html/web_page.h"
 #include "platform/kit/browser_pane.h"
 #include "platform/text/link_check.h"
@@ -81,11 +81,11 @@ class LocalPage : public platform::kit::PaneContent {
     stamp_ = stamp_of(file_);
     reported_.clear();
     // Parsed now, also in a pane that is not shown (its layout waits for a
-    // paint), to say which limits the page reached.
+    // paint), to say which limits the page reached; that parse loads no font.
     run_page_job([link = link_, file = file_, folder = origin_.folder, root = root_] {
       auto text = read_local_page(file);
       if (!text) return;
-      platform::desktop::run_on_thread(link->ui, [link, cut = PageView(*text, folder, root).cut()] {
+      platform::desktop::run_on_thread(link->ui, [link, cut = PageView::cut_of(*text, folder, root)] {
         if (link->page != nullptr) link->page->report(cut);
       });
     });

@@ -73,12 +73,13 @@ void WebPage::rebuild() {
       if (load->page->pending_ == 0) load->page->fetch_wanted();
     });
   });
-  layouts_.set_page([text = text_, address = origin_.web_address, resources = resources_](int width, int height) {
-    auto laid = std::make_unique<LaidPage>(std::make_unique<PageView>(*text, address, *resources), width, height,
-                                           platform::kit::BrowserPane::kScrollBarWidth);
-    laid->keep(resources);
-    return laid;
-  });
+  layouts_.set_page(
+      [text = text_, address = origin_.web_address, resources = resources_](int width, int height) {
+        auto laid = std::make_unique<LaidPage>(std::make_unique<PageView>(*text, address, *resources), width,
+                                               height, platform::kit::BrowserPane::kScrollBarWidth);
+        laid->keep(resources);
+        return laid;
+      });
 }
 
 void WebPage::report(const std::string& cut) {

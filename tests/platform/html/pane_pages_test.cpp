@@ -1,4 +1,6 @@
 // Browser panes painted with their local page: pixels of headless snapshots.
+#include <fstream>
+
 #include "platform/desktop/app_identity.h"
 #include "platform/desktop/journal.h"
 #include "platform/files/atomic_file.h"
@@ -265,6 +267,34 @@ TEST_F(PanePagesTest, HostilePagesShowWhatTheyHaveAndAreJournaled) {
       EXPECT_GT(count(pane->rect(), kRed), 0);
     }
   }
+}
+
+// Whether the process maps a font file.
+bool maps_a_font() {
+  std::ifstream maps("/proc/self/maps");
+  for (std::string line; std::getline(maps, line);)
+    if (line.ends_with(".ttf") || line.ends_with(".ttc") || line.ends_with(".otf")) return true;
+  return false;
+}
+
+// Where nothing is drawn a page is still read (to journal what it cut), and
+// no font is loaded for it. In a fresh process: others here have loaded them.
+TEST_F(PanePagesTest, APageNobodySeesIsReadWithoutLoadingAFont) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        const std::size_t mark = dk::journal_mark();
+        std::string deep;
+        for (int i = 0; i < 300; ++i) deep += "<div>";
+        pane->navigate(dir.write("deep.html", deep + "深 deep").string());
+        const bool journaled = pump_until([&] {
+          const auto lines = dk::journal_lines(mark);
+          return std::find(lines.begin(), lines.end(), "error: page page: elements nest deeper than 256") !=
+                 lines.end();
+        });
+        std::exit(!journaled ? 1 : maps_a_font() ? 2 : 0);
+      },
+      ::testing::ExitedWithCode(0), "");
 }
 
 TEST(PageImages, ImagesAreRefusedByTheirPixelsBeforeDecoding) {

@@ -67,10 +67,14 @@ TEST_F(X11InputMethod, KeysArriveBeforeTheInputMethodRunsThroughItAndAfterItEnds
     tolvane_test::PrivateFcitx im(home, true);
     if (!im.installed()) GTEST_SKIP() << "fcitx5 is not installed";
     ASSERT_TRUE(im.running()) << im.log();
-    for (int attempt = 0; attempt < 6 && committed.empty(); ++attempt) {
+    // Keys typed before the context exists come back plain at once (the
+    // space among them), and the person tries again.
+    for (int attempt = 0; attempt < 10 && committed.empty(); ++attempt) {
       serve([] { return false; }, std::chrono::seconds(1));
+      typed.clear();
       for (std::uint32_t k : {XKB_KEY_n, XKB_KEY_i, XKB_KEY_space}) tap(k);
-      serve([&] { return !committed.empty(); }, std::chrono::seconds(8));
+      serve([&] { return !committed.empty() || typed.find(U' ') != std::u32string::npos; },
+            std::chrono::seconds(8));
     }
     ASSERT_EQ(committed, (std::vector<std::string>{"你"})) << im.log();
     // Ctrl+Space turns Pinyin off: the keys it leaves come back plain. A
