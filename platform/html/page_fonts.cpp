@@ -11,6 +11,7 @@
 #include <tuple>
 #include <unordered_map>
 
+#include "platform/kit/paint/font_map.h"
 #include "platform/kit/paint/text_painter.h"
 
 namespace platform::html {
@@ -24,13 +25,15 @@ constexpr int kMinSize = 1, kMaxSize = 1000;  // pixels
 constexpr std::size_t kMaxFonts = 512;
 constexpr std::size_t kMaxWidths = 100000;
 
-// A pango context and layout of the calling thread (pango's objects are not
-// shared between threads); measuring uses an image surface's options.
+// A pango context and layout of the calling thread, on the process's one
+// font map (used with the font lock held); measuring uses an image
+// surface's options.
 struct ThreadLayout {
   PangoContext* context;
   PangoLayout* layout;
   ThreadLayout() {
-    context = pango_font_map_create_context(pango_cairo_font_map_get_default());
+    const auto lock = platform::kit::lock_fonts();
+    context = platform::kit::new_font_context();
     cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 1, 1);
     cairo_t* cr = cairo_create(surface);
     pango_cairo_update_context(cr, context);
@@ -39,6 +42,7 @@ struct ThreadLayout {
     layout = pango_layout_new(context);
   }
   ~ThreadLayout() {
+    const auto lock = platform::kit::lock_fonts();
     g_object_unref(layout);
     g_object_unref(context);
   }
@@ -113,13 +117,16 @@ const PageFont* page_font(std::string_view face, int size, int weight, bool ital
   pango_font_description_set_absolute_size(font->desc, size * PANGO_SCALE);
   pango_font_description_set_weight(font->desc, static_cast<PangoWeight>(weight));
   if (italic) pango_font_description_set_style(font->desc, PANGO_STYLE_ITALIC);
-  PangoLayout* layout = measuring().with(*font, "x");
-  PangoRectangle ink, logical;
-  pango_layout_get_pixel_extents(layout, &ink, &logical);
-  font->metrics.ascent = pango_layout_get_baseline(layout) / PANGO_SCALE;
-  font->metrics.height = logical.height;
-  font->metrics.descent = logical.height - font->metrics.ascent;
-  font->metrics.x_height = ink.height;
+  {
+    const auto fonts_lock = platform::kit::lock_fonts();
+    PangoLayout* layout = measuring().with(*font, "x");
+    PangoRectangle ink, logical;
+    pango_layout_get_pixel_extents(layout, &ink, &logical);
+    font->metrics.ascent = pango_layout_get_baseline(layout) / PANGO_SCALE;
+    font->metrics.height = logical.height;
+    font->metrics.descent = logical.height - font->metrics.ascent;
+    font->metrics.x_height = ink.height;
+  }
   std::lock_guard lock(all.mutex);
   if (all.fonts.size() >= kMaxFonts) {
     const PageFont* nearest = nullptr;
@@ -148,7 +155,10 @@ int page_text_width(const PageFont& font, std::string_view utf8) {
     if (auto it = all.widths.find(key); it != all.widths.end()) return it->second;
   }
   int w = 0, h = 0;
-  pango_layout_get_pixel_size(measuring().with(font, utf8), &w, &h);
+  {
+    const auto fonts_lock = platform::kit::lock_fonts();
+    pango_layout_get_pixel_size(measuring().with(font, utf8), &w, &h);
+  }
   std::lock_guard lock(all.mutex);
   if (all.widths.size() >= kMaxWidths) all.widths.clear();
   all.widths.emplace(std::move(key), w);
@@ -163,6 +173,7 @@ void warm_page_fonts() {
 }
 
 void draw_page_text(cairo_t* cr, const PageFont& font, std::string_view utf8, double x, double y) {
+  const auto fonts_lock = platform::kit::lock_fonts();
   ThreadLayout& t = drawing();
   pango_cairo_update_context(cr, t.context);
   PangoLayout* layout = t.with(font, utf8);

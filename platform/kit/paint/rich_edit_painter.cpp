@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/kit/paint/font_map.h"
 #include "platform/kit/rich_edit.h"
 
 namespace platform::kit {
@@ -88,7 +89,7 @@ void for_each_shown_line(cairo_t* cr, const Rect& box, const RichEdit& edit, con
   for (const Paragraph& p : paragraphs) {
     if (y >= box.bottom || !more) break;
     const int indent = edit.multiline() ? doc.paragraph_indent_at(p.first) / kTwipsPerPixel : 0;
-    PangoLayout* layout = pango_cairo_create_layout(cr);
+    PangoLayout* layout = new_font_layout(cr);
     pango_layout_set_font_description(layout, desc);
     if (edit.multiline()) {
       pango_layout_set_width(layout, std::max(1, box.width() - indent) * PANGO_SCALE);
@@ -188,6 +189,7 @@ std::vector<Paragraph> paragraphs_of(const RichEdit& edit) {
 
 void draw_rich_edit(cairo_t* cr, const Rect& box, const RichEdit& edit, const TextStyle& style,
                     bool focused) {
+  const auto fonts = lock_fonts();
   if (box.width() <= 0 || box.height() <= 0) return;
   const TextRange sel = edit.document().selection();
   const bool caret = focused && !edit.read_only() && sel.start == sel.end;
@@ -215,6 +217,7 @@ void draw_rich_edit(cairo_t* cr, const Rect& box, const RichEdit& edit, const Te
 }
 
 std::size_t rich_edit_index_at(const Rect& box, const RichEdit& edit, const TextStyle& style, Point p) {
+  const auto fonts = lock_fonts();
   if (box.width() <= 0 || box.height() <= 0) return edit.document().selection().end;
   const std::vector<Paragraph> paragraphs = paragraphs_of(edit);
   ScratchSurface scratch;
@@ -231,6 +234,7 @@ std::size_t rich_edit_index_at(const Rect& box, const RichEdit& edit, const Text
 }
 
 Rect rich_edit_caret_rect(const Rect& box, const RichEdit& edit, const TextStyle& style, std::size_t pos) {
+  const auto fonts = lock_fonts();
   if (box.width() <= 0 || box.height() <= 0) return {};
   const std::vector<Paragraph> paragraphs = paragraphs_of(edit);
   ScratchSurface scratch;

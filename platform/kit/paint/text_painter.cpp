@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/kit/paint/font_map.h"
 #include "platform/kit/paint/image_cache.h"
 
 namespace platform::kit {
@@ -43,7 +44,7 @@ bool is_ascii(std::string_view s) {
 constexpr int kLineGap = 3;  // pixels between wrapped lines beyond the font's size
 
 PangoLayout* make_layout(cairo_t* cr, const TextStyle& style) {
-  PangoLayout* layout = pango_cairo_create_layout(cr);
+  PangoLayout* layout = new_font_layout(cr);
   PangoFontDescription* desc = pango_font_description_new();
   std::string families = font_families(style.font.face);
   pango_font_description_set_family(desc, families.c_str());
@@ -233,6 +234,7 @@ bool is_closing_punctuation(char32_t c) {
 }
 
 void draw_text(cairo_t* cr, const Rect& box, std::string_view utf8, const TextStyle& style) {
+  const auto fonts = lock_fonts();
   if (utf8.empty() || box.width() <= 0 || box.height() <= 0) return;
   PangoLayout* layout = make_layout(cr, style);
   pango_layout_set_text(layout, utf8.data(), static_cast<int>(utf8.size()));
@@ -246,6 +248,7 @@ void draw_text(cairo_t* cr, const Rect& box, std::string_view utf8, const TextSt
 }
 
 int text_width(cairo_t* cr, std::string_view utf8, const TextStyle& style) {
+  const auto fonts = lock_fonts();
   TextStyle one = style;
   one.lines = TextLines::single;
   PangoLayout* layout = make_layout(cr, one);
@@ -257,6 +260,7 @@ int text_width(cairo_t* cr, std::string_view utf8, const TextStyle& style) {
 }
 
 Size measure_text(std::string_view utf8, const TextStyle& style, int width) {
+  const auto fonts = lock_fonts();
   MeasureLayout layout(utf8, style);
   PangoAttrList* attrs = pango_attr_list_new();
   add_line_break_rules(attrs, utf8);
@@ -270,6 +274,7 @@ Size measure_text(std::string_view utf8, const TextStyle& style, int width) {
 }
 
 int line_height(const TextStyle& style) {
+  const auto fonts = lock_fonts();
   TextStyle one = style;
   one.lines = TextLines::single;
   MeasureLayout layout("中Ag", one);
@@ -277,6 +282,7 @@ int line_height(const TextStyle& style) {
 }
 
 int text_x_of(std::string_view utf8, const TextStyle& style, std::size_t byte) {
+  const auto fonts = lock_fonts();
   TextStyle one = style;
   one.lines = TextLines::single;
   MeasureLayout layout(utf8, one);
@@ -286,6 +292,7 @@ int text_x_of(std::string_view utf8, const TextStyle& style, std::size_t byte) {
 }
 
 std::size_t text_index_at(std::string_view utf8, const TextStyle& style, int x) {
+  const auto fonts = lock_fonts();
   if (utf8.empty() || x <= 0) return 0;
   TextStyle one = style;
   one.lines = TextLines::single;
@@ -328,6 +335,7 @@ Rect frame_of(cairo_surface_t* img, const MarkupImage& m) {
 }  // namespace
 
 void draw_markup(cairo_t* cr, const Rect& box, const MarkupText& markup, const TextStyle& style) {
+  const auto fonts = lock_fonts();
   if ((markup.plain.empty() && markup.images.empty()) || box.width() <= 0 || box.height() <= 0) return;
   std::vector<Inline> inlines;
   for (const MarkupImage& m : markup.images) {
