@@ -18,8 +18,8 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 build="$root/build"
 if [ $# -gt 0 ] && [ "${1#--}" = "$1" ]; then build="$1"; shift; fi
 "$root/scripts/install-deps.sh"
-cmake -S "$root" -B "$build" -DTOLVANE_BENCHMARKS=ON >/dev/null
-cmake --build "$build" -j"$(nproc)" >/dev/null
+source "$root/scripts/lib/build_tree.sh"
+build_tree "$build" "$(nproc)" -DTOLVANE_BENCHMARKS=ON >/dev/null
 results="$(mktemp -d)"
 trap 'rm -rf "$results"' EXIT
 for program in "$build"/benchmarks/bench_*; do

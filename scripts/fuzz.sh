@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets of fuzz/ with clang in build-fuzz (coverage,
-# AddressSanitizer, UndefinedBehaviorSanitizer) and runs each one for the
+# AddressSanitizer, UndefinedBehaviorSanitizer; line tables only as debug
+# information, which a finding's stack needs) and runs each one for the
 # given number of seconds (default 60) over a copy of its seeds, one target
 # per core side by side (FUZZ_JOBS sets how many). A finding
 # stops the run; the input that caused it is kept in build-fuzz/findings/.
@@ -23,9 +24,10 @@ launcher=()
 if command -v ccache >/dev/null; then
   launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
 fi
-cmake -S "$root" -B "$build" -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DTOLVANE_FUZZ=ON -DTOLVANE_TESTS=OFF -DTOLVANE_BENCHMARKS=OFF "${launcher[@]}" >/dev/null
-cmake --build "$build" --target fuzz_all -j"${FUZZ_JOBS:-$(nproc)}" >/dev/null
+source "$root/scripts/lib/build_tree.sh"
+BUILD_TARGET=fuzz_all build_tree "$build" "${FUZZ_JOBS:-$(nproc)}" -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" \
+  -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG" -DTOLVANE_FUZZ=ON -DTOLVANE_TESTS=OFF -DTOLVANE_BENCHMARKS=OFF "${launcher[@]}" >/dev/null
 
 targets=("$@")
 if [ ${#targets[@]} -eq 0 ]; then

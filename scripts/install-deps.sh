@@ -5,7 +5,7 @@
 set -euo pipefail
 
 PACKAGES=(
-  build-essential cmake pkg-config lld
+  build-essential cmake ninja-build pkg-config lld
   libxml2-dev libcurl4-openssl-dev ca-certificates
   libespeak-ng-dev espeak-ng-data
   libzip-dev zip libsodium-dev libcpp-httplib-dev libssl-dev

@@ -74,8 +74,8 @@ fi
 
 "$root/scripts/install-deps.sh"
 build="$root/build"
-cmake -S "$root" -B "$build" >/dev/null
-cmake --build "$build" -j"${JOBS:-$(nproc)}" >/dev/null
+source "$root/scripts/lib/build_tree.sh"
+build_tree "$build" "${JOBS:-$(nproc)}" >/dev/null
 
 view="$build/tools/run-view/run-view"
 for program in "$build/app/tolvane" "$build/app/morvask" "$build/tools/demo-web/demo-web" \
