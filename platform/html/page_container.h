@@ -45,6 +45,7 @@ class PageContainer : public litehtml::document_container {
   // text: its fonts are estimates from their size and load nothing, so a
   // page read where nothing is drawn maps no font. Set before the parse.
   void set_parse_only(bool on) { parse_only_ = on; }
+  bool parse_only() const { return parse_only_; }
   // The first limit the page's style sheets reached; empty when none.
   const std::string& cut() const { return cut_; }
   void set_link_handler(std::function<void(const std::string&)> on_link) { on_link_ = std::move(on_link); }

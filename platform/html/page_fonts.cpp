@@ -166,10 +166,13 @@ int page_text_width(const PageFont& font, std::string_view utf8) {
 }
 
 void warm_page_fonts() {
-  for (const char* face : {"", "SimSun"})
-    for (int size = 11; size <= 16; ++size)
-      for (int weight : {400, 700})
-        page_text_width(*page_font(face, size, weight, false), "Quotes 行情 0123");
+  static std::once_flag once;
+  std::call_once(once, [] {
+    for (const char* face : {"", "SimSun"})
+      for (int size = 11; size <= 16; ++size)
+        for (int weight : {400, 700})
+          page_text_width(*page_font(face, size, weight, false), "Quotes 行情 0123");
+  });
 }
 
 void draw_page_text(cairo_t* cr, const PageFont& font, std::string_view utf8, double x, double y) {

@@ -24,8 +24,9 @@ PageFontMetrics page_font_metrics(const PageFont& font);
 // The width in pixels of a one-line text.
 int page_text_width(const PageFont& font, std::string_view utf8);
 // Loads the fonts pages use most (the default face and SimSun's stand-in,
-// 11 to 16 pixels, normal and bold) on the calling thread, so its first page
-// does not wait for them.
+// 11 to 16 pixels, normal and bold), once for the process: the first page
+// laid out does not wait for them, nor count their loading in its time
+// limit. Later calls return at once.
 void warm_page_fonts();
 // Draws a one-line text with its top left at (x, y) in the current source.
 void draw_page_text(cairo_t* cr, const PageFont& font, std::string_view utf8, double x, double y);

@@ -2,6 +2,7 @@
 
 #include "platform/html/bounded_markup.h"
 #include "platform/html/default_style.h"
+#include "platform/html/page_fonts.h"
 #include "platform/html/page_limits.h"
 
 namespace platform::html {
@@ -73,6 +74,8 @@ PageView::PageView(const std::string& utf8, const std::string& web_address, WebR
 void PageView::build(const std::string& utf8) {
   BoundedMarkup markup = bound_markup(utf8);
   cut_ = std::move(markup.cut);
+  // The fonts load once for the process, outside the page's time limit.
+  if (!container_.parse_only()) warm_page_fonts();
   container_.set_deadline(std::chrono::steady_clock::now() + kMaxLayoutTime);
   try {
     doc_ = litehtml::document::createFromUTF8(markup.html.c_str(), &container_, &page_context());
