@@ -147,6 +147,9 @@ struct DemoServer::Impl {
   std::mutex quotes_mutex;
   QuoteBook quotes;
 
+  std::mutex cut_once_mutex;
+  std::set<std::string> cut_once_done;  // the --cut-once paths already cut
+
   std::mutex stop_mutex;
   std::condition_variable stop_cv;
   bool stopping = false;
@@ -272,11 +275,18 @@ struct DemoServer::Impl {
                                                           : produce(req);
     if (reply.status == 404 && reply.body.empty()) reply.body = "not found\n";
     res.status = reply.status;
-    if (options.cut_paths.count(req.path) != 0 && reply.status == 200) {
+    if (reply.status == 200 && (options.cut_paths.count(req.path) != 0 || first_cut_once(req.path))) {
       cut(std::move(reply), res);
       return;
     }
     res.set_content(std::move(reply.body), reply.content_type.c_str());
+  }
+
+  // Whether `path` is a --cut-once path asked for the first time.
+  bool first_cut_once(const std::string& path) {
+    if (options.cut_once_paths.count(path) == 0) return false;
+    std::lock_guard<std::mutex> lock(cut_once_mutex);
+    return cut_once_done.insert(path).second;
   }
 
   // Full Content-Length, half the body, then the connection closes.

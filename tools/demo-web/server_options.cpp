@@ -9,8 +9,8 @@ namespace tools::demo_web {
 std::string server_usage() {
   return "usage: demo-web [--port N] [--data DIR]\n"
          "                [--package PATH [--announce-version X] [--sign-key FILE [--signed-version X]]]\n"
-         "                [--fail PATH]... [--stall PATH]... [--cut PATH]... [--quit-after SECONDS]\n"
-         "                [--calendar-start HH:MM]\n";
+         "                [--fail PATH]... [--stall PATH]... [--cut PATH]... [--cut-once PATH]...\n"
+         "                [--quit-after SECONDS] [--calendar-start HH:MM]\n";
 }
 
 ServerOptions parse_server_options(const std::vector<std::string>& args) {
@@ -55,6 +55,8 @@ ServerOptions parse_server_options(const std::vector<std::string>& args) {
       options.stall_paths.insert(path());
     } else if (name == "--cut") {
       options.cut_paths.insert(path());
+    } else if (name == "--cut-once") {
+      options.cut_once_paths.insert(path());
     } else if (name == "--quit-after") {
       const std::string& v = value();
       double seconds = 0;

@@ -15,6 +15,8 @@
 //   --fail PATH              answer PATH with 404 (repeatable)
 //   --stall PATH             accept PATH and send nothing (repeatable)
 //   --cut PATH               announce the full length, send half, close (repeatable)
+//   --cut-once PATH          cut the first answer of PATH so, send the later ones whole
+//                            (repeatable)
 //   --quit-after SECONDS     stop by itself after that time
 //   --calendar-start HH:MM   today's releases fall at HH:MM (Beijing) plus
 //                            their offsets, past midnight if need be
@@ -36,7 +38,7 @@ struct ServerOptions {
   std::string announce_version;
   std::string sign_key;  // secret key file; empty: the package is not signed
   std::string signed_version;  // empty: the announced version
-  std::set<std::string> fail_paths, stall_paths, cut_paths;
+  std::set<std::string> fail_paths, stall_paths, cut_paths, cut_once_paths;
   std::optional<double> quit_after_seconds;
   std::optional<int> calendar_start_minute;  // minute of the Beijing day
 };

@@ -188,27 +188,25 @@ TEST_F(UpdaterRun, APackageWithoutTheMakersSignatureForTheAnnouncedVersionIsRefu
   }
 }
 
+// The peer cuts the package's first download only.
 TEST_F(UpdaterRun, ACutDownloadFailsAndARetryFetchesThePackageAgain) {
-  ASSERT_TRUE(Serve(maker_key_, {"--cut", "/soft/quillet.zip"}));
-  const int port = std::stoi(web_address_.substr(web_address_.rfind(':') + 1));
+  ASSERT_TRUE(Serve(maker_key_, {"--cut-once", "/soft/quillet.zip"}));
   const pid_t pid = StartProgram("morvask", "up",
                                  "click morvask_check.xml 1013\n"
                                  "wait-journal 60000 window-shown: Tolvane软件升级\n"
                                  "click morvask_main.xml 1008\n"
                                  "wait-journal 60000 status: 文件下载失败，请检查网络重试！\n"
-                                 "sleep 5000\n"  // the peer comes back meanwhile
                                  "click morvask_main.xml 1008\n"
                                  "wait-journal 60000 status: 文件下载完成！\n"
                                  "quit\n");
-  ASSERT_TRUE(WaitJournal("up", "status: 文件下载失败，请检查网络重试！"));
-  StopWebPeer();
-  ASSERT_FALSE(StartWebPeer({"--announce-version", "9.9.9", "--package", (root_ / "pkg").string(),
-                             "--sign-key", (root_ / "maker.key").string()},
-                            port)
-                   .empty());
   EXPECT_EQ(WaitExit(pid), 0) << ReadJournal("up");
   EXPECT_TRUE(Has("up", "status: 文件下载完成！"));
   EXPECT_TRUE(fs::exists(root_ / "app" / "temp" / "quillet.zip"));
+  const std::string requests = WebLog();
+  const std::size_t cut = requests.find("GET /soft/quillet.zip 200");
+  ASSERT_NE(cut, std::string::npos) << requests;
+  EXPECT_NE(requests.find(" cut of ", cut), std::string::npos) << requests;
+  EXPECT_NE(requests.find("GET /soft/quillet.zip 200", cut + 1), std::string::npos) << requests;
 }
 
 TEST_F(UpdaterRun, EqualVersionsEndTheUpdaterUnseen) {

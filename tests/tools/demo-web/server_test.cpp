@@ -385,6 +385,23 @@ TEST(DemoWebFaults, FailCutAndStallDoWhatTheySay) {
   EXPECT_EQ(stalled, 2u) << log;
 }
 
+TEST(DemoWebFaults, ACutOnceServesTheFirstRequestHalfAndTheNextOnesWhole) {
+  ServerProcess server(with_data({"--cut-once", "/soft/calendar.xml"}));
+  ASSERT_GT(server.port(), 0) << server.log();
+  {
+    httplib::Client client("127.0.0.1", server.port());
+    client.set_read_timeout(30, 0);
+    EXPECT_FALSE(client.Get("/soft/calendar.xml"));
+  }
+  const std::string whole = get(server.port(), "/soft/calendar.xml").body;
+  EXPECT_GT(whole.size(), 1000u);
+  EXPECT_EQ(get(server.port(), "/soft/calendar.xml").body.size(), whole.size());
+  const std::string log = server.log();
+  std::size_t cuts = 0;
+  for (auto at = log.find(" cut of "); at != std::string::npos; at = log.find(" cut of ", at + 1)) ++cuts;
+  EXPECT_EQ(cuts, 1u) << log;
+}
+
 TEST(DemoWebLifetime, EndsCleanlyOnSigintAndAfterQuitAfter) {
   {
     ServerProcess server(with_data({}));

@@ -401,20 +401,23 @@ TEST_F(LoginRun, ARefusedApplicationShowsTheOwnValidityAsADate) {
   EXPECT_NE(settings.find("My_littime \"2030年01月01日\""), std::string::npos) << settings;
 }
 
+// On a test clock ten times as fast as real time: the three seconds are on
+// it.
 TEST_F(LoginRun, StopOrderEndsTheClientThreeSecondsLaterWritingItsSettings) {
+  ASSERT_NO_FATAL_FAILURE(UseFastClock());
   StartServer();
-  ASSERT_NO_FATAL_FAILURE(LogInAliceAndWaitForTheMainWindow(
-      "wait-journal 60000 window-shown: [messagebox.xml]\n"
-      "dump messagebox.xml\n"
-      "sleep 120000\n"
-      "quit 0\n"));
+  ASSERT_NO_FATAL_FAILURE(
+      LogInAliceAndWaitForTheMainWindow("wait-journal 600000 window-shown: [messagebox.xml]\n"
+                                        "dump messagebox.xml\n"
+                                        "sleep 1200000\n"
+                                        "quit 0\n"));
   // The main view has read its settings at start-up.
   ASSERT_TRUE(WaitJournal("window-shown: [PopPrice_UI.xml]")) << Journal();
   const auto ordered = std::chrono::steady_clock::now();
   server_->Command("push stop");
   ASSERT_EQ(WaitExit(), 0) << Journal() << server_->Log();
   const auto waited = std::chrono::steady_clock::now() - ordered;
-  EXPECT_GE(waited, 2900ms);
+  EXPECT_GE(waited, 290ms);
   EXPECT_LT(waited, 60s);
   EXPECT_TRUE(fs::exists(root_ / "app" / "config.xml")) << Journal();
   const std::string log = Journal();

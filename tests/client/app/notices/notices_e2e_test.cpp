@@ -211,11 +211,11 @@ TEST_F(NoticesRun, AFloodOfNoticesLeavesTheClientAnswering) {
   // the flood is judged in the plain build.
   GTEST_SKIP() << "timed for the plain build";
 #endif
-  // The client and both peers on a test clock five times as fast as real
+  // The client and both peers on a test clock ten times as fast as real
   // time: the server's script, its heartbeats and the minute tick come
   // sooner; the answers to this process are timed in real time.
-  ASSERT_NO_FATAL_FAILURE(UseFastClock(5));
-  // From 50 s to 74 s after the login on that clock, so the flood is still
+  ASSERT_NO_FATAL_FAILURE(UseFastClock(10));
+  // From 55 s to 79 s after the login on that clock, so the flood is still
   // arriving when the minute tick comes (60 s after the entry) however fast
   // it is handled: 1,000 lines of 200 notices each, then one to know the
   // end by.
@@ -224,8 +224,8 @@ TEST_F(NoticesRun, AFloodOfNoticesLeavesTheClientAnswering) {
     std::ofstream out(script);
     std::string notices = " push";
     for (int i = 0; i < 200; ++i) notices += " notice";
-    for (int i = 0; i < 1000; ++i) out << 50 + i / 40 << notices << "\n";
-    out << "75 send 8|1|最后的公告|0|0|255|10|220|到此为止\n";
+    for (int i = 0; i < 1000; ++i) out << 55 + i / 40 << notices << "\n";
+    out << "80 send 8|1|最后的公告|0|0|255|10|220|到此为止\n";
   }
   StartServer(script.string(), "2");
   const pid_t pid = StartClient("wait-journal 1500000 balloon: 最后的公告\n");
@@ -283,14 +283,14 @@ TEST_F(NoticesRun, AFloodOfNoticesLeavesTheClientAnswering) {
   EXPECT_EQ(WaitExit(pid), 0);
   const std::string server_log = server_->Log();
   // Every heartbeat the server sent before the last notice (one every 2 s
-  // from the login to 75 s after it) is answered; the session held. Those
+  // from the login to 80 s after it) is answered; the session held. Those
   // sent later wait behind the notices still on their way, and the script
   // ends the client at the last one.
   std::size_t replies = 0;
   for (std::size_t at = server_log.find("sent: 19|1|alice"); at != std::string::npos;
        at = server_log.find("sent: 19|1|alice", at + 1))
     ++replies;
-  EXPECT_GE(replies + 3, 75u / 2) << "heartbeats answered: " << replies;
+  EXPECT_GE(replies + 3, 80u / 2) << "heartbeats answered: " << replies;
   const std::string log = ReadJournal("run");
   EXPECT_EQ(log.find("网络断开"), std::string::npos);
 }

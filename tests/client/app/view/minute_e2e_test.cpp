@@ -2,9 +2,9 @@
 // real tolvane program, entered as a guest against the local web peer,
 // fetches the feeds one after the other, writes the head-news page from them
 // and shows it, and a minute after the start fetches the quote file again,
-// so the board's bids move between two dumps. Both run on a test clock ten
-// times as fast as real time (the script's times are on it); .ci/run's short
-// run of the system keeps a minute of real time.
+// so the board's bids move between two dumps. Both run on a test clock
+// twenty times as fast as real time (the script's times are on it); .ci/run's
+// short run of the system keeps a minute of real time.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -53,15 +53,18 @@ std::vector<std::string> BoardPrices(const std::string& log) {
 class MinuteRun : public ClientRun {};
 
 TEST_F(MinuteRun, FeedsBecomeTheHeadNewsPageAndTheBoardMovesAfterAMinute) {
-  UseTestClock("2026-12-16T10:00:00", 10);
+  UseTestClock("2026-12-16T10:00:00", 20);
   ASSERT_TRUE(UseWebPeer());
+  // The first dump once the head-news page written from both feeds is
+  // shown (the pane showed the old page before the entry), the second after
+  // the minute tick.
   const pid_t client = Start("run",
                              "wait-journal 600000 window-shown: [login.xml]\n"
                              "click login.xml SettingBtn\n"
                              "wait-journal 600000 window-shown: [PopPrice_UI.xml]\n"
-                             "sleep 20000\n"
+                             "wait-journal 1200000 navigate: HeadNews\n"
                              "dump UISkin_main.xml\n"
-                             "sleep 64000\n"
+                             "sleep 90000\n"
                              "dump UISkin_main.xml\n"
                              "quit 0\n",
                              {"HOME=" + root_.string()});

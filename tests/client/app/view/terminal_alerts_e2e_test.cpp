@@ -44,15 +44,19 @@ int Count(const std::string& journal, const std::string& line) {
 class TerminalAlertsRun : public ClientRun {};
 
 TEST_F(TerminalAlertsRun, TheBoardFollowsTheTerminalAndFallsBackWhenItEnds) {
+  // On a test clock ten times as fast as real time: the login's steps and
+  // the client's reads of the terminal come sooner (the script's times are
+  // on it); the simulator ticks in real time.
+  UseTestClock("2026-12-16T10:00:00", 10);
   ASSERT_TRUE(UseWebPeer());
   const pid_t terminal = StartTerminal({"--tick-ms", "200"});
   ASSERT_GT(terminal, 0);
   const pid_t client = Start("run", std::string(kEnter) +
-                                        "wait-journal 30000 balloon: Tolvane： | mt4服务器已连接！\n"
-                                        "sleep 1500\n"
+                                        "wait-journal 300000 balloon: Tolvane： | mt4服务器已连接！\n"
+                                        "sleep 15000\n"
                                         "dump UISkin_main.xml\n"
-                                        "wait-journal 60000 当前为延时报价，即时行情请重新连接mt4软件！\n"
-                                        "sleep 500\n"
+                                        "wait-journal 600000 当前为延时报价，即时行情请重新连接mt4软件！\n"
+                                        "sleep 5000\n"
                                         "dump UISkin_main.xml\n"
                                         "quit 0\n");
   ASSERT_TRUE(WaitJournal("run", "script: dump UISkin_main.xml")) << ReadJournal("run");

@@ -244,7 +244,7 @@ TEST_F(XvfbRun, UnderAWindowManagerOnlyTheShownWindowsAreOnTheScreenAndTheFirstC
   pid_t pid = Start("wm",
                     "wait-journal 90000 window-shown: [QuilletAlertUI.xml]\n"
                     "wait-journal 90000 window-shown: [QuilletAlertUI.xml]\n"
-                    "sleep 2000\n"
+                    "wait-journal 90000 window-hidden: [QuilletAlertUI.xml]\n"
                     "quit\n",
                     {"DISPLAY=" + xvfb_.display()});
   auto role = [&](xcb_window_t w) { return person_->text_property(w, "WM_WINDOW_ROLE"); };
@@ -314,7 +314,9 @@ TEST_F(XvfbRun, UnderAWindowManagerOnlyTheShownWindowsAreOnTheScreenAndTheFirstC
       XPerson::wait_for([&]() -> xcb_window_t { return person_->wm_state(alert) == 1 ? alert : 0; }, 10s));
   EXPECT_TRUE(person_->has_atom(alert, "_NET_WM_STATE", "_NET_WM_STATE_ABOVE"));
   EXPECT_TRUE(person_->has_atom(alert, "_NET_WM_STATE", "_NET_WM_STATE_SKIP_TASKBAR"));
-  EXPECT_EQ(WaitExit(pid), 0);
+  // Alt+S again hides it, and the script ends the client.
+  person_->chord({XKB_KEY_Alt_L, XKB_KEY_s});
+  EXPECT_EQ(WaitExit(pid), 0) << ReadJournal("wm");
 }
 
 }  // namespace
