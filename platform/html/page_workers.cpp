@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <condition_variable>
+#include <cstdlib>
 #include <deque>
 #include <mutex>
 #include <thread>
@@ -16,11 +17,18 @@ namespace {
 
 constexpr int kWorkers = 2;
 constexpr auto kRestBeforeRelease = std::chrono::seconds(2);
+constexpr auto kLongestExitWait = std::chrono::seconds(2);
 
 class Workers {
  public:
   static Workers& instance() {
-    static auto* w = new Workers;  // never destroyed: the threads are detached
+    static auto* w = [] {
+      auto* made = new Workers;  // never destroyed: the threads are detached
+      // Registered after the libraries' own objects were made, so it runs
+      // before their destructors: a page job must not parse with them gone.
+      std::atexit([] { instance().finish(); });
+      return made;
+    }();
     return *w;
   }
   void start() {
@@ -30,10 +38,18 @@ class Workers {
   void queue(std::function<void()> job) {
     {
       std::lock_guard lock(mutex_);
+      if (finishing_) return;
       start_locked();
       jobs_.push_back(std::move(job));
     }
     wake_.notify_one();
+  }
+  // At exit: no job starts any more; waits a while for those running.
+  void finish() {
+    std::unique_lock lock(mutex_);
+    finishing_ = true;
+    jobs_.clear();
+    idle_.wait_for(lock, kLongestExitWait, [&] { return running_ == 0; });
   }
 
  private:
@@ -63,16 +79,25 @@ class Workers {
         wake_.wait(lock, [&] { return !jobs_.empty(); });
         job = std::move(jobs_.front());
         jobs_.pop_front();
+        ++running_;
       }
       job();
+      job = nullptr;
+      {
+        std::lock_guard lock(mutex_);
+        --running_;
+      }
+      idle_.notify_all();
       worked = true;
     }
   }
 
   std::mutex mutex_;
-  std::condition_variable wake_;
+  std::condition_variable wake_, idle_;
   std::deque<std::function<void()>> jobs_;
   bool started_ = false;
+  bool finishing_ = false;
+  int running_ = 0;
 };
 
 }  // namespace
