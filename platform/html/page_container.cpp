@@ -32,8 +32,20 @@ void set_source(cairo_t* cr, const litehtml::web_color& c) {
 
 }  // namespace
 
+namespace {
+
+// The folder's canonical form; the folder itself when it cannot be had (it
+// went away meanwhile: its resources then fail to load, nothing throws).
+fs::path canonical_folder(const fs::path& folder) {
+  std::error_code ec;
+  fs::path canonical = fs::weakly_canonical(folder, ec);
+  return ec ? folder.lexically_normal() : canonical;
+}
+
+}  // namespace
+
 PageContainer::PageContainer(fs::path base, fs::path root)
-    : base_(fs::weakly_canonical(base)), root_(fs::weakly_canonical(root)) {}
+    : base_(canonical_folder(base)), root_(canonical_folder(root)) {}
 
 PageContainer::PageContainer(std::string web_address, WebResources& resources)
     : web_address_(std::move(web_address)), web_(&resources) {}

@@ -4,10 +4,13 @@
 #include <condition_variable>
 #include <cstdlib>
 #include <deque>
+#include <exception>
 #include <mutex>
+#include <string>
 #include <thread>
 
 #include "platform/desktop/display_backend.h"
+#include "platform/desktop/journal.h"
 #include "platform/html/page_fonts.h"
 #include "platform/kit/paint/paint_memory.h"
 
@@ -81,7 +84,15 @@ class Workers {
         jobs_.pop_front();
         ++running_;
       }
-      job();
+      // A job that fails ends alone, not the program (a page's folder may
+      // go away while it is read).
+      try {
+        job();
+      } catch (const std::exception& e) {
+        platform::desktop::journal("error", std::string("page worker: ") + e.what());
+      } catch (...) {
+        platform::desktop::journal("error", "page worker: a page job failed");
+      }
       job = nullptr;
       {
         std::lock_guard lock(mutex_);

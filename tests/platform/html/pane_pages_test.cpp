@@ -1,10 +1,15 @@
 // Browser panes painted with their local page: pixels of headless snapshots.
+#include <atomic>
 #include <fstream>
+#include <optional>
+#include <stdexcept>
 
 #include "platform/desktop/app_identity.h"
 #include "platform/desktop/journal.h"
 #include "platform/files/atomic_file.h"
 #include "platform/html/page_limits.h"
+#include "platform/html/page_view.h"
+#include "platform/html/page_workers.h"
 #include "platform/kit/paint/image_cache.h"
 #include "platform/text/gbk.h"
 #include "tests/platform/html/pane_fixture.h"
@@ -295,6 +300,29 @@ TEST_F(PanePagesTest, APageNobodySeesIsReadWithoutLoadingAFont) {
         std::exit(!journaled ? 1 : maps_a_font() ? 2 : 0);
       },
       ::testing::ExitedWithCode(0), "");
+}
+
+// A page's folder that cannot be resolved (here a name too long; a folder
+// removed while the page is read does the same) leaves its resources
+// unloaded; the page is still read.
+TEST(PageFolders, AFolderThatCannotBeResolvedThrowsNothing) {
+  const std::filesystem::path folder = std::filesystem::temp_directory_path() / std::string(300, 'a');
+  std::optional<platform::html::PageView> view;
+  ASSERT_NO_THROW(view.emplace("<p>text<img src='a.png'></p>", folder, folder));
+  view->layout(200, 100);
+  EXPECT_GT(view->content_height(), 0);
+}
+
+// A page job that throws ends alone: the worker journals it and serves the
+// next job.
+TEST(PageWorkers, AJobThatThrowsIsJournaledAndTheNextOneRuns) {
+  const std::size_t mark = dk::journal_mark();
+  std::atomic<bool> ran{false};
+  platform::html::run_page_job([] { throw std::runtime_error("the folder went away"); });
+  platform::html::run_page_job([&] { ran = true; });
+  EXPECT_TRUE(tolvane_test::WaitUntil([&] { return ran.load(); }));
+  const auto lines = dk::journal_lines(mark);
+  EXPECT_NE(std::find(lines.begin(), lines.end(), "error: page worker: the folder went away"), lines.end());
 }
 
 TEST(PageImages, ImagesAreRefusedByTheirPixelsBeforeDecoding) {
