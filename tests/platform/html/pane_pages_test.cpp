@@ -320,9 +320,12 @@ TEST(PageWorkers, AJobThatThrowsIsJournaledAndTheNextOneRuns) {
   std::atomic<bool> ran{false};
   platform::html::run_page_job([] { throw std::runtime_error("the folder went away"); });
   platform::html::run_page_job([&] { ran = true; });
-  EXPECT_TRUE(tolvane_test::WaitUntil([&] { return ran.load(); }));
-  const auto lines = dk::journal_lines(mark);
-  EXPECT_NE(std::find(lines.begin(), lines.end(), "error: page worker: the folder went away"), lines.end());
+  // The two may run on the two workers at once: either order will do.
+  EXPECT_TRUE(tolvane_test::WaitUntil([&] {
+    const auto lines = dk::journal_lines(mark);
+    return ran &&
+           std::find(lines.begin(), lines.end(), "error: page worker: the folder went away") != lines.end();
+  }));
 }
 
 TEST(PageImages, ImagesAreRefusedByTheirPixelsBeforeDecoding) {
