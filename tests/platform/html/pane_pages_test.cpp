@@ -1,6 +1,5 @@
 // Browser panes painted with their local page: pixels of headless snapshots.
 #include <atomic>
-#include <fstream>
 #include <optional>
 #include <stdexcept>
 
@@ -13,6 +12,7 @@
 #include "platform/kit/paint/image_cache.h"
 #include "platform/text/gbk.h"
 #include "tests/platform/html/pane_fixture.h"
+#include "tests/support/font_mappings.h"
 
 namespace {
 
@@ -274,14 +274,6 @@ TEST_F(PanePagesTest, HostilePagesShowWhatTheyHaveAndAreJournaled) {
   }
 }
 
-// Whether the process maps a font file.
-bool maps_a_font() {
-  std::ifstream maps("/proc/self/maps");
-  for (std::string line; std::getline(maps, line);)
-    if (line.ends_with(".ttf") || line.ends_with(".ttc") || line.ends_with(".otf")) return true;
-  return false;
-}
-
 // Where nothing is drawn a page is still read (to journal what it cut), and
 // no font is loaded for it. In a fresh process: others here have loaded them.
 TEST_F(PanePagesTest, APageNobodySeesIsReadWithoutLoadingAFont) {
@@ -297,7 +289,7 @@ TEST_F(PanePagesTest, APageNobodySeesIsReadWithoutLoadingAFont) {
           return std::find(lines.begin(), lines.end(), "error: page page: elements nest deeper than 256") !=
                  lines.end();
         });
-        std::exit(!journaled ? 1 : maps_a_font() ? 2 : 0);
+        std::exit(!journaled ? 1 : !tolvane_test::font_mappings().empty() ? 2 : 0);
       },
       ::testing::ExitedWithCode(0), "");
 }

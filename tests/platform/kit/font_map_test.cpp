@@ -7,14 +7,13 @@
 #include <gtest/gtest.h>
 
 #include <barrier>
-#include <fstream>
-#include <map>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "platform/kit/paint/text_painter.h"
 #include "platform/kit/text_measure.h"
+#include "tests/support/font_mappings.h"
 
 namespace {
 
@@ -25,16 +24,6 @@ TextStyle style_of(const char* face, int size) {
   s.font.face = face;
   s.font.size = size;
   return s;
-}
-
-// How many mappings of each font file the process holds.
-std::map<std::string, int> font_mappings() {
-  std::map<std::string, int> n;
-  std::ifstream maps("/proc/self/maps");
-  for (std::string line; std::getline(maps, line);)
-    if (line.ends_with(".ttf") || line.ends_with(".ttc") || line.ends_with(".otf"))
-      ++n[line.substr(line.find('/'))];
-  return n;
 }
 
 TEST(FontMap, ThreadsMeasureAndDrawAsOneAndShareTheFontFiles) {
@@ -67,7 +56,7 @@ TEST(FontMap, ThreadsMeasureAndDrawAsOneAndShareTheFontFiles) {
       counted.arrive_and_wait();
     });
   done.arrive_and_wait();
-  const auto mappings = font_mappings();
+  const auto mappings = tolvane_test::font_mappings();
   counted.arrive_and_wait();
   for (auto& t : threads) t.join();
   for (const auto& out : measured) EXPECT_EQ(out, alone);
